@@ -1,0 +1,60 @@
+// The persistent preference store: typed values by text key, in a SQLite database in
+// the save folder. Every get is served from an in-memory cache; sets mark keys dirty and
+// a writer thread puts them into the database in one transaction per flush, so the frame
+// never waits for the disk.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace kc {
+
+class Log;
+
+class PreferenceStore {
+ public:
+  enum class Type { None, Int, Float, String };
+
+  struct Options {
+    std::string folder;                 // the save folder; created when missing
+    std::string fileName = "prefs.db";  // inside folder
+    double flushIntervalSeconds = 2.0;  // a change reaches the disk at most this long after
+    Log* log = nullptr;                 // warnings and errors go here
+  };
+
+  explicit PreferenceStore(const Options& options);
+  ~PreferenceStore();  // flushes and waits for the writer
+  PreferenceStore(const PreferenceStore&) = delete;
+  PreferenceStore& operator=(const PreferenceStore&) = delete;
+
+  // A key holds one type; reading it as another type gives the default.
+  int GetInt(std::string_view key, int defaultValue = 0) const;
+  float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+  std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+  void SetInt(std::string_view key, int value);
+  void SetFloat(std::string_view key, float value);
+  void SetString(std::string_view key, std::string_view value);
+  bool HasKey(std::string_view key) const;
+  Type TypeOf(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Writes every pending change now and waits until it is on disk.
+  void Save();
+  // Called once a frame with the real time in seconds: starts a background flush when
+  // changes have waited flushIntervalSeconds. Never blocks.
+  void Tick(double realTimeSeconds);
+  // Starts a background flush now without waiting (scene loads do this).
+  void FlushAsync();
+
+  const std::string& path() const;
+  size_t size() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kc
