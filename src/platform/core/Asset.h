@@ -1,0 +1,100 @@
+// Assets: everything loaded from assets/ by path (materials, textures, meshes, sounds,
+// animation controllers, prefabs...). Each World holds its own cache, because assets
+// such as materials are changed in place by the game and two Worlds must not share them.
+// Loaders are registered per asset type by the modules that define the types.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Json.h"
+
+namespace kc {
+
+class World;
+
+class Asset {
+ public:
+  virtual ~Asset() = default;
+  // Path under assets/ ("materials/car0_body.mat"); empty for assets made at run time.
+  const std::string& path() const { return path_; }
+  void SetPath(std::string p) { path_ = std::move(p); }
+  bool isPlaceholder() const { return placeholder_; }
+  void MarkPlaceholder() { placeholder_ = true; }
+  // How the console prints a reference to this asset: "@path", or e.g. "runtime 64x64".
+  virtual std::string Describe() const;
+
+ private:
+  std::string path_;
+  bool placeholder_ = false;
+};
+
+// A loader turns the file at fullPath into an asset; it throws (any std::exception) on
+// bad data. The placeholder stands in for a missing or broken asset so nothing crashes.
+struct AssetLoader {
+  std::type_index type = typeid(void);
+  std::string typeName;
+  std::function<std::shared_ptr<Asset>(World&, const std::string& path, const std::string& fullPath)>
+      load;
+  std::function<std::shared_ptr<Asset>(World&)> placeholder;
+};
+
+class AssetLoaders {
+ public:
+  static AssetLoaders& Instance();
+  void Register(AssetLoader loader);
+  const AssetLoader* Find(std::type_index type) const;
+
+ private:
+  std::vector<AssetLoader> loaders_;
+};
+
+// Registers a loader at start-up, e.g. KC_ASSET_LOADER(Material, LoadMaterialFile, MakeMagenta).
+#define KC_ASSET_LOADER(Type, loadFn, placeholderFn)                                            \
+  [[maybe_unused]] static const bool kc_asset_loader_##Type = [] {                              \
+    ::kc::AssetLoaders::Instance().Register(                                                    \
+        {typeid(Type), #Type,                                                                   \
+         [](::kc::World& w, const std::string& p, const std::string& f) -> std::shared_ptr<::kc::Asset> { \
+           return loadFn(w, p, f);                                                              \
+         },                                                                                     \
+         [](::kc::World& w) -> std::shared_ptr<::kc::Asset> { return placeholderFn(w); }});     \
+    return true;                                                                                \
+  }()
+
+class AssetCache {
+ public:
+  AssetCache(World& world, std::string root);
+
+  template <class T>
+  std::shared_ptr<T> Load(std::string_view path) {
+    return std::dynamic_pointer_cast<T>(LoadTyped(path, typeid(T)));
+  }
+  std::shared_ptr<Asset> LoadTyped(std::string_view path, std::type_index type);
+  // Whether a file exists under the asset root (no loading).
+  bool Exists(std::string_view path) const;
+  std::string FullPath(std::string_view path) const;
+  const std::string& root() const { return root_; }
+  // Every path under a folder of the asset root with one of the given extensions.
+  std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
+  // Reads a JSON file under the root; throws std::runtime_error naming the file.
+  Json ReadJson(std::string_view path) const;
+  void Clear() { cache_.clear(); }
+
+ private:
+  World& world_;
+  std::string root_;
+  std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
+};
+
+// A prefab: an entity tree kept as parsed JSON, instantiated by the scene loader.
+class Prefab : public Asset {
+ public:
+  Json root;
+};
+
+}  // namespace kc

@@ -1,0 +1,46 @@
+// Builds entity trees from scene and prefab JSON. Everything is created dormant (no hooks
+// run) and checked; the first error stops the build with one message naming the file, the
+// entity and the field, and the caller throws the half-built tree away.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/Json.h"
+
+namespace kc {
+
+class World;
+class Entity;
+class Object;
+class Scene;
+
+class SceneBuilder {
+ public:
+  SceneBuilder(World& world, std::string file);
+  ~SceneBuilder();  // discards whatever was built and not taken
+
+  // A scene file: {"entities": [...]}. Entities are built in steps of at most
+  // `budget` entities per call; returns true when everything is built.
+  void BeginScene(const Json& doc);
+  bool Step(int budget);
+  float progress() const;
+  // A prefab file: {"root": {...}}, built in one go.
+  Entity* BuildPrefab(const Json& doc);
+
+  bool failed() const { return !error_.empty(); }
+  const std::string& error() const { return error_; }
+  // Hands over the built roots; the builder no longer discards them.
+  std::vector<Entity*> TakeRoots();
+  void AssignScene(Scene* scene);
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  std::string error_;
+};
+
+}  // namespace kc
