@@ -53,6 +53,15 @@ struct ProjectSettings {
   bool HasTag(std::string_view tag) const;
 };
 
+// The drawable surface, as the window reports it (tests and --headless keep the default
+// size and no graphics).
+struct Screen {
+  int width = 1280;
+  int height = 720;
+  float dpi = 96;
+  bool graphics = false;  // an OpenGL context is current on the main thread
+};
+
 class World {
  public:
   struct Options {
@@ -78,6 +87,7 @@ class World {
   AssetCache& assets() { return *assets_; }
   SceneManager& scenes() { return *scenes_; }
   ProjectSettings& settings() { return settings_; }
+  Screen& screen() { return screen_; }
 
   // ---- the frame ----
   // Runs one frame of `realDelta` real seconds (a manual clock passes fixed lengths).
@@ -214,6 +224,7 @@ class World {
   Time time_;
   Random random_;
   ProjectSettings settings_;
+  Screen screen_;
   std::unique_ptr<AssetCache> assets_;
   std::unique_ptr<RoutineScheduler> routines_;
   std::unique_ptr<SceneManager> scenes_;
