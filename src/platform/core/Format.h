@@ -25,6 +25,10 @@ std::string FormatComposite(std::string_view pattern, std::initializer_list<doub
 // "(x.xx, y.yy, z.zz)" with two decimals, as the engine prints vectors.
 std::string FloatToString(float v);
 std::string Vec3ToString(const Vec3& v);
+// The same for a double (round-trip digits of the double, as double.ToString()).
+std::string DoubleToString(double v);
+// A vector with another number of decimals (older engine versions printed one).
+std::string Vec3ToString(const Vec3& v, int decimals);
 
 // Date and time, .NET custom date patterns: yyyy, yy, MM, M, MMM, MMMM, dd, d, ddd, dddd,
 // HH, H, hh, h, mm, m, ss, s, tt, and literals (quotes and backslash escapes honoured).
