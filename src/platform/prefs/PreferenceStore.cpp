@@ -149,9 +149,14 @@ struct PreferenceStore::Impl {
 
   // --- opening ---
 
+  void NoteFailure() {
+    if (openCode == SQLITE_OK) openCode = sqlite3_extended_errcode(db);
+  }
+
   bool Exec(const char* sql, std::string* error) {
     char* message = nullptr;
     if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+      NoteFailure();
       *error = message ? message : DbError();
       sqlite3_free(message);
       return false;
@@ -161,6 +166,7 @@ struct PreferenceStore::Impl {
 
   bool Prepare(const char* sql, sqlite3_stmt** out, std::string* error) {
     if (sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, out, nullptr) != SQLITE_OK) {
+      NoteFailure();
       *error = DbError();
       return false;
     }
@@ -176,8 +182,10 @@ struct PreferenceStore::Impl {
     db = nullptr;
   }
 
-  // Opens the database and fills the cache. On failure the connection is closed, the cache
-  // is empty and error says why.
+  // Opens the database and fills the cache. On failure the cache is empty, error and
+  // openCode say why, and the connection is left open for the caller to close: SQLite
+  // deletes the -wal and -shm files on close, and a damaged file's must be kept with it.
+  // The checks come before anything that writes, so a file that fails them stays as it was.
   bool TryOpen(std::string* error) {
     cache.clear();
     liveKeys = 0;
@@ -191,35 +199,49 @@ struct PreferenceStore::Impl {
                         nullptr) != SQLITE_OK) {
       *error = DbError();
       openCode = db ? sqlite3_extended_errcode(db) : SQLITE_NOMEM;
-      Close();
       return false;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, options.busyTimeoutMs);
-    bool ok = Exec("PRAGMA journal_mode=WAL", error) && Exec("PRAGMA synchronous=NORMAL", error) &&
-              CheckIntegrity(error) &&
-              Exec("CREATE TABLE IF NOT EXISTS prefs("
-                   "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
-                   error) &&
+    bool ok = CheckIntegrity(error) && CreateSchema(error) &&
               Prepare("BEGIN IMMEDIATE", &begin, error) && Prepare("COMMIT", &commit, error) &&
               Prepare("ROLLBACK", &rollback, error) &&
               Prepare("INSERT INTO prefs(key, type, value) VALUES(?1, ?2, ?3) "
                       "ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
                       &upsert, error) &&
               Prepare("DELETE FROM prefs WHERE key = ?1", &remove, error) &&
-              Prepare("DELETE FROM prefs", &removeAll, error) && Load(error);
-    if (ok) {
-      std::string version = "PRAGMA user_version=" + std::to_string(kSchemaVersion);
-      ok = Exec(version.c_str(), error);
-    }
+              Prepare("DELETE FROM prefs", &removeAll, error) && Load(error) &&
+              Exec("PRAGMA journal_mode=WAL", error) && Exec("PRAGMA synchronous=NORMAL", error);
     if (!ok) {
-      if (openCode == SQLITE_OK) openCode = sqlite3_extended_errcode(db);
       if (openCode == SQLITE_OK) openCode = SQLITE_ERROR;
-      Close();
       cache.clear();
       liveKeys = 0;
     }
     return ok;
+  }
+
+  // Only a new file is written to here, so a healthy file that another program has locked
+  // still opens and is read.
+  bool CreateSchema(std::string* error) {
+    sqlite3_stmt* query = nullptr;
+    if (!Prepare("PRAGMA user_version", &query, error)) return false;
+    int version = sqlite3_step(query) == SQLITE_ROW ? sqlite3_column_int(query, 0) : -1;
+    sqlite3_finalize(query);
+    if (version < 0) {
+      NoteFailure();
+      *error = DbError();
+      return false;
+    }
+    if (version != 0) return true;
+    std::string sql =
+        "BEGIN IMMEDIATE;"
+        "CREATE TABLE IF NOT EXISTS prefs("
+        "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+        "PRAGMA user_version=" +
+        std::to_string(kSchemaVersion) + ";COMMIT";
+    if (Exec(sql.c_str(), error)) return true;
+    if (!sqlite3_get_autocommit(db)) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
   }
 
   bool CheckIntegrity(std::string* error) {
@@ -235,6 +257,7 @@ struct PreferenceStore::Impl {
         ok = false;
       }
     } else {
+      NoteFailure();
       *error = DbError();
       ok = false;
     }
@@ -283,7 +306,10 @@ struct PreferenceStore::Impl {
       }
       cache[std::move(key)] = std::move(v);
     }
-    if (rc != SQLITE_DONE) *error = DbError();
+    if (rc != SQLITE_DONE) {
+      NoteFailure();
+      *error = DbError();
+    }
     sqlite3_finalize(select);
     if (rc != SQLITE_DONE) return false;
     liveKeys = cache.size();
@@ -324,6 +350,7 @@ struct PreferenceStore::Impl {
     std::string error;
     if (TryOpen(&error)) return;
     if (!fs::exists(path, ec) && !fs::is_symlink(path, ec)) {
+      Close();
       Say(LogLevel::Error, "cannot create the save file " + path + " (" + error +
                                "); preferences are kept in memory and will not be saved");
       return;
@@ -339,6 +366,7 @@ struct PreferenceStore::Impl {
       case SQLITE_READONLY:
       case SQLITE_PERM:
       case SQLITE_INTERRUPT:
+        Close();
         Say(LogLevel::Error, "cannot use the save file " + path + " (" + error +
                                  "); left it untouched, preferences are kept in memory and "
                                  "will not be saved this run");
@@ -347,6 +375,7 @@ struct PreferenceStore::Impl {
         break;
     }
     std::string aside = MoveAside();
+    Close();
     if (aside.empty()) {
       Say(LogLevel::Error, "the save file " + path + " is damaged or unreadable (" + error +
                                "); preferences are kept in memory and will not be saved");
@@ -355,6 +384,7 @@ struct PreferenceStore::Impl {
     Say(LogLevel::Warning, "the save file " + path + " is damaged or unreadable (" + error +
                                "); moved it to " + aside + " and starting with empty preferences");
     if (!TryOpen(&error)) {
+      Close();
       Say(LogLevel::Error, "cannot create a new save file " + path + " (" + error +
                                "); preferences are kept in memory and will not be saved");
     }
