@@ -105,8 +105,9 @@ struct PreferenceStore::Impl {
   std::string path;
 
   // --- main thread ---
-  std::unordered_map<std::string, Value, StringHash, std::equal_to<>> cache;
-  std::vector<std::string_view> dirtyKeys;  // views into cache's keys (node keys never move)
+  using Cache = std::unordered_map<std::string, Value, StringHash, std::equal_to<>>;
+  Cache cache;
+  std::vector<Cache::value_type*> dirtyKeys;  // entries of cache (nodes never move)
   size_t liveKeys = 0;
   bool deleteAllPending = false;
   bool unsaved = false;
@@ -491,7 +492,7 @@ struct PreferenceStore::Impl {
     if (v.type == Type::None) ++liveKeys;
     if (!v.dirty) {
       v.dirty = true;
-      dirtyKeys.push_back(it->first);
+      dirtyKeys.push_back(&*it);
       MarkUnsaved();
     }
     return v;
@@ -508,16 +509,11 @@ struct PreferenceStore::Impl {
     batch.deleteAll = deleteAllPending;
     batch.durable = durable;
     batch.writes.reserve(dirtyKeys.size());
-    for (std::string_view key : dirtyKeys) {
-      auto it = cache.find(key);
-      Value& v = it->second;
+    for (Cache::value_type* entry : dirtyKeys) {
+      Value& v = entry->second;
       v.dirty = false;
-      if (v.type == Type::None) {
-        batch.writes.push_back({std::string(key), Value{}});
-        cache.erase(it);
-      } else {
-        batch.writes.push_back({it->first, v});
-      }
+      batch.writes.push_back({entry->first, v});
+      if (v.type == Type::None) cache.erase(entry->first);
     }
     dirtyKeys.clear();
     deleteAllPending = false;
