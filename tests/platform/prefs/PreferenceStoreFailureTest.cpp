@@ -3,10 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,6 +37,17 @@ std::vector<std::string> FilesStartingWith(const std::string& folder, const std:
   }
   std::sort(out.begin(), out.end());
   return out;
+}
+
+// "prefs.db.damaged-YYYYmmdd-HHMMSS"
+bool IsAsideName(const std::string& name) {
+  const std::string prefix = "prefs.db.damaged-";
+  if (name.size() != prefix.size() + 15 || name.rfind(prefix, 0) != 0) return false;
+  for (size_t n = prefix.size(); n < name.size(); ++n) {
+    bool dash = n == prefix.size() + 8;
+    if (dash ? name[n] != '-' : !std::isdigit(static_cast<unsigned char>(name[n]))) return false;
+  }
+  return true;
 }
 
 bool LogHas(const Log& log, LogLevel level, const std::string& part) {
@@ -97,7 +108,6 @@ std::vector<Damage> Damages() {
 }
 
 TEST_F(PrefsTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
-  const std::regex asideName(R"(prefs\.db\.damaged-\d{8}-\d{6})");
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
     folder_ = MakeTempFolder();
@@ -117,7 +127,7 @@ TEST_F(PrefsTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
     std::vector<std::string> aside = FilesStartingWith(folder_, "prefs.db.damaged-");
     ASSERT_GE(aside.size(), 1u);
     ASSERT_LE(aside.size(), 3u);
-    EXPECT_TRUE(std::regex_match(aside[0], asideName)) << aside[0];
+    EXPECT_TRUE(IsAsideName(aside[0])) << aside[0];
     for (size_t n = 1; n < aside.size(); ++n) {
       EXPECT_TRUE(aside[n] == aside[0] + "-shm" || aside[n] == aside[0] + "-wal") << aside[n];
     }
