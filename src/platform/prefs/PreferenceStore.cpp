@@ -2,8 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
+#include <cstdio>
 #include <condition_variable>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +19,7 @@
 #include <thread>
 #include <unistd.h>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -73,6 +77,20 @@ struct Batch {
       writes.reserve(writes.size() + later.writes.size());
       for (Write& w : later.writes) writes.push_back(std::move(w));
     }
+  }
+
+  // Keeps only the last write of each key, so changes parked during a long run of failed
+  // writes take no more room than the keys themselves.
+  void Compact() {
+    std::unordered_set<std::string_view> seen;
+    seen.reserve(writes.size());
+    std::vector<Write> kept;
+    kept.reserve(writes.size());
+    for (auto it = writes.rbegin(); it != writes.rend(); ++it) {
+      if (seen.insert(it->key).second) kept.push_back(std::move(*it));
+    }
+    std::reverse(kept.begin(), kept.end());
+    writes = std::move(kept);
   }
 };
 
@@ -191,7 +209,8 @@ struct PreferenceStore::Impl {
     cache.clear();
     liveKeys = 0;
     openCode = SQLITE_OK;
-    if (fs::is_directory(path)) {
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
       *error = "it is a folder, not a file";
       openCode = SQLITE_CANTOPEN;
       return false;
@@ -325,8 +344,8 @@ struct PreferenceStore::Impl {
   std::string MoveAside() {
     std::string base = path + ".damaged-" + TimeStamp();
     std::string target = base;
-    for (int n = 2; fs::exists(target) && n < 100; ++n) target = base + "-" + std::to_string(n);
     std::error_code ec;
+    for (int n = 2; fs::exists(target, ec) && n < 100; ++n) target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) {
       Say(LogLevel::Error, "could not move " + path + " aside: " + ec.message());
@@ -337,6 +356,40 @@ struct PreferenceStore::Impl {
       if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
     }
     return target;
+  }
+
+  // A file we may not write (a read-only folder or file) still shows the player's
+  // progress. Opened as immutable, it is read without the -shm file that a read-only folder
+  // cannot hold; changes made after the last checkpoint, still in the -wal, are not seen.
+  void LoadReadOnly(const std::string& why) {
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+      if (std::isalnum(c) || std::strchr("/-_.~", c)) {
+        uri.push_back(static_cast<char>(c));
+      } else {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, "%%%02X", c);
+        uri += hex;
+      }
+    }
+    uri += "?immutable=1";
+    std::string error;
+    bool ok = sqlite3_open_v2(uri.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) ==
+                  SQLITE_OK &&
+              CheckIntegrity(&error) && Load(&error);
+    if (!ok && error.empty()) error = DbError();
+    Close();
+    if (ok) {
+      Say(LogLevel::Warning, "the save file " + path + " cannot be written (" + why + "); read " +
+                                 std::to_string(cache.size()) +
+                                 " saved values, changes will not be saved this run");
+    } else {
+      cache.clear();
+      Say(LogLevel::Error, "cannot use the save file " + path + " (" + why + ", " + error +
+                               "); left it untouched, preferences are kept in memory and "
+                               "will not be saved this run");
+    }
+    liveKeys = cache.size();
   }
 
   void Open() {
@@ -358,13 +411,17 @@ struct PreferenceStore::Impl {
     }
     // A file that is locked by another program, or that the disk cannot serve right now,
     // is not damaged: leave it where it is for the next run.
+    if ((openCode & 0xff) == SQLITE_READONLY) {
+      Close();
+      LoadReadOnly(error);
+      return;
+    }
     switch (openCode & 0xff) {
       case SQLITE_BUSY:
       case SQLITE_LOCKED:
       case SQLITE_NOMEM:
       case SQLITE_FULL:
       case SQLITE_IOERR:
-      case SQLITE_READONLY:
       case SQLITE_PERM:
       case SQLITE_INTERRUPT:
         Close();
@@ -463,6 +520,7 @@ struct PreferenceStore::Impl {
       if (!ok) {
         // Park the failed changes ahead of anything newer; the next flush retries them.
         batch.Append(std::move(pending));
+        batch.Compact();
         pending = std::move(batch);
       }
       retryNeeded = !ok;

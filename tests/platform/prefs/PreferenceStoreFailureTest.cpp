@@ -205,18 +205,79 @@ TEST_F(PrefsTest, UnusableFolderKeepsValuesInMemoryOnly) {
   EXPECT_EQ(store.size(), 0u);
 }
 
-TEST_F(PrefsTest, ReadOnlyFolderKeepsValuesInMemoryOnly) {
-  if (geteuid() == 0) GTEST_SKIP() << "root may write into read-only folders";
-  fs::permissions(folder_, fs::perms::owner_read | fs::perms::owner_exec);
+// Runs body without the right to write into the test's folders: directly when not root,
+// else in a child process that has become the "nobody" user. Returns body's complaints.
+std::string RunUnprivileged(const std::function<std::string()>& body) {
+  if (geteuid() != 0) return body();
+  int fds[2];
+  if (pipe(fds) != 0) return "no pipe";
+  pid_t child = fork();
+  if (child == 0) {
+    close(fds[0]);
+    std::string out = setgid(65534) == 0 && setuid(65534) == 0 ? body() : "cannot drop root";
+    if (write(fds[1], out.data(), out.size()) < 0) _exit(2);
+    _exit(0);
+  }
+  close(fds[1]);
+  std::string out;
+  char buffer[256];
+  for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) out.append(buffer, n);
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) out += " child failed";
+  return out;
+}
+
+void MakeReadOnly(const std::string& folder) {
+  // Others may enter and read; only the owner (root, when the test runs as root) may write.
+  fs::permissions(folder, geteuid() == 0 ? fs::perms::owner_all | fs::perms::group_read |
+                                               fs::perms::group_exec | fs::perms::others_read |
+                                               fs::perms::others_exec
+                                         : fs::perms::owner_read | fs::perms::owner_exec);
+}
+
+TEST_F(PrefsTest, ReadOnlyEmptyFolderKeepsValuesInMemoryOnly) {
+  MakeReadOnly(folder_);
+  std::string complaints = RunUnprivileged([&] {
+    std::string out;
+    PreferenceStore store(Opts());
+    if (store.persistent()) out += "persistent; ";
+    if (!LogHas(log_, LogLevel::Error, "kept in memory")) out += "no log line; ";
+    store.SetInt("Money", 5);
+    if (store.GetInt("Money") != 5) out += "value lost; ";
+    if (store.Save()) out += "saved; ";
+    return out;
+  });
+  fs::permissions(folder_, fs::perms::owner_all);
+  EXPECT_EQ(complaints, "");
+  EXPECT_FALSE(fs::exists(DbPath()));
+}
+
+TEST_F(PrefsTest, ReadOnlyFolderStillShowsTheSavedValuesAndLeavesTheFile) {
   {
     PreferenceStore store(Opts());
-    EXPECT_FALSE(store.persistent());
-    store.SetInt("Money", 5);
-    EXPECT_EQ(store.GetInt("Money"), 5);
-    EXPECT_FALSE(store.Save());
+    store.SetInt("Money", 42);
+    store.SetString("Plate_Text0", "RO");
   }
+  std::string before = ReadBytes(DbPath());
+  MakeReadOnly(folder_);
+  std::string complaints = RunUnprivileged([&] {
+    std::string out;
+    PreferenceStore store(Opts());
+    if (store.persistent()) out += "persistent; ";
+    if (!LogHas(log_, LogLevel::Warning, "cannot be written")) out += "no log line; ";
+    if (store.GetInt("Money") != 42 || store.GetString("Plate_Text0") != "RO") {
+      out += "saved values not shown; ";
+    }
+    store.SetInt("Money", 1);
+    if (store.Save()) out += "saved; ";
+    return out;
+  });
   fs::permissions(folder_, fs::perms::owner_all);
-  EXPECT_FALSE(log_.Lines().empty());
+  EXPECT_EQ(complaints, "");
+  EXPECT_TRUE(ReadBytes(DbPath()) == before) << "the file is left as it was";
+  EXPECT_TRUE(FilesStartingWith(folder_, "prefs.db.damaged-").empty());
 }
 
 // Another process holding the write lock makes writes fail; nothing may be lost.
