@@ -600,6 +600,7 @@ PreferenceStore::PreferenceStore(const Options& options) : impl_(std::make_uniqu
   if (m.options.fileName.empty()) m.options.fileName = "prefs.db";
   if (m.options.flushIntervalSeconds < 0.0) m.options.flushIntervalSeconds = 0.0;
   m.path = (fs::path(m.options.folder) / m.options.fileName).string();
+  if (m.options.memoryOnly) return;
   m.Open();
   if (m.db) m.writer = std::thread([this] { impl_->WriterLoop(); });
 }

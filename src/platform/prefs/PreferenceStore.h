@@ -23,6 +23,7 @@ class PreferenceStore {
     double flushIntervalSeconds = 2.0;  // a change reaches the disk at most this long after
     Log* log = nullptr;                 // warnings and errors go here
     int busyTimeoutMs = 1000;           // how long a write waits for another process's lock
+    bool memoryOnly = false;            // no file at all (tests, worlds without a save folder)
   };
 
   explicit PreferenceStore(const Options& options);
