@@ -57,6 +57,10 @@ class SceneRendererTest : public ::testing::Test {
     renderer_->Render(f, w, h);
     auto t = GlWindow::ReadPixels(0, 0, w, h);
     window_->Swap();
+    if (const char* dir = std::getenv("KC_SHOT_DIR")) {
+      const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+      t->SavePNG(std::string(dir) + "/" + info->name() + std::to_string(shots_++) + ".png");
+    }
     return t;
   }
   static void ExpectNear(Color got, Color want, float tol, const char* what) {
@@ -69,6 +73,7 @@ class SceneRendererTest : public ::testing::Test {
   std::unique_ptr<GpuResources> gpu_;
   std::unique_ptr<SceneRenderer> renderer_;
   std::shared_ptr<Mesh> cube_;
+  int shots_ = 0;
 };
 
 TEST_F(SceneRendererTest, RedUnlitCubeInTheCentre) {
@@ -154,8 +159,10 @@ TEST_F(SceneRendererTest, SunShadowDarkensTheGroundUnlessShadowsAreOff) {
   sun.shadows = true;
   f.lights.push_back(sun);
   f.environment.ambient = Color(0.2f, 0.2f, 0.2f, 1);
-  // The ground point right below the caster, seen past its edge: project (1.5, 0, 0).
-  Vec4 clip = cam.projection * cam.view * Vec4(1.6f, 0, 0, 1);
+  sun.intensity = 0.6f;
+  f.lights.back().intensity = 0.6f;
+  // A ground point under the caster that the camera sees in front of it.
+  Vec4 clip = cam.projection * cam.view * Vec4(0, 0, -0.8f, 1);
   int px = static_cast<int>((clip.x / clip.w * 0.5f + 0.5f) * kW);
   int py = static_cast<int>((0.5f - clip.y / clip.w * 0.5f) * kH);
   float shadowed = Draw(f)->GetPixel(px, py).r;
