@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
+
+#include "platform/core/World.h"
 
 namespace kc {
 
@@ -224,6 +227,33 @@ std::array<float, 4> ClipTrack::Evaluate(float t) const {
 
 float AnimationClip::Duration() const { return length > 1e-4f ? length : 1e-4f; }
 
+void AnimationClip::EventsBetween(float from, float to, bool inclusive, bool looping,
+                                  std::vector<const ClipEvent*>& out) const {
+  if (events.empty() || to < from) return;
+  if (!looping) {
+    for (const ClipEvent& e : events)
+      if ((inclusive ? e.time >= from : e.time > from) && e.time <= to) out.push_back(&e);
+    return;
+  }
+  // Looping: an event at clip time e happens at k * length + e for every pass k. A huge
+  // step over a tiny clip must not flood the game with events, so passes are capped.
+  constexpr long long kMaxPasses = 16;
+  const float len = Duration();
+  std::vector<std::pair<float, const ClipEvent*>> hits;
+  for (const ClipEvent& e : events) {
+    if (e.time > len) continue;
+    double lo = (static_cast<double>(from) - e.time) / len;
+    double hi = (static_cast<double>(to) - e.time) / len;
+    long long first = inclusive ? static_cast<long long>(std::ceil(lo)) : static_cast<long long>(std::floor(lo)) + 1;
+    long long last = static_cast<long long>(std::floor(hi));
+    first = std::max(first, 0LL);
+    last = std::min(last, first + kMaxPasses - 1);
+    for (long long k = first; k <= last; ++k) hits.emplace_back(static_cast<float>(k * len + e.time), &e);
+  }
+  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& h : hits) out.push_back(h.second);
+}
+
 std::string AnimationClip::NameFromPath(const std::string& path) {
   size_t slash = path.find_last_of('/');
   std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
@@ -268,5 +298,13 @@ std::shared_ptr<AnimationClip> AnimationClip::FromJson(const Json& j, const std:
   }
   return clip;
 }
+
+namespace {
+std::shared_ptr<AnimationClip> LoadClipFile(World& w, const std::string& path, const std::string&) {
+  return AnimationClip::FromJson(w.assets().ReadJson(path), AnimationClip::NameFromPath(path));
+}
+std::shared_ptr<AnimationClip> EmptyClip(World&) { return std::make_shared<AnimationClip>(); }
+}  // namespace
+KC_ASSET_LOADER(AnimationClip, LoadClipFile, EmptyClip);
 
 }  // namespace kc

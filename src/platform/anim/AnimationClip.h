@@ -72,6 +72,9 @@ class AnimationClip : public Asset {
 
   // Length used to turn time into normalised time: never 0.
   float Duration() const;
+  // Appends, in time order, the events met while the clip's own time (counting loops when
+  // looping) runs from `from` to `to`; `from` itself counts only when inclusive.
+  void EventsBetween(float from, float to, bool inclusive, bool looping, std::vector<const ClipEvent*>& out) const;
   // Parses a clip file's JSON; throws std::runtime_error saying what is wrong and where.
   static std::shared_ptr<AnimationClip> FromJson(const Json& j, const std::string& defaultName);
   // The clip name a path gives: "animations/door_open.anim.json" -> "door_open".

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/World.h"
+
 namespace kc {
 
 namespace {
@@ -197,5 +199,22 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
   }
   return ctl;
 }
+
+namespace {
+std::shared_ptr<AnimatorController> LoadControllerFile(World& w, const std::string& path, const std::string&) {
+  return AnimatorController::FromJson(w.assets().ReadJson(path), path, [&w](const std::string& clip) {
+    return std::shared_ptr<const AnimationClip>(w.assets().Load<AnimationClip>(clip));
+  });
+}
+// One empty state and no parameters: the animator stands still and says which
+// parameters it is asked for.
+std::shared_ptr<AnimatorController> EmptyController(World&) {
+  auto c = std::make_shared<AnimatorController>();
+  c->states.push_back({});
+  c->states.back().name = "(missing controller)";
+  return c;
+}
+}  // namespace
+KC_ASSET_LOADER(AnimatorController, LoadControllerFile, EmptyController);
 
 }  // namespace kc

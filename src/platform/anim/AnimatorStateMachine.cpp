@@ -7,8 +7,6 @@
 namespace kc {
 
 namespace {
-// A huge step over a tiny looping clip must not flood the game with events.
-constexpr int kMaxPassesPerStep = 16;
 const std::string kNoState;
 }  // namespace
 
@@ -151,28 +149,7 @@ void AnimatorStateMachine::Enter(int state, float normalizedTime) {
 void AnimatorStateMachine::CollectEvents(float from, float to, bool inclusive,
                                          std::vector<const ClipEvent*>& fired) const {
   const AnimatorState* s = state();
-  if (!s || !s->clip || s->clip->events.empty() || to < from) return;
-  const AnimationClip& clip = *s->clip;
-  if (!s->loop) {
-    for (const ClipEvent& e : clip.events)
-      if ((inclusive ? e.time >= from : e.time > from) && e.time <= to) fired.push_back(&e);
-    return;
-  }
-  // Looping: an event at clip time e happens at k * length + e for every pass k.
-  float len = clip.Duration();
-  std::vector<std::pair<float, const ClipEvent*>> hits;
-  for (const ClipEvent& e : clip.events) {
-    if (e.time > len) continue;
-    double lo = (static_cast<double>(from) - e.time) / len;
-    double hi = (static_cast<double>(to) - e.time) / len;
-    long long kFirst = inclusive ? static_cast<long long>(std::ceil(lo)) : static_cast<long long>(std::floor(lo)) + 1;
-    long long kLast = static_cast<long long>(std::floor(hi));
-    kFirst = std::max(kFirst, 0LL);
-    kLast = std::min(kLast, kFirst + kMaxPassesPerStep - 1);
-    for (long long k = kFirst; k <= kLast; ++k) hits.emplace_back(static_cast<float>(k * len + e.time), &e);
-  }
-  std::stable_sort(hits.begin(), hits.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& h : hits) fired.push_back(h.second);
+  if (s && s->clip) s->clip->EventsBetween(from, to, inclusive, s->loop, fired);
 }
 
 bool AnimatorStateMachine::Passes(const AnimatorTransition& t, float prevNorm, float nowNorm,

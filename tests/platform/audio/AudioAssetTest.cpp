@@ -18,7 +18,9 @@ void Put16(std::vector<uint8_t>& b, uint16_t v) {
 void Put32(std::vector<uint8_t>& b, uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back((v >> (8 * i)) & 0xff);
 }
-void PutId(std::vector<uint8_t>& b, const char* id) { b.insert(b.end(), id, id + 4); }
+void PutId(std::vector<uint8_t>& b, const char* id) {
+  for (int i = 0; i < 4; ++i) b.push_back(static_cast<uint8_t>(id[i]));
+}
 
 struct WavSpec {
   int format = 1;
@@ -53,7 +55,7 @@ std::vector<uint8_t> MakeWav(const WavSpec& s, const std::vector<int16_t>& sampl
   if (s.extraChunk) {
     PutId(b, "LIST");
     Put32(b, 3);
-    b.insert(b.end(), {'a', 'b', 'c', 0});
+    PutId(b, "abc");  // three bytes and the pad byte
   }
   if (s.withData) {
     PutId(b, "data");
