@@ -34,6 +34,7 @@ class Component : public Object {
   // Enabled, entity active in the hierarchy and set up: its hooks are running.
   bool IsActiveAndEnabled() const { return live_; }
   bool started() const { return started_; }
+  bool destroyQueued() const { return destroyQueued_; }
 
   // ---- hooks ----
   virtual void OnCreate() {}

@@ -75,6 +75,7 @@ class Entity : public Object {
   friend class Transform;
   friend class Component;
   friend class SceneManager;
+  friend class SceneBuilder;
   Component* Attach(std::unique_ptr<Component> c, const TypeInfo* type);
 
   std::string name_;

@@ -1,5 +1,5 @@
 // Engine maths helpers used throughout the game. One implementation each, tested in
-// tests/platform/core.
+// tests/platform/core_util.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -27,7 +27,8 @@ float DeltaAngle(float current, float target);  // degrees, -180..180
 bool Approximately(float a, float b);
 
 // Critically damped spring towards target (the engine's smooth-damp). velocity is
-// carried between calls by the caller. maxSpeed may be +infinity (no limit).
+// carried between calls by the caller. maxSpeed may be +infinity (no limit). A step that
+// would pass the target stops on it with zero velocity; deltaTime <= 0 changes nothing.
 float SmoothDamp(float current, float target, float& velocity, float smoothTime, float maxSpeed,
                  float deltaTime);
 Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,

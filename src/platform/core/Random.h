@@ -15,7 +15,7 @@ class Random {
   int Range(int minInclusive, int maxExclusive);
   // Uniform in [min, max], both ends included.
   float Range(float minInclusive, float maxInclusive);
-  float Value();  // [0, 1] inclusive
+  float Value();  // [0, 1] inclusive, in 2^24 - 1 equal steps
 
  private:
   uint32_t s_[4];

@@ -44,6 +44,7 @@ class RoutineScheduler {
     WaitKind wait = WaitKind::None;
     double deadline = 0;
     int64_t waitFrame = 0;  // frame in which the wait began
+    uint64_t waitFixed = 0; // fixed step in which the wait began
     bool stopped = false;
     bool running = false;
   };
@@ -55,10 +56,11 @@ class RoutineScheduler {
     bool cancelled = false;
   };
 
-  // Runs the entry until it waits for something or ends; false when it ended.
-  bool Drive(Entry& e);
+  // Runs the entry until it waits for something or ends.
+  void Drive(size_t index);
   void Arm(Entry& e);
-  void Resume(bool (*due)(const Entry&, const World&));
+  template <class Due>
+  void ResumeWhere(Due&& due);
   void Collect();
   static void DestroyStack(Entry& e);
 
@@ -67,6 +69,7 @@ class RoutineScheduler {
   std::vector<Delayed> delayed_;
   uint64_t nextId_ = 1;
   uint64_t nextOrder_ = 1;
+  uint64_t fixedSteps_ = 0;
   int depth_ = 0;  // > 0 while resuming: new entries are appended, not run twice
 };
 

@@ -39,6 +39,10 @@ class SceneBuilder {
 
  private:
   struct Impl;
+  friend struct Impl;
+  static Entity* MakeEntity(World& w, std::string name);
+  static void Discard(World& w, Entity* root);
+  static void SetScene(Entity* e, Scene* s);
   std::unique_ptr<Impl> impl_;
   std::string error_;
 };

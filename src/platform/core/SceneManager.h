@@ -60,6 +60,8 @@ class SceneManager {
   std::shared_ptr<AsyncLoad> LoadSceneAsync(std::string_view name);
   std::shared_ptr<AsyncLoad> LoadSceneAsync(int buildIndex);
   bool loadPending() const;
+  // Why the last load failed; empty after a load that worked.
+  const std::string& lastError() const { return lastError_; }
   // Loads at once, outside the frame (start-up, tests). False when the file is bad.
   bool LoadNow(std::string_view name);
 
@@ -80,6 +82,7 @@ class SceneManager {
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> retired_;
   std::unique_ptr<Pending> pending_;
+  std::string lastError_;
 };
 
 }  // namespace kc

@@ -77,6 +77,9 @@ std::string EntityPathOf(const Entity* e);
 std::string ComponentTypeNameOf(const Component* c);
 Component* FindComponentOfType(Entity* e, const TypeInfo& type);
 
+// A float as JSON in its shortest exact form (0.1f prints as 0.1, not 0.10000000149011612).
+Json FloatJson(float f);
+
 // ---- field codecs: how one C++ type reads from and writes to JSON ------------------------
 
 template <class T, class Enable = void>
@@ -113,7 +116,7 @@ struct FieldCodec<int> {
 template <>
 struct FieldCodec<float> {
   static void Read(const Json& j, float& v, ReadContext& c);
-  static Json Write(const float& v) { return v; }
+  static Json Write(const float& v) { return FloatJson(v); }
   static constexpr const char* kName = "float";
 };
 template <>
@@ -188,8 +191,11 @@ struct FieldCodec<EntityRef> {
   static constexpr const char* kName = "entity";
 };
 
-Component* ReadComponentRef(const Json& j, const TypeInfo* want, std::type_index wantType,
-                            ReadContext& c);
+// Reads a component reference: either a component named by its own id (returned), or an
+// entity (set in *entity) on which the caller picks the first component of its type.
+// Null JSON gives neither.
+Component* ReadComponentRefTarget(const Json& j, ReadContext& c, Entity** entity);
+std::vector<Component*> ComponentsOf(const Entity* e);
 
 // A component reference: "#componentId", or an entity ("#id", "#id/Child/Path", or a
 // console path), which names the first component of the wanted type on it.
@@ -480,9 +486,17 @@ Json FieldCodec<T, std::enable_if_t<detail::IsRecord<T>>>::Write(const T& v) {
 
 template <class T>
 void FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& c) {
-  Component* comp = ReadComponentRef(j, TypeRegistry::Instance().Find<T>(), typeid(T), c);
-  T* typed = comp ? dynamic_cast<T*>(comp) : nullptr;
-  if (comp && !typed) c.Fail("the referenced component is not a " + std::string(typeid(T).name()));
+  Entity* entity = nullptr;
+  Component* comp = ReadComponentRefTarget(j, c, &entity);
+  T* typed = nullptr;
+  if (comp) {
+    typed = dynamic_cast<T*>(comp);
+    if (!typed) c.Fail("the referenced component is not of the field's type");
+  } else if (entity) {
+    for (Component* k : ComponentsOf(entity))
+      if ((typed = dynamic_cast<T*>(k))) break;
+    if (!typed) c.Fail("the referenced entity has no component of the field's type");
+  }
   v = Ref<T>(typed);
 }
 

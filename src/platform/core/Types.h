@@ -35,6 +35,15 @@ struct Color {
   constexpr Color operator*(const Color& o) const { return {r * o.r, g * o.g, b * o.b, a * o.a}; }
   constexpr Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
   constexpr Color operator-(const Color& o) const { return {r - o.r, g - o.g, b - o.b, a - o.a}; }
+  constexpr Color operator/(float s) const { return {r / s, g / s, b / s, a / s}; }
+  // Scene data often gives colours as 0..255 bytes: (255, 190, 134, 148) / 255.
+  static constexpr Color FromBytes(float r_, float g_, float b_, float a_ = 255.0f) {
+    return {r_ / 255.0f, g_ / 255.0f, b_ / 255.0f, a_ / 255.0f};
+  }
+  // The same colour with another alpha.
+  constexpr Color WithAlpha(float alpha) const { return {r, g, b, alpha}; }
+  // Perceived brightness (the engine's grayscale weights).
+  constexpr float Grayscale() const { return 0.299f * r + 0.587f * g + 0.114f * b; }
   Vec4 ToVec4() const { return {r, g, b, a}; }
   static Color FromVec4(const Vec4& v) { return {v.x, v.y, v.z, v.w}; }
 };

@@ -192,6 +192,9 @@ class World {
   };
 
   void AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s);
+  void ReparentEntity(Entity* e, Entity* newParent);  // roots bookkeeping, before the move
+  void HierarchyChanged(Entity* e);                   // activation and scene, after it
+  int RootIndexOf(const Entity* e) const;
   void Register(Object* o);
   void Unregister(Object* o);
   Entity* NewEntity(std::string name);  // dormant, unparented, not in a scene
@@ -238,8 +241,8 @@ class World {
   // and are compacted at the end of the frame, keeping order.
   std::vector<Component*> lists_[3];
   int tombstones_[3] = {0, 0, 0};
-  std::vector<Component*> pendingStarts_;
-  std::vector<Object*> destroyQueue_;
+  std::vector<ObjectId> pendingStarts_;
+  std::vector<ObjectId> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
   double fixedAccumulator_ = 0;
   bool quitRequested_ = false;

@@ -1,0 +1,150 @@
+#include "app/GameApp.h"
+
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include "platform/core/Console.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+
+namespace kc {
+
+namespace {
+std::atomic<bool> gStopSignal{false};  // set by SIGINT/SIGTERM; read by the loop
+void OnSignal(int) { gStopSignal = true; }
+}  // namespace
+
+const char* GameUsage() {
+  return "usage: kitcar [options]\n"
+         "  --headless            run without a window and without sound\n"
+         "  --console             read console commands from standard input (one JSON answer a line)\n"
+         "  --script FILE         run the console commands in FILE, then quit\n"
+         "  --data-dir DIR        keep save data in DIR (default $XDG_DATA_HOME/kitcar)\n"
+         "  --assets DIR          the game's assets folder\n"
+         "  --scene NAME          start in this scene instead of the first of the build list\n"
+         "  --seed N              seed the random source\n"
+         "  --fullscreen          open the window full screen\n"
+         "  --size WxH            window size (default 1280x720)\n"
+         "  --frames N            quit after N frames\n"
+         "  --help                this text\n";
+}
+
+bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) {
+        error = a + " needs a value";
+        return false;
+      }
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--headless") o.headless = true;
+    else if (a == "--console") o.console = true;
+    else if (a == "--fullscreen") o.fullscreen = true;
+    else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--script") { if (!value(o.script)) return false; }
+    else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
+    else if (a == "--assets") { if (!value(o.assets)) return false; }
+    else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--seed" || a == "--frames" || a == "--size") {
+      if (!value(v)) return false;
+      try {
+        if (a == "--seed") o.seed = std::stoull(v);
+        else if (a == "--frames") o.frames = std::stoi(v);
+        else {
+          size_t x = v.find('x');
+          if (x == std::string::npos) throw std::invalid_argument(v);
+          o.width = std::stoi(v.substr(0, x));
+          o.height = std::stoi(v.substr(x + 1));
+          if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) throw std::out_of_range(v);
+        }
+      } catch (const std::exception&) {
+        error = "bad value for " + a + ": " + v;
+        return false;
+      }
+    } else {
+      error = "unknown option " + a;
+      return false;
+    }
+  }
+  return true;
+}
+
+static int RunConsole(World& world, std::istream& in) {
+  Console console(world);
+  std::string line;
+  while (!console.quit() && !world.quitRequested() && std::getline(in, line)) {
+    size_t start = line.find_first_not_of(" \t\r");
+    if (start == std::string::npos || line[start] == '#') continue;
+    std::cout << console.Execute(line) << std::endl;
+  }
+  return 0;
+}
+
+int RunGame(const GameOptions& opt) {
+  std::signal(SIGINT, OnSignal);
+  std::signal(SIGTERM, OnSignal);
+
+  World::Options wo;
+  wo.assetRoot = opt.assets;
+  wo.dataDir = opt.dataDir.empty() ? DefaultSaveFolder() : opt.dataDir;
+  wo.seed = opt.seed.value_or(0);
+  wo.headless = opt.headless;
+  // The console's answers own standard output; log lines go to standard error.
+  wo.echoLog = true;
+  std::error_code ec;
+  std::filesystem::create_directories(wo.dataDir, ec);
+  if (!ec) wo.logFile = wo.dataDir + "/kitcar.log";
+  World world(wo);
+  Prefs(world);  // open the save data before the first scene reads it
+  world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
+  if (!opt.headless) world.log().Warning("this build has no window yet: running headless");
+
+  std::string first = opt.scene;
+  if (first.empty() && !world.scenes().buildList().empty()) first = world.scenes().buildList().front();
+  if (first.empty()) {
+    world.log().Error("no scene to start: the build list is empty");
+  } else if (!world.scenes().LoadNow(first)) {
+    world.log().Error("the first scene \"" + first + "\" could not be loaded");
+  }
+
+  int rc = 0;
+  if (!opt.script.empty()) {
+    std::ifstream in(opt.script);
+    if (!in) {
+      world.log().Error("cannot read the script " + opt.script);
+      rc = 2;
+    } else {
+      rc = RunConsole(world, in);
+    }
+  } else if (opt.console) {
+    rc = RunConsole(world, std::cin);
+  } else {
+    // The real clock drives the World; frames are paced to about 60 a second.
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    const auto frameBudget = std::chrono::microseconds(16667);
+    for (int n = 0; !world.quitRequested() && !gStopSignal && (opt.frames < 0 || n < opt.frames); ++n) {
+      auto now = Clock::now();
+      float dt = std::chrono::duration<float>(now - last).count();
+      last = now;
+      world.Frame(n == 0 ? 0.0f : dt);
+      auto spent = Clock::now() - now;
+      if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+    }
+  }
+  world.Shutdown();
+  return rc;
+}
+
+}  // namespace kc

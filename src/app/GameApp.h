@@ -1,0 +1,33 @@
+// The kitcar program: command-line options, the World, the first scene, and the loop
+// that runs frames on the real clock (or lets the console drive them).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace kc {
+
+struct GameOptions {
+  bool headless = false;
+  bool console = false;       // commands from standard input
+  std::string script;         // commands from a file
+  std::string dataDir;        // save data; default $XDG_DATA_HOME/kitcar
+  std::string assets;         // the assets folder; default the source tree's
+  std::string scene;          // first scene; default the first of the build list
+  std::optional<uint64_t> seed;
+  bool fullscreen = false;
+  int width = 1280, height = 720;
+  int frames = -1;            // stop after this many frames (-1: run until quit)
+  bool help = false;
+};
+
+// Parses argv; on a bad option returns false with the message in error.
+bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);
+const char* GameUsage();
+
+// Runs the game; returns the process exit code.
+int RunGame(const GameOptions& options);
+
+}  // namespace kc

@@ -1,0 +1,184 @@
+#include "platform/core/SceneManager.h"
+
+#include "platform/core/SceneBuilder.h"
+#include "platform/core/World.h"
+
+namespace kc {
+
+namespace {
+constexpr int kEntitiesPerFrame = 64;  // background loads build this many entities a frame
+}
+
+struct SceneManager::Pending {
+  std::string name;
+  std::shared_ptr<AsyncLoad> async;  // null: a plain load, done in one go
+  std::unique_ptr<SceneBuilder> builder;
+  bool begun = false;
+};
+
+SceneManager::SceneManager(World& world) : world_(world) {
+  persistent_ = MakeScene("DontDestroyOnLoad");
+  persistent_->loaded_ = true;
+  if (!world_.assets().Exists("scenes/build.json")) {
+    world_.log().Warning("scenes/build.json is missing: no scenes can be loaded by name");
+    return;
+  }
+  try {
+    Json j = world_.assets().ReadJson("scenes/build.json");
+    if (!j.is_object() || !j.contains("scenes") || !j["scenes"].is_array())
+      throw std::runtime_error("expected {\"scenes\": [\"Name\", ...]}");
+    for (auto& s : j["scenes"])
+      if (s.is_string()) buildList_.push_back(s.get<std::string>());
+  } catch (const std::exception& ex) {
+    world_.log().Error(std::string("scenes/build.json: ") + ex.what());
+  }
+}
+
+SceneManager::~SceneManager() = default;
+
+std::unique_ptr<Scene> SceneManager::MakeScene(const std::string& name) {
+  auto s = std::make_unique<Scene>();
+  s->name_ = name;
+  s->buildIndex_ = BuildIndexOf(name);
+  s->path_ = "scenes/" + name + ".json";
+  return s;
+}
+
+int SceneManager::BuildIndexOf(std::string_view name) const {
+  for (size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i] == name) return static_cast<int>(i);
+  return -1;
+}
+
+Scene& SceneManager::SceneForNewEntities() {
+  if (!active_) {
+    active_ = MakeScene("Untitled");
+    active_->loaded_ = true;
+  }
+  return *active_;
+}
+
+bool SceneManager::LoadScene(std::string_view name) {
+  if (BuildIndexOf(name) < 0) {
+    world_.log().Error("scene \"" + std::string(name) + "\" is not in the build list");
+    return false;
+  }
+  pending_ = std::make_unique<Pending>();
+  pending_->name = std::string(name);
+  return true;
+}
+
+bool SceneManager::LoadScene(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    world_.log().Error("there is no scene with build index " + std::to_string(buildIndex));
+    return false;
+  }
+  return LoadScene(buildList_[static_cast<size_t>(buildIndex)]);
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
+  auto op = std::make_shared<AsyncLoad>();
+  op->sceneName = std::string(name);
+  if (BuildIndexOf(name) < 0) {
+    world_.log().Error("scene \"" + std::string(name) + "\" is not in the build list");
+    op->isDone = op->failed = true;
+    return op;
+  }
+  pending_ = std::make_unique<Pending>();
+  pending_->name = std::string(name);
+  pending_->async = op;
+  return op;
+}
+
+std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(int buildIndex) {
+  if (buildIndex < 0 || buildIndex >= static_cast<int>(buildList_.size())) {
+    auto op = std::make_shared<AsyncLoad>();
+    world_.log().Error("there is no scene with build index " + std::to_string(buildIndex));
+    op->isDone = op->failed = true;
+    return op;
+  }
+  return LoadSceneAsync(buildList_[static_cast<size_t>(buildIndex)]);
+}
+
+bool SceneManager::loadPending() const { return pending_ != nullptr; }
+
+static std::unique_ptr<SceneBuilder> BeginBuild(World& w, const std::string& name, std::string& error) {
+  const std::string path = "scenes/" + name + ".json";
+  auto b = std::make_unique<SceneBuilder>(w, path);
+  try {
+    b->BeginScene(w.assets().ReadJson(path));
+  } catch (const std::exception& ex) {
+    error = ex.what();
+    return nullptr;
+  }
+  if (b->failed()) {
+    error = b->error();
+    return nullptr;
+  }
+  return b;
+}
+
+bool SceneManager::LoadNow(std::string_view nameIn) {
+  std::string name(nameIn), error;
+  auto b = BeginBuild(world_, name, error);
+  if (b) b->Step(-1);
+  if (!b || b->failed()) {
+    lastError_ = "scene \"" + name + "\" was not loaded: " + (b ? b->error() : error);
+    world_.log().Error(lastError_);
+    return false;
+  }
+  return Replace(std::move(b), name);
+}
+
+void SceneManager::ProcessPending() {
+  if (!pending_) return;
+  Pending& p = *pending_;
+  std::string error;
+  if (!p.begun) {
+    p.begun = true;
+    p.builder = BeginBuild(world_, p.name, error);
+  }
+  bool done = true;
+  if (p.builder) done = p.builder->Step(p.async ? kEntitiesPerFrame : -1);
+  if (p.async && p.builder) p.async->progress = 0.9f * p.builder->progress();
+  if (!done) return;
+  std::unique_ptr<Pending> finished = std::move(pending_);
+  if (!finished->builder || finished->builder->failed()) {
+    lastError_ = "scene \"" + finished->name + "\" was not loaded: " +
+                 (finished->builder ? finished->builder->error() : error);
+    world_.log().Error(lastError_);
+    if (finished->async) finished->async->isDone = finished->async->failed = true;
+    return;
+  }
+  Replace(std::move(finished->builder), finished->name);
+  if (finished->async) {
+    finished->async->progress = 1;
+    finished->async->isDone = true;
+  }
+}
+
+bool SceneManager::Replace(std::unique_ptr<SceneBuilder> built, const std::string& name) {
+  lastError_.clear();
+  world_.ForEachSystem(&WorldSystem::OnSceneWillChange);
+  // The old scene goes first, hooks and all; the persistent entities stay.
+  if (active_) {
+    Scene* old = active_.get();
+    auto roots = world_.RootEntities();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+      if ((*it)->scene() == old && world_.Resolve((*it)->id()) == *it) world_.TearDown(*it, true);
+    old->loaded_ = false;
+    retired_.push_back(std::move(active_));
+  }
+  active_ = MakeScene(name);
+  active_->loaded_ = true;
+  built->AssignScene(active_.get());
+  std::vector<Entity*> roots = built->TakeRoots();
+  int count = 0;
+  for (Entity* r : roots) r->ForEachInTree([&](Entity&) { ++count; });
+  for (Entity* r : roots)
+    if (world_.Resolve(r->id()) == r) world_.Awaken(r);
+  world_.log().Info("scene \"" + name + "\" loaded (" + std::to_string(count) + " entities)");
+  return true;
+}
+
+}  // namespace kc
