@@ -79,6 +79,7 @@ struct SceneBody {
   std::vector<SceneBody*> noCollide;     // jointed bodies it must not touch
   bool dirty = true;
   bool inWorld = false;
+  bool inWorldBefore = false;
   btVector3 preLin{0, 0, 0}, preAng{0, 0, 0}, preCom{0, 0, 0};
 };
 
@@ -327,6 +328,9 @@ void PhysicsScene::RebuildBody(SceneBody& b) {
   }
   const BodyDesc& d = b.desc;
   bool dynamic = !d.kinematic;
+  // A body let go by its animation starts at rest, not with the speed it was moved at.
+  if (dynamic && !b.obj.dynamic && b.inWorldBefore) lin = ang = btVector3(0, 0, 0);
+  b.inWorldBefore = true;
   for (SceneCollider* c : b.solids)
     if (c->desc.shape.type == ShapeType::Mesh && c->builtConvex != (c->desc.shape.convex || dynamic))
       RebuildColliderShape(*c);
@@ -482,15 +486,21 @@ void PhysicsScene::SetBodyPose(SceneBody* b, const Vec3& position, const Quat& r
   if (!b || !Finite(position)) return;
   btTransform pose = MakeTransform(position, rotation) * b->comShift;
   btRigidBody& rb = *b->rb;
-  if (b->desc.kinematic) {
-    if ((pose.getOrigin() - rb.getInterpolationWorldTransform().getOrigin()).length() > kKinematicJump)
-      rb.setInterpolationWorldTransform(pose);
-    rb.setWorldTransform(pose);
-  } else {
-    rb.setWorldTransform(pose);
+  rb.setWorldTransform(pose);
+  rb.setInterpolationWorldTransform(pose);
+  if (!b->desc.kinematic) rb.activate(true);
+  if (b->inWorld) impl_->world.updateSingleAabb(&rb);
+  PlaceTriggerFollowers(*b);
+}
+
+void PhysicsScene::MoveKinematic(SceneBody* b, const Vec3& position, const Quat& rotation) {
+  if (!b || !Finite(position)) return;
+  if (!b->desc.kinematic) return SetBodyPose(b, position, rotation);
+  btTransform pose = MakeTransform(position, rotation) * b->comShift;
+  btRigidBody& rb = *b->rb;
+  if ((pose.getOrigin() - rb.getInterpolationWorldTransform().getOrigin()).length() > kKinematicJump)
     rb.setInterpolationWorldTransform(pose);
-    rb.activate(true);
-  }
+  rb.setWorldTransform(pose);
   if (b->inWorld) impl_->world.updateSingleAabb(&rb);
   PlaceTriggerFollowers(*b);
 }

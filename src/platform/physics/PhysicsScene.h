@@ -74,6 +74,7 @@ struct BodyDesc {
   Vec3 linearFactor{1, 1, 1};   // 0 on an axis freezes motion along it
   Vec3 angularFactor{1, 1, 1};  // 0 on an axis freezes rotation about it
   bool neverSleep = false;
+  bool operator==(const BodyDesc&) const = default;
 };
 
 struct ColliderDesc {
@@ -153,8 +154,11 @@ class PhysicsScene {
   void SetBodyDesc(SceneBody* b, const BodyDesc& desc);
   const BodyDesc& bodyDesc(const SceneBody* b) const;
   uint64_t bodyUser(const SceneBody* b) const;
-  // Dynamic: a teleport (velocity kept). Kinematic: the pose to reach at the next step.
+  // A teleport: velocity is kept on a dynamic body, a kinematic one gets none from it.
   void SetBodyPose(SceneBody* b, const Vec3& position, const Quat& rotation);
+  // Kinematic: the pose to reach by the end of the next step, sweeping what is in the way
+  // (a jump of more than a few metres is a teleport).
+  void MoveKinematic(SceneBody* b, const Vec3& position, const Quat& rotation);
   void GetBodyPose(const SceneBody* b, Vec3& position, Quat& rotation) const;
   Vec3 LinearVelocity(const SceneBody* b) const;
   Vec3 AngularVelocity(const SceneBody* b) const;  // radians per second, world axes
