@@ -2,7 +2,11 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "platform/core/World.h"
 
 namespace kc {
 
@@ -89,5 +93,17 @@ std::shared_ptr<AudioClip> AudioClip::Silent(float seconds, int sampleRate) {
   clip->samples.assign(static_cast<size_t>(s * sampleRate), 0);
   return clip;
 }
+
+namespace {
+std::shared_ptr<AudioClip> LoadWavFile(World&, const std::string&, const std::string& fullPath) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot be read");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return AudioClip::FromWav(bytes);
+}
+// A second of silence: whoever waits for the sound's end still sees one.
+std::shared_ptr<AudioClip> SilentClip(World&) { return AudioClip::Silent(1.0f); }
+}  // namespace
+KC_ASSET_LOADER(AudioClip, LoadWavFile, SilentClip);
 
 }  // namespace kc

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/World.h"
+
 namespace kc {
 
 namespace {
@@ -116,5 +118,13 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const std::strin
   }
   return m;
 }
+
+namespace {
+std::shared_ptr<AudioMixer> LoadMixerFile(World& w, const std::string& path, const std::string&) {
+  return AudioMixer::FromJson(w.assets().ReadJson(path), path);
+}
+std::shared_ptr<AudioMixer> MasterMixer(World&) { return AudioMixer::MasterOnly(); }
+}  // namespace
+KC_ASSET_LOADER(AudioMixer, LoadMixerFile, MasterMixer);
 
 }  // namespace kc
