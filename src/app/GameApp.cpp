@@ -12,6 +12,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
 
 namespace kc {
 
@@ -33,12 +34,6 @@ const char* GameUsage() {
          "  --size WxH            window size (default 1280x720)\n"
          "  --frames N            quit after N frames\n"
          "  --help                this text\n";
-}
-
-std::string DefaultDataDir() {
-  if (const char* x = std::getenv("XDG_DATA_HOME"); x && *x) return std::string(x) + "/kitcar";
-  if (const char* h = std::getenv("HOME"); h && *h) return std::string(h) + "/.local/share/kitcar";
-  return "./kitcar-data";
 }
 
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
@@ -102,7 +97,7 @@ int RunGame(const GameOptions& opt) {
 
   World::Options wo;
   wo.assetRoot = opt.assets;
-  wo.dataDir = opt.dataDir.empty() ? DefaultDataDir() : opt.dataDir;
+  wo.dataDir = opt.dataDir.empty() ? DefaultSaveFolder() : opt.dataDir;
   wo.seed = opt.seed.value_or(0);
   wo.headless = opt.headless;
   // The console's answers own standard output; log lines go to standard error.
@@ -111,6 +106,7 @@ int RunGame(const GameOptions& opt) {
   std::filesystem::create_directories(wo.dataDir, ec);
   if (!ec) wo.logFile = wo.dataDir + "/kitcar.log";
   World world(wo);
+  Prefs(world);  // open the save data before the first scene reads it
   world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
   if (!opt.headless) world.log().Warning("this build has no window yet: running headless");
 

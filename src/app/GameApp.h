@@ -26,7 +26,6 @@ struct GameOptions {
 // Parses argv; on a bad option returns false with the message in error.
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);
 const char* GameUsage();
-std::string DefaultDataDir();
 
 // Runs the game; returns the process exit code.
 int RunGame(const GameOptions& options);

@@ -171,7 +171,7 @@ void World::Frame(float realDelta) {
     fixedAccumulator_ -= fixed;
     ++steps;
   }
-  if (steps == time_.maxFixedStepsPerFrame && fixedAccumulator_ > fixed) fixedAccumulator_ = fixed;
+  if (steps == time_.maxFixedStepsPerFrame && fixedAccumulator_ >= fixed) fixedAccumulator_ = 0;  // drop the backlog
   time_.inFixedStep = false;
   time_.deltaTime = dt;
 

@@ -22,6 +22,8 @@ class PreferenceStore {
     std::string fileName = "prefs.db";  // inside folder
     double flushIntervalSeconds = 2.0;  // a change reaches the disk at most this long after
     Log* log = nullptr;                 // warnings and errors go here
+    int busyTimeoutMs = 1000;           // how long a write waits for another process's lock
+    bool memoryOnly = false;            // no file at all (tests, worlds without a save folder)
   };
 
   explicit PreferenceStore(const Options& options);
@@ -41,13 +43,21 @@ class PreferenceStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
-  // Writes every pending change now and waits until it is on disk.
-  void Save();
+  // Writes every pending change now and waits until it is on disk. False when the write
+  // failed (the changes stay pending) or the store runs in memory only.
+  bool Save();
   // Called once a frame with the real time in seconds: starts a background flush when
   // changes have waited flushIntervalSeconds. Never blocks.
   void Tick(double realTimeSeconds);
   // Starts a background flush now without waiting (scene loads do this).
   void FlushAsync();
+  // Blocks until every flush started so far has finished.
+  void WaitForWriter();
+
+  // False when the save folder or file could not be used: values then live for this run only.
+  bool persistent() const;
+  // Flushes the writer has finished, successful or not.
+  uint64_t flushCount() const;
 
   const std::string& path() const;
   size_t size() const;
@@ -56,5 +66,8 @@ class PreferenceStore {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// $XDG_DATA_HOME/kitcar, else ~/.local/share/kitcar.
+std::string DefaultSaveFolder();
 
 }  // namespace kc

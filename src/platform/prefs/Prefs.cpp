@@ -1,0 +1,74 @@
+#include "platform/prefs/Prefs.h"
+
+#include <cmath>
+
+#include "platform/core/Console.h"
+#include "platform/core/Format.h"
+#include "platform/core/Schema.h"
+
+namespace kc {
+
+static PreferenceStore::Options StoreOptions(World& w) {
+  PreferenceStore::Options o;
+  o.folder = w.options().dataDir;
+  o.memoryOnly = o.folder.empty();
+  o.log = &w.log();
+  return o;
+}
+
+PrefsSystem::PrefsSystem(World& world) : world_(world), store_(StoreOptions(world)) {}
+
+void PrefsSystem::OnEndFrame() { store_.Tick(world_.time().realTime); }
+void PrefsSystem::OnSceneWillChange() { store_.FlushAsync(); }
+void PrefsSystem::OnQuit() { store_.Save(); }
+
+PreferenceStore& Prefs(World& world) { return world.System<PrefsSystem>().store(); }
+
+namespace {
+
+// pref get int|float|string KEY [DEFAULT] | pref set TYPE KEY VALUE | pref deleteall | pref save
+std::optional<Json> PrefCommand(Console& c, const ConsoleArgs& a) {
+  PreferenceStore& s = Prefs(c.world());
+  const std::string& op = a[1];
+  if (op == "deleteall") {
+    s.DeleteAll();
+    return Json::object();
+  }
+  if (op == "save") {
+    if (!s.Save() && s.persistent()) throw ConsoleError("the preference store could not be written (see log)");
+    return Json::object();
+  }
+  if (op != "get" && op != "set") throw ConsoleError("pref get|set|deleteall|save");
+  const std::string& type = a[2];
+  const std::string& key = a[3];
+  if (type != "int" && type != "float" && type != "string")
+    throw ConsoleError("a preference type is int, float or string");
+  if (op == "get") {
+    bool hasDefault = a.size() > 4;
+    if (type == "int") return Json{{"value", s.GetInt(key, hasDefault ? std::stoi(a[4]) : 0)}};
+    if (type == "float") return Json{{"value", FloatJson(s.GetFloat(key, hasDefault ? std::stof(a[4]) : 0.0f))}};
+    return Json{{"value", s.GetString(key, hasDefault ? a[4] : std::string())}};
+  }
+  const std::string& value = a[4];
+  if (type == "int") {
+    size_t used = 0;
+    long long v = std::stoll(value, &used);
+    if (used != value.size() || v < INT32_MIN || v > INT32_MAX) throw ConsoleError("not a 32-bit int: " + value);
+    s.SetInt(key, static_cast<int>(v));
+  } else if (type == "float") {
+    size_t used = 0;
+    float v = std::stof(value, &used);
+    if (used != value.size() || !std::isfinite(v)) throw ConsoleError("not a float: " + value);
+    s.SetFloat(key, v);
+  } else {
+    s.SetString(key, value);
+  }
+  return Json::object();
+}
+
+}  // namespace
+
+KC_CONSOLE_COMMAND(pref, "pref", "pref get int|float|string KEY [DEFAULT] | pref set TYPE KEY VALUE | pref deleteall | pref save",
+                   PrefCommand);
+
+}  // namespace kc

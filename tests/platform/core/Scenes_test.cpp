@@ -1,0 +1,259 @@
+// Scene and prefab files, loading, background loads, persistence, and bad files.
+#include "CoreFixture.h"
+#include "platform/core/Event.h"
+#include "platform/core/SceneManager.h"
+
+namespace kc::test {
+namespace {
+
+class Holder : public Component {
+ public:
+  EntityRef Target;
+  Ref<Holder> Other;
+  int Count = 0;
+  float Speed = 1;
+  std::string Label;
+  Vec3 Offset{0, 0, 0};
+  Color Tint;
+  std::vector<int> Numbers;
+  std::shared_ptr<Prefab> Spawn;
+  Event OnPress;
+  bool started = false;
+  static void Describe(Schema<Holder>& s) {
+    s.Field("Target", &Holder::Target);
+    s.Field("Other", &Holder::Other);
+    s.Field("Count", &Holder::Count);
+    s.Field("Speed", &Holder::Speed).Unit("m/s");
+    s.Field("Label", &Holder::Label);
+    s.Field("Offset", &Holder::Offset);
+    s.Field("Tint", &Holder::Tint);
+    s.Field("Numbers", &Holder::Numbers);
+    s.Field("Spawn", &Holder::Spawn);
+    s.Field("OnPress", &Holder::OnPress);
+    s.Op("Bump", &Holder::Bump);
+    s.Op("AddCount", &Holder::AddCount);
+  }
+  void Start() override { started = true; }
+  void Bump() { ++Count; }
+  void AddCount(int n) { Count += n; }
+};
+KC_COMPONENT(Holder);
+
+const char* kGood = R"({
+  "entities": [
+    {"id": "a", "name": "A", "tag": "Player", "layer": 11, "position": [1, 2, 3], "rotation": [0, 90, 0],
+     "components": [{"type": "Holder", "id": "ha", "fields": {
+        "Target": "#b/Inner", "Other": "#hb", "Count": 2, "Speed": 2.5, "Label": "hi",
+        "Offset": [1, 0, 0], "Tint": "#ff000080", "Numbers": [1, 2, 3], "Spawn": "@prefabs/p.json",
+        "OnPress": [{"target": "#b", "call": "Holder.AddCount", "arg": 5}, {"target": "#a", "call": "Holder.Bump"}]}}]},
+    {"id": "b", "name": "B", "active": false,
+     "components": [{"type": "Holder", "id": "hb"}],
+     "children": [{"name": "Inner"}]},
+    {"prefab": "@prefabs/p.json", "name": "FromPrefab", "position": [0, 5, 0], "fields": {"Holder": {"Count": 9}}}
+  ]
+})";
+
+const char* kPrefab = R"({"root": {"name": "P", "components": [{"type": "Holder", "fields": {"Count": 1, "Target": "#kid"}}],
+  "children": [{"id": "kid", "name": "Kid"}]}})";
+
+struct SceneTest : ::testing::Test {
+  AssetDir dir{"scenes"};
+  std::unique_ptr<World> w;
+  void SetUp() override {
+    dir.Write("scenes/build.json", R"({"scenes": ["Good", "Other", "Bad"]})");
+    dir.Write("scenes/Good.json", kGood);
+    dir.Write("scenes/Other.json", R"({"entities": [{"name": "OtherRoot"}]})");
+    dir.Write("prefabs/p.json", kPrefab);
+    w = std::make_unique<World>(dir.Options());
+  }
+};
+
+TEST_F(SceneTest, LoadsEntitiesFieldsReferencesAndPrefabs) {
+  ASSERT_TRUE(w->scenes().LoadNow("Good")) << w->scenes().lastError();
+  Entity* a = w->Find("A");
+  ASSERT_NE(a, nullptr);
+  EXPECT_EQ(a->tag(), "Player");
+  EXPECT_EQ(a->layer(), 11);
+  EXPECT_NEAR(glm::distance(a->transform().position(), Vec3(1, 2, 3)), 0, 1e-5);
+  EXPECT_NEAR(a->transform().localEulerAngles().y, 90, 1e-3);
+  auto* h = a->GetComponent<Holder>();
+  ASSERT_NE(h, nullptr);
+  Entity* b = w->FindIncludingInactive("B");
+  ASSERT_NE(b, nullptr);
+  EXPECT_FALSE(b->activeSelf());
+  EXPECT_EQ(h->Target.get(), b->Find("Inner"));
+  EXPECT_EQ(h->Other.get(), b->GetComponent<Holder>());
+  EXPECT_EQ(h->Count, 2);
+  EXPECT_FLOAT_EQ(h->Speed, 2.5f);
+  EXPECT_EQ(h->Label, "hi");
+  EXPECT_NEAR(h->Tint.a, 128 / 255.0f, 1e-6);
+  EXPECT_EQ(h->Numbers, (std::vector<int>{1, 2, 3}));
+  ASSERT_NE(h->Spawn, nullptr);
+  EXPECT_FALSE(h->Spawn->isPlaceholder());
+
+  Entity* fp = w->Find("FromPrefab");
+  ASSERT_NE(fp, nullptr);
+  EXPECT_EQ(fp->GetComponent<Holder>()->Count, 9) << "override on the instance";
+  EXPECT_EQ(fp->GetComponent<Holder>()->Target.get(), fp->Find("Kid")) << "the prefab's own ids";
+  EXPECT_NEAR(fp->transform().position().y, 5, 1e-6);
+
+  // The event runs its bindings in order, with their fixed arguments.
+  h->OnPress.Invoke(*w);
+  EXPECT_EQ(b->GetComponent<Holder>()->Count, 5);
+  EXPECT_EQ(h->Count, 3);
+
+  Entity* spawned = w->Instantiate(*h->Spawn, Vec3(0, 0, 9), Quat(1, 0, 0, 0), a);
+  ASSERT_NE(spawned, nullptr);
+  EXPECT_EQ(spawned->name(), "P(Clone)");
+  EXPECT_EQ(spawned->parent(), a);
+  EXPECT_NEAR(spawned->transform().position().z, 9, 1e-5);
+}
+
+TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentEntities) {
+  ASSERT_TRUE(w->scenes().LoadNow("Good"));
+  Entity* keeper = w->CreateEntity("Keeper");
+  w->DontDestroyOnLoad(keeper);
+  EntityRef a(w->Find("A"));
+  ASSERT_TRUE(w->scenes().LoadScene("Other"));
+  EXPECT_TRUE(a) << "the old scene lives until the end of the frame";
+  w->Frame(0.02f);
+  EXPECT_FALSE(a);
+  EXPECT_NE(w->Find("OtherRoot"), nullptr);
+  EXPECT_EQ(w->Find("Keeper"), keeper);
+  EXPECT_EQ(w->scenes().activeScene()->name(), "Other");
+  EXPECT_EQ(w->scenes().activeScene()->buildIndex(), 1);
+
+  ASSERT_TRUE(w->scenes().LoadScene(0));
+  w->Frame(0.02f);
+  EXPECT_NE(w->Find("A"), nullptr);
+  EXPECT_FALSE(w->scenes().LoadScene(7));
+  EXPECT_FALSE(w->scenes().LoadScene("Nowhere"));
+}
+
+TEST_F(SceneTest, BackgroundLoadReportsProgressOverFrames) {
+  std::string big = R"({"entities": [)";
+  for (int i = 0; i < 300; ++i) big += std::string(i ? "," : "") + R"({"name": "E)" + std::to_string(i) + R"("})";
+  big += "]}";
+  dir.Write("scenes/Other.json", big);
+  auto op = w->scenes().LoadSceneAsync("Other");
+  std::vector<float> seen;
+  for (int i = 0; i < 100 && !op->isDone; ++i) {
+    w->Frame(0.02f);
+    seen.push_back(op->progress);
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed);
+  EXPECT_GT(seen.size(), 3u) << "spread over several frames";
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LT(seen.front(), 0.5f);
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+  EXPECT_NE(w->Find("E299"), nullptr);
+}
+
+TEST_F(SceneTest, StartRunsOnTheFirstFrameAfterTheLoad) {
+  ASSERT_TRUE(w->scenes().LoadScene("Good"));
+  w->Frame(0.02f);  // the load happens at the end of this frame
+  auto* h = w->Find("A")->GetComponent<Holder>();
+  EXPECT_FALSE(h->started);
+  w->Frame(0.02f);
+  EXPECT_TRUE(h->started);
+}
+
+struct BadCase {
+  const char* name;
+  const char* file;     // the scene file's text
+  const char* message;  // must appear in the error
+};
+
+class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadCase> {};
+
+TEST_P(BadSceneTest, OneClearErrorAndTheOldSceneStays) {
+  ASSERT_TRUE(w->scenes().LoadNow("Other"));
+  dir.Write("scenes/Bad.json", GetParam().file);
+  EXPECT_FALSE(w->scenes().LoadNow("Bad"));
+  EXPECT_NE(w->scenes().lastError().find(GetParam().message), std::string::npos) << w->scenes().lastError();
+  EXPECT_NE(w->scenes().lastError().find("scenes/Bad.json"), std::string::npos);
+  EXPECT_NE(w->Find("OtherRoot"), nullptr);
+  EXPECT_EQ(w->RootEntities().size(), 1u) << "nothing of the broken file is left behind";
+  // The same through a frame-end load.
+  ASSERT_TRUE(w->scenes().LoadScene("Bad"));
+  w->Frame(0.02f);
+  EXPECT_NE(w->Find("OtherRoot"), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, BadSceneTest,
+    ::testing::Values(
+        BadCase{"NotJson", "{\"entities\": [", "not valid JSON"},
+        BadCase{"NoEntities", "{\"things\": []}", "a scene file is"},
+        BadCase{"UnknownType", R"({"entities": [{"name": "Car", "components": [{"type": "Warp"}]}]})",
+                "entity \"Car\": field \"components[0]\": unknown component type \"Warp\""},
+        BadCase{"UnknownField",
+                R"({"entities": [{"name": "Car", "components": [{"type": "Holder", "fields": {"Cuont": 1}}]}]})",
+                "entity \"Car\": field \"Cuont\": unknown field of Holder"},
+        BadCase{"WrongType",
+                R"({"entities": [{"name": "Car", "components": [{"type": "Holder", "fields": {"Count": "two"}}]}]})",
+                "field \"Count\": expected an int"},
+        BadCase{"Dangling",
+                R"({"entities": [{"name": "Car", "components": [{"type": "Holder", "fields": {"Target": "#nope"}}]}]})",
+                "field \"Target\": dangling reference"},
+        BadCase{"WrongComponentKind",
+                R"({"entities": [{"id": "x", "name": "X"}, {"name": "Car", "components": [{"type": "Holder", "fields": {"Other": "#x"}}]}]})",
+                "no component of the field's type"},
+        BadCase{"UnknownTag", R"({"entities": [{"name": "Car", "tag": "Plaeyr"}]})", "unknown tag \"Plaeyr\""},
+        BadCase{"UnknownLayer", R"({"entities": [{"name": "Car", "layer": 40}]})", "unknown layer"},
+        BadCase{"DuplicateId", R"({"entities": [{"id": "a", "name": "A"}, {"id": "a", "name": "B"}]})", "used twice"},
+        BadCase{"MissingPrefab", R"({"entities": [{"prefab": "@prefabs/none.json"}]})", "missing or broken"},
+        BadCase{"PrefabEscapes", R"({"entities": [{"prefab": "@../../etc/passwd"}]})", "missing or broken"},
+        BadCase{"BadEventTarget",
+                R"({"entities": [{"name": "Car", "components": [{"type": "Holder", "fields": {"OnPress": [{"target": "#zz", "call": "Holder.Bump"}]}}]}]})",
+                "dangling reference"},
+        BadCase{"BadEventOperation",
+                R"({"entities": [{"id": "c", "name": "Car", "components": [{"type": "Holder", "fields": {"OnPress": [{"target": "#c", "call": "Holder.Fly"}]}}]}]})",
+                "Holder has no operation \"Fly\""},
+        BadCase{"UnknownEntityKey", R"({"entities": [{"name": "Car", "postion": [0, 0, 0]}]})", "unknown entity key"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SceneTest, PrefabThatContainsItselfIsACycle) {
+  dir.Write("prefabs/loop.json", R"({"root": {"name": "L", "children": [{"prefab": "@prefabs/loop.json"}]}})");
+  dir.Write("scenes/Bad.json", R"({"entities": [{"prefab": "@prefabs/loop.json"}]})");
+  EXPECT_FALSE(w->scenes().LoadNow("Bad"));
+  EXPECT_NE(w->scenes().lastError().find("contains itself"), std::string::npos) << w->scenes().lastError();
+}
+
+TEST_F(SceneTest, MissingAssetIsAPlaceholderNotAFailure) {
+  dir.Write("scenes/Bad.json",
+            R"({"entities": [{"name": "Car", "components": [{"type": "Holder", "fields": {"Spawn": "@prefabs/gone.json"}}]}]})");
+  ASSERT_TRUE(w->scenes().LoadNow("Bad"));
+  auto* h = w->Find("Car")->GetComponent<Holder>();
+  ASSERT_NE(h->Spawn, nullptr);
+  EXPECT_TRUE(h->Spawn->isPlaceholder());
+  EXPECT_TRUE(w->log().Contains("asset \"prefabs/gone.json\" (Prefab) is missing; using a placeholder"));
+  EXPECT_EQ(w->Instantiate(*h->Spawn), nullptr) << "an empty prefab instantiates nothing";
+}
+
+TEST(Settings, LayersAndTagsFromTheProjectFile) {
+  AssetDir dir("settings");
+  dir.Write("settings/project.json", R"({"layers": {"11": "Car", "20": "CarParts"}, "tags": ["Trailer"]})");
+  World w(dir.Options());
+  EXPECT_EQ(w.settings().LayerFromName("Car"), 11);
+  EXPECT_EQ(w.settings().layers[20], "CarParts");
+  EXPECT_TRUE(w.settings().HasTag("Trailer"));
+  EXPECT_TRUE(w.settings().HasTag("Player"));
+  EXPECT_FALSE(w.settings().HasTag("Nope"));
+}
+
+TEST(Worlds, TwoWorldsSideBySideShareNothing) {
+  World a, b;
+  Entity* ea = a.CreateEntity("Car");
+  b.CreateEntity("Car");
+  EXPECT_EQ(a.Find("Car"), ea);
+  EXPECT_NE(b.Find("Car"), ea);
+  a.log().Info("only in a");
+  EXPECT_FALSE(b.log().Contains("only in a"));
+  EntityRef r(ea);
+  EXPECT_EQ(r.worldPtr(), &a);
+}
+
+}  // namespace
+}  // namespace kc::test
