@@ -123,7 +123,8 @@ TEST(AudioSource, LevelsReachTheMixerOutput) {
 
   // Through a mixer group whose level is an exposed parameter in decibels.
   auto mixer = AudioMixer::FromJson(Json::parse(R"({"groups": [{"name": "Master"}, {"name": "SFX"}],
-      "exposed": [{"name": "volumeSFX", "group": "SFX"}]})"), "m");
+      "exposed": [{"name": "volumeSFX", "group": "SFX"}]})"),
+                                    "m");
   f.src->mixer = mixer;
   f.src->mixerGroup = "SFX";
   mixer->SetFloat("volumeSFX", -6.0206f);
@@ -136,7 +137,8 @@ TEST(AudioSource, LevelsReachTheMixerOutput) {
   f.w.Frame(0.1f);
   f.w.Frame(0.1f);
   EXPECT_FLOAT_EQ(NextSample(f.w), 0.5f);  // the master, with one log line
-  EXPECT_EQ(f.w.log().Count("AudioSource on /Radio: mixer runtime has no group \"Nope\"; using its master"), 1u);
+  EXPECT_EQ(f.w.log().Count("AudioSource on /Radio: mixer runtime has no group \"Nope\"; using its master"),
+            1u);
   f.src->mixer.reset();
 
   // The game's overall volume.
@@ -221,7 +223,8 @@ TEST(AudioSource, ConsoleAnswersSoundAndFields) {
   EXPECT_TRUE(Json::parse(console.Execute("set /Radio AudioSource.volume 0.3"))["ok"].get<bool>());
   EXPECT_TRUE(Json::parse(console.Execute("call /Radio AudioSource.Play"))["ok"].get<bool>());
   Json on = Json::parse(console.Execute("sound /Radio"));
-  EXPECT_EQ(on["value"], Json::parse(R"({"clip": "@sounds/horn.wav", "playing": true, "volume": 0.3, "loop": false})"));
+  EXPECT_EQ(on["value"],
+            Json::parse(R"({"clip": "@sounds/horn.wav", "playing": true, "volume": 0.3, "loop": false})"));
   EXPECT_EQ(Json::parse(console.Execute("get /Radio AudioSource.volume"))["value"], 0.3);
   EXPECT_FALSE(Json::parse(console.Execute("sound /Nowhere"))["ok"].get<bool>());
 }
@@ -273,8 +276,9 @@ TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
   ASSERT_TRUE(broken);
   EXPECT_TRUE(broken->isPlaceholder());
   EXPECT_FLOAT_EQ(broken->length(), 1.0f);
-  EXPECT_TRUE(w.log().Contains("asset \"sounds/broken.wav\" (AudioClip) is broken: not a usable WAV file: "
-                               "no RIFF/WAVE header; using a placeholder"));
+  EXPECT_TRUE(
+      w.log().Contains("asset \"sounds/broken.wav\" (AudioClip) is broken: not a usable WAV file: "
+                       "no RIFF/WAVE header; using a placeholder"));
   auto missing = w.assets().Load<AudioClip>("sounds/nothing.wav");
   ASSERT_TRUE(missing);
   EXPECT_TRUE(missing->isPlaceholder());
