@@ -9,6 +9,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Console.h"
 #include "platform/core/World.h"
 
@@ -274,6 +275,29 @@ TEST(Animator, FieldCurvesOfEveryKindAndBadOnesReportOnce) {
   ghost->SetActive(false);
   w.Frame(0.1f);
   EXPECT_TRUE(ghost->activeSelf());
+}
+
+// What a renderer module does for "material._Color": a writer for the prefix.
+TEST(Animator, RegisteredWritersTakePropertiesThatAreNotFields) {
+  static std::vector<std::string> writes;  // the registry lives as long as the process
+  writes.clear();
+  ClipPropertyWriters::Instance().Register(
+      "testmaterial",
+      [](Entity& e, const std::string& name, const std::array<float, 4>& v, int width, std::string& why) {
+        if (name != "_Color") {
+          why = "no such property";
+          return false;
+        }
+        writes.push_back(e.name() + " " + name + " " + std::to_string(width) + " " + std::to_string(v[1]));
+        return true;
+      });
+  World w;
+  MakeCar(w, R"({"states": [{"name": "S", "clip": {"length": 1, "curves": [
+      {"path": "Door", "property": "testmaterial._Color", "keys": [[0, [1, 0, 0, 1]], [1, [1, 1, 0, 1]]]},
+      {"path": "Door", "property": "testmaterial._Gloss", "keys": [[0, 1]]}]}}]})");
+  Frames(w, 2, 0.25f);
+  EXPECT_EQ(writes, (std::vector<std::string>{"Door _Color 4 0.250000", "Door _Color 4 0.500000"}));
+  EXPECT_EQ(w.log().Count("/Car: clip \"S\" cannot write \"testmaterial._Gloss\": no such property"), 1u);
 }
 
 TEST(Animator, AnEventThatHidesTheEntityStopsTheRest) {
