@@ -385,6 +385,10 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   write("animations/door.controller.json",
         R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
   write("animations/broken.controller.json", R"({"states": [{"name": "A"}], "defaultState": "B"})");
+  std::filesystem::create_directories(root / "prefabs");
+  write("prefabs/door.json", R"({"root": {"name": "Door", "components": [
+      {"type": "Animator", "fields": {"controller": "@animations/door.controller.json", "speed": 2}},
+      {"type": "Animation", "fields": {"clips": ["@animations/open.anim.json"], "playAutomatically": false}}]}})");
 
   World::Options o;
   o.assetRoot = root.string();
@@ -396,6 +400,17 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   EXPECT_EQ(a->controller->states[0].clip->name, "open");
   Frames(w, 5);
   EXPECT_NEAR(e->transform().localPosition().x, 0.5f, 1e-4);
+
+  // The same from a prefab, as a scene would say it.
+  Entity* fromFile = w.Instantiate("prefabs/door.json", {0, 0, 0}, Quat(1, 0, 0, 0));
+  ASSERT_TRUE(fromFile);
+  auto* prefabAnimator = fromFile->GetComponent<Animator>();
+  ASSERT_TRUE(prefabAnimator);
+  EXPECT_EQ(prefabAnimator->controller, a->controller);  // one asset, shared
+  EXPECT_FLOAT_EQ(prefabAnimator->speed, 2);
+  auto* legacy = fromFile->GetComponent<Animation>();
+  ASSERT_TRUE(legacy);
+  EXPECT_TRUE(legacy->Play("open"));
 
   auto broken = w.assets().Load<AnimatorController>("animations/broken.controller.json");
   ASSERT_TRUE(broken);
