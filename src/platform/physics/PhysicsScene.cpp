@@ -202,6 +202,10 @@ struct PhysicsScene::Impl {
   btSequentialImpulseConstraintSolver solver;
   OverlapFilter filter;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  // What hinges to the world hold on to: one per scene, never in the world itself
+  // (Bullet's own shared fixed body would be touched by every World at once).
+  btEmptyShape anchorShape;
+  btRigidBody anchor{btRigidBody::btRigidBodyConstructionInfo(0, nullptr, &anchorShape)};
 };
 
 PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
@@ -918,25 +922,23 @@ SceneJoint* PhysicsScene::CreateHinge(const HingeDesc& desc, uint64_t user) {
     j->frameB = world;
   }
   btTransform fa = a.comShift.inverse() * j->frameA;
-  if (desc.connected) {
-    btTransform fb = desc.connected->comShift.inverse() * j->frameB;
-    j->constraint = std::make_unique<btHingeConstraint>(*a.rb, *desc.connected->rb, fa, fb, false);
-  } else {
-    j->constraint = std::make_unique<btHingeConstraint>(*a.rb, fa, false);
-  }
+  btRigidBody& other = desc.connected ? *desc.connected->rb : impl_->anchor;
+  btTransform fb = desc.connected ? desc.connected->comShift.inverse() * j->frameB : j->frameB;
+  j->constraint = std::make_unique<btHingeConstraint>(*a.rb, other, fa, fb, false);
   btHingeConstraint& h = *j->constraint;
   if (desc.useLimits) {
     constexpr float kDeg = 3.14159265f / 180.0f;
     float lo = std::clamp(desc.minAngle, -180.0f, 180.0f) * kDeg;
     float hi = std::clamp(desc.maxAngle, -180.0f, 180.0f) * kDeg;
     if (lo > hi) std::swap(lo, hi);
-    h.setLimit(lo, hi, 0.9f, 0.3f, 1.0f - 0.5f * std::clamp(desc.bounciness, 0.0f, 1.0f));
+    // Bullet reads the last value as the bounce at the limits.
+    h.setLimit(lo, hi, 0.9f, 0.3f, std::clamp(desc.bounciness, 0.0f, 1.0f));
   } else {
     h.setLimit(1.0f, -1.0f);
   }
   h.setJointFeedback(&j->feedback);
   h.enableFeedback(true);
-  impl_->world.addConstraint(&h, !desc.enableCollision);
+  impl_->world.addConstraint(&h, desc.connected && !desc.enableCollision);
   a.joints.push_back(j.get());
   if (desc.connected) {
     desc.connected->joints.push_back(j.get());
