@@ -2,13 +2,19 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+
+#include "platform/core/World.h"
 
 namespace kc {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 [[noreturn]] void Bad(const std::string& what) { throw std::runtime_error("not a usable WAV file: " + what); }
@@ -75,8 +81,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes) {
   size_t frames = dataSize / bytesPerFrame;
   clip->samples.resize(frames * channels);
   for (size_t i = 0; i < frames * channels; ++i) {
-    if (bits == 16) clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i));
-    else clip->samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) << 8);
+    if (bits == 16)
+      clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i));
+    else
+      clip->samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) << 8);
   }
   return clip;
 }
@@ -89,5 +97,17 @@ std::shared_ptr<AudioClip> AudioClip::Silent(float seconds, int sampleRate) {
   clip->samples.assign(static_cast<size_t>(s * sampleRate), 0);
   return clip;
 }
+
+namespace {
+std::shared_ptr<AudioClip> LoadWavFile(World&, const std::string&, const std::string& fullPath) {
+  std::ifstream in(fullPath, std::ios::binary);
+  if (!in) throw std::runtime_error("cannot be read");
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return AudioClip::FromWav(bytes);
+}
+// A second of silence: whoever waits for the sound's end still sees one.
+std::shared_ptr<AudioClip> SilentClip(World&) { return AudioClip::Silent(1.0f); }
+}  // namespace
+KC_ASSET_LOADER(AudioClip, LoadWavFile, SilentClip);
 
 }  // namespace kc

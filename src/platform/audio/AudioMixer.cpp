@@ -4,6 +4,8 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/World.h"
+
 namespace kc {
 
 namespace {
@@ -78,7 +80,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const std::strin
     for (size_t i = 0; i < j["groups"].size(); ++i) {
       const Json& g = j["groups"][i];
       std::string gw = where + " group " + std::to_string(i);
-      if (!g.is_object() || !g.contains("name") || !g["name"].is_string() || g["name"].get<std::string>().empty())
+      if (!g.is_object() || !g.contains("name") || !g["name"].is_string() ||
+          g["name"].get<std::string>().empty())
         Fail(gw, "a group is {\"name\": ..., \"parent\": ..., \"volume\": dB}");
       Group out;
       out.name = g["name"].get<std::string>();
@@ -86,7 +89,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const std::strin
       if (i == 0) {
         if (g.contains("parent")) Fail(gw, "the first group is the master and has no parent");
       } else {
-        std::string parent = g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>() : "";
+        std::string parent =
+            g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>() : "";
         out.parent = parent.empty() ? 0 : m->FindGroup(parent);
         if (out.parent < 0) Fail(gw, "unknown parent \"" + parent + "\" (parents are listed first)");
       }
@@ -116,5 +120,13 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const std::strin
   }
   return m;
 }
+
+namespace {
+std::shared_ptr<AudioMixer> LoadMixerFile(World& w, const std::string& path, const std::string&) {
+  return AudioMixer::FromJson(w.assets().ReadJson(path), path);
+}
+std::shared_ptr<AudioMixer> MasterMixer(World&) { return AudioMixer::MasterOnly(); }
+}  // namespace
+KC_ASSET_LOADER(AudioMixer, LoadMixerFile, MasterMixer);
 
 }  // namespace kc

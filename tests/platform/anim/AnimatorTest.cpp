@@ -112,7 +112,7 @@ TEST(Animator, BoolsPickStatesAndClipsDriveTheTree) {
   w.Frame(0.1f);  // enters Opening at its start
   EXPECT_TRUE(c.animator->IsInState("Opening"));
   Frames(w, 3);
-  EXPECT_NEAR(DoorYaw(c), 24, 0.01);  // 0.3 s into 80 degrees a second
+  EXPECT_NEAR(DoorYaw(c), 24, 0.01);     // 0.3 s into 80 degrees a second
   EXPECT_NEAR(c.probe->level, 3, 1e-4);  // a component field by schema name
   EXPECT_FALSE(c.lamp->activeSelf());
   Frames(w, 2);
@@ -149,7 +149,9 @@ TEST(Animator, EventsCallOperationsOnTheAnimatedEntityAtTheirFrame) {
 
   // An event nobody answers writes a log line.
   World w2;
-  MakeCar(w2, R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 0.1, "function": "Nobody"}]}}]})");
+  MakeCar(
+      w2,
+      R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 0.1, "function": "Nobody"}]}}]})");
   Frames(w2, 3);
   EXPECT_EQ(w2.log().Count("/Car: animation event \"Nobody\" has no receiver"), 1u);
 }
@@ -258,8 +260,13 @@ TEST(Animator, FieldCurvesOfEveryKindAndBadOnesReportOnce) {
   EXPECT_NEAR(c.door->transform().localScale().x, 1, 1e-5);
   EXPECT_NEAR(c.door->transform().localPosition().x, -1, 1e-5);
   EXPECT_NEAR(c.door->transform().localPosition().z, 7, 1e-5);
-  EXPECT_EQ(w.log().Count("/Car: clip \"S\" animates \"NoSuchType.x\", but there is no component type \"NoSuchType\""), 1u);
-  EXPECT_EQ(w.log().Count("/Car: clip \"S\" animates \"AnimTestProbe.nothing\", but AnimTestProbe has no field \"nothing\""), 1u);
+  EXPECT_EQ(w.log().Count(
+                "/Car: clip \"S\" animates \"NoSuchType.x\", but there is no component type \"NoSuchType\""),
+            1u);
+  EXPECT_EQ(
+      w.log().Count(
+          "/Car: clip \"S\" animates \"AnimTestProbe.nothing\", but AnimTestProbe has no field \"nothing\""),
+      1u);
   EXPECT_EQ(w.log().Count("/Car: clip \"S\" animates \"Ghost\", which is not there"), 1u);
 
   // A child that appears later is found then.
@@ -287,10 +294,12 @@ TEST(Animation, PlaysNamedClipsAndStopsAtTheEnd) {
   Entity* rotor = w.CreateEntity("Rotor", heli);
   auto* probe = heli->AddComponent<AnimTestProbe>();
   auto spin = AnimationClip::FromJson(Json::parse(R"({"loop": true, "length": 1, "curves": [
-      {"path": "Rotor", "property": "localRotation.y", "keys": [[0, 0], [1, 360]]}]})"), "Spin");
+      {"path": "Rotor", "property": "localRotation.y", "keys": [[0, 0], [1, 360]]}]})"),
+                                      "Spin");
   auto land = AnimationClip::FromJson(Json::parse(R"({"length": 0.5, "curves": [
       {"property": "localPosition.y", "keys": [[0, 10], [0.5, 0]]}],
-      "events": [{"time": 0.5, "function": "Ping"}]})"), "Land");
+      "events": [{"time": 0.5, "function": "Ping"}]})"),
+                                      "Land");
   auto* anim = heli->AddComponent<Animation>();
   anim->clips = {spin, land};
   w.Frame(0.1f);
@@ -347,8 +356,10 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   std::filesystem::path root = std::filesystem::path(tmp ? tmp : "/tmp") / "anim_assets";
   std::filesystem::create_directories(root / "animations");
   auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; };
-  write("animations/open.anim.json", R"({"length": 1, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})");
-  write("animations/door.controller.json", R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
+  write("animations/open.anim.json",
+        R"({"length": 1, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})");
+  write("animations/door.controller.json",
+        R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
   write("animations/broken.controller.json", R"({"states": [{"name": "A"}], "defaultState": "B"})");
 
   World::Options o;
@@ -365,14 +376,16 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   auto broken = w.assets().Load<AnimatorController>("animations/broken.controller.json");
   ASSERT_TRUE(broken);
   EXPECT_TRUE(broken->isPlaceholder());
-  EXPECT_TRUE(w.log().Contains("asset \"animations/broken.controller.json\" (AnimatorController) is broken: "
-                               "controller \"animations/broken.controller.json\": unknown default state \"B\"; using a placeholder"));
+  EXPECT_TRUE(w.log().Contains(
+      "asset \"animations/broken.controller.json\" (AnimatorController) is broken: "
+      "controller \"animations/broken.controller.json\": unknown default state \"B\"; using a placeholder"));
   auto missing = w.assets().Load<AnimatorController>("animations/none.controller.json");
   ASSERT_TRUE(missing);
   a->controller = missing;
   Frames(w, 2);  // stands still, no crash
   a->SetBool("anim1", true);
-  EXPECT_TRUE(w.log().Contains("Animator on /Door (@animations/none.controller.json): no bool parameter \"anim1\""));
+  EXPECT_TRUE(
+      w.log().Contains("Animator on /Door (@animations/none.controller.json): no bool parameter \"anim1\""));
 }
 
 }  // namespace
