@@ -80,6 +80,7 @@ struct LightItem {
   bool shadows = false;
   float shadowStrength = 1;
   int cullingMask = -1;
+  bool isSun = false;  // the scene's chosen sun; else the brightest directional light is
 };
 
 struct ProjectorItem {

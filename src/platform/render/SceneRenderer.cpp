@@ -235,7 +235,9 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   pass.viewProj = cam.projection * cam.view;
   const LightItem* sun = nullptr;
   for (const LightItem& l : frame.lights)
-    if (l.type == LightType::Directional && (!sun || l.intensity > sun->intensity)) sun = &l;
+    if (l.type == LightType::Directional &&
+        (!sun || (l.isSun && !sun->isSun) || (l.isSun == sun->isSun && l.intensity > sun->intensity)))
+      sun = &l;
   if (sun) {
     pass.sunDir = glm::normalize(sun->direction);
     pass.sunColor = sun->color * sun->intensity;
