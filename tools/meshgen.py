@@ -244,8 +244,8 @@ def translate(mb, d):
 def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, rail=0.05, sill=0.04):
     """The cabin: windscreen from (z0, belt) up to (z1, roof), roof from z1 back to z2,
     rear window down to (z3, belt); half width wb at the belt and wt at the roof.
-    Returns (frame, windscreen, rear_glass, side_glass, roof_panel): the frame
-    (pillars and rails) and roof get the body's paint, the rest glass. bpillar is the z
+    Returns the pieces by name: sill, rail, apillar, bpillar, cpillar (the frame, in the
+    body's paint), windscreen, rear_glass, side_glass and roof (the roof panel). bpillar is the z
     of the B pillar (None: none, one long side window)."""
     h = roof - belt
 
@@ -261,19 +261,21 @@ def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, ra
     def P(z, y, side):
         return (xs(y) * side, y, z)
 
-    frame, side_glass = MeshBuilder(), MeshBuilder()
+    pieces = {k: MeshBuilder() for k in ("sill", "rail", "apillar", "bpillar", "cpillar")}
+    side_glass = MeshBuilder()
     ywb, ywt = belt + sill, roof - rail
     for side in (1, -1):
         out = (side, 0.25, 0)
         quads = [
-            [(za(belt), belt), (zd(belt), belt), (zd(ywb), ywb), (za(ywb), ywb)],  # sill
-            [(za(ywt), ywt), (zd(ywt), ywt), (z2, roof), (z1, roof)],  # roof rail
-            [(za(ywb), ywb), (za(ywb) - pillar, ywb), (za(ywt) - pillar, ywt), (za(ywt), ywt)],  # A
-            [(zd(ywb) + pillar, ywb), (zd(ywb), ywb), (zd(ywt), ywt), (zd(ywt) + pillar, ywt)],  # C
+            ("sill", [(za(belt), belt), (zd(belt), belt), (zd(ywb), ywb), (za(ywb), ywb)]),
+            ("rail", [(za(ywt), ywt), (zd(ywt), ywt), (z2, roof), (z1, roof)]),
+            ("apillar", [(za(ywb), ywb), (za(ywb) - pillar, ywb), (za(ywt) - pillar, ywt), (za(ywt), ywt)]),
+            ("cpillar", [(zd(ywb) + pillar, ywb), (zd(ywb), ywb), (zd(ywt), ywt), (zd(ywt) + pillar, ywt)]),
         ]
         windows = []
         if bpillar is not None:
-            quads.append([(bpillar + 0.05, ywb), (bpillar - 0.05, ywb), (bpillar - 0.05, ywt), (bpillar + 0.05, ywt)])
+            quads.append(("bpillar", [(bpillar + 0.05, ywb), (bpillar - 0.05, ywb), (bpillar - 0.05, ywt),
+                                      (bpillar + 0.05, ywt)]))
             windows.append([(za(ywb) - pillar, ywb), (bpillar + 0.05, ywb), (bpillar + 0.05, ywt),
                             (za(ywt) - pillar, ywt)])
             windows.append([(bpillar - 0.05, ywb), (zd(ywb) + pillar, ywb), (zd(ywt) + pillar, ywt),
@@ -281,8 +283,8 @@ def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, ra
         else:
             windows.append([(za(ywb) - pillar, ywb), (zd(ywb) + pillar, ywb), (zd(ywt) + pillar, ywt),
                             (za(ywt) - pillar, ywt)])
-        for q in quads:
-            frame.flat_poly([P(z, y, side) for z, y in q], out)
+        for name, q in quads:
+            pieces[name].flat_poly([P(z, y, side) for z, y in q], out)
         for w in windows:
             side_glass.flat_poly([P(z, y, side) for z, y in w], out, [(0.02, 0.02)] * len(w))
     # Windscreen and rear window span the width; their uv covers the decal picture.
@@ -296,7 +298,18 @@ def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, ra
     roof_panel.flat_poly([P(z1 + 0.02, roof + 0.006, -1), P(z1 + 0.02, roof + 0.006, 1),
                           P(z2 - 0.02, roof + 0.006, 1), P(z2 - 0.02, roof + 0.006, -1)], (0, 1, 0),
                          [(0, 0), (1, 0), (1, 1), (0, 1)])
-    return frame, ws, rear, side_glass, roof_panel
+    return dict(pieces, windscreen=ws, rear_glass=rear, side_glass=side_glass, roof=roof_panel)
+
+
+def merged(*builders):
+    out = MeshBuilder()
+    for b in builders:
+        base = len(out.v)
+        out.v += b.v
+        out.n += b.n
+        out.uv += b.uv
+        out.t += [i + base for i in b.t]
+    return out
 
 
 # ---- round things about the x axis (wheels) ----------------------------------------------
@@ -312,7 +325,7 @@ def lathe_x(profile, segments=28, outward_hint=None):
         xa, ra = profile[max(0, k - 1)]
         xb, rb = profile[min(len(profile) - 1, k + 1)]
         tx, tr = xb - xa, rb - ra
-        nx, nr = tr, -tx  # rotate the tangent
+        nx, nr = -tr, tx  # the tangent turned outwards
         ln = math.hypot(nx, nr) or 1.0
         nx, nr = nx / ln, nr / ln
         row = []
@@ -417,4 +430,42 @@ def wedge(x0, x1, y0, y1, z0, z1, top_back=0.0):
             if n[1] < 0:
                 n = v_scale(n, -1)
         mb.flat_poly(pts, n)
+    return mb
+
+
+def rounded_box(radius=0.2, chamfer=0.12, corner_segments=4):
+    """A unit box (1 x 1 x 1, centred) with rounded upright edges and chamfered top and
+    bottom edges; scaled in the scene for bumpers, skirts and wings."""
+    mb = MeshBuilder()
+
+    def ring(inset):
+        pts = []
+        r = max(0.001, radius - inset)
+        h = 0.5 - inset
+        for cx, cz, a0 in ((h - r, h - r, 0), (-(h - r), h - r, 90), (-(h - r), -(h - r), 180), (h - r, -(h - r), 270)):
+            for k in range(corner_segments + 1):
+                a = math.radians(a0 + 90 * k / corner_segments)
+                pts.append((cx + r * math.cos(a), cz + r * math.sin(a), math.cos(a), math.sin(a)))
+        return pts
+
+    levels = [(-0.5, chamfer, -1), (-0.5 + chamfer, 0, 0), (0.5 - chamfer, 0, 0), (0.5, chamfer, 1)]
+    rows = []
+    for y, inset, ny in levels:
+        row = []
+        for x, z, nx, nz in ring(inset):
+            n = v_norm((nx, ny * 0.9, nz)) if ny else (nx, 0.0, nz)
+            row.append(mb.vertex((x, y, z), n, (x + 0.5, y + 0.5)))
+        rows.append(row)
+    n = len(rows[0])
+    for k in range(len(rows) - 1):
+        for i in range(n):
+            a, b = rows[k][i], rows[k][(i + 1) % n]
+            c, d = rows[k + 1][(i + 1) % n], rows[k + 1][i]
+            mb.quad(a, b, c, d, v_add(v_add(mb.n[a], mb.n[b]), v_add(mb.n[c], mb.n[d])))
+    for row, ny in ((rows[0], -1), (rows[-1], 1)):
+        y = mb.v[row[0]][1]
+        c = mb.vertex((0, y, 0), (0, ny, 0), (0.5, 0.5))
+        ids = [mb.vertex(mb.v[i], (0, ny, 0), mb.uv[i]) for i in row]
+        for i in range(n):
+            mb.tri(c, ids[i], ids[(i + 1) % n], (0, ny, 0))
     return mb

@@ -38,6 +38,8 @@ def ref(x):
 def call(target, op, arg=None, dynamic=False):
     """One event binding: target is an Entity (or "#id"); op is "Type.Operation", or
     "SetActive" for the entity's own active flag. dynamic passes the event's own argument."""
+    if isinstance(target, Component):
+        target = target.entity  # bindings name the entity; the call names the type
     b = {"target": ref(target), "call": op}
     if dynamic:
         b["dynamic"] = True
@@ -218,6 +220,13 @@ class Document:
         """A prefab instance; fields overrides the root's components: {"Type": {...}}."""
         return self.entity(name, parent=parent, id=id, prefab=prefab, overrides=fields, **kw)
 
+    def assign_ids(self):
+        """Gives an id to everything that something refers to, before any is written."""
+        for e in self.walk():
+            _resolve(e.overrides)
+            for c in e.components:
+                _resolve(c.fields)
+
     def walk(self):
         stack = list(reversed(self.roots))
         while stack:
@@ -244,6 +253,7 @@ class Document:
 
 class Scene(Document):
     def to_json(self):
+        self.assign_ids()
         return {"entities": [e.to_json() for e in self.roots]}
 
     def write(self, path):
@@ -254,6 +264,7 @@ class Prefab(Document):
     def to_json(self):
         if len(self.roots) != 1:
             raise ValueError("a prefab has exactly one root entity")
+        self.assign_ids()
         return {"root": self.roots[0].to_json()}
 
     def write(self, path):

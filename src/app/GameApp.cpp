@@ -13,6 +13,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/Window.h"
 
 namespace kc {
 
@@ -108,7 +109,15 @@ int RunGame(const GameOptions& opt) {
   World world(wo);
   Prefs(world);  // open the save data before the first scene reads it
   world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
-  if (!opt.headless) world.log().Warning("this build has no window yet: running headless");
+  if (!opt.headless) {
+    WindowOptions w;
+    w.width = opt.width;
+    w.height = opt.height;
+    w.fullscreen = opt.fullscreen;
+    // A script or the console drives frames itself: no waiting for the display.
+    w.vsync = opt.script.empty() && !opt.console;
+    if (!Window::Open(world, w)) world.log().Warning("no window could be opened: running headless");
+  }
 
   std::string first = opt.scene;
   if (first.empty() && !world.scenes().buildList().empty()) first = world.scenes().buildList().front();
