@@ -51,11 +51,12 @@ def sound(name):
 
 ROOM_MATERIALS = {
     "floor_showroom": {"shader": "Standard", "properties": {"_Color": [0.62, 0.63, 0.66, 1], "_Glossiness": 0.78,
-                                                            "_MainTex": "@textures/garage/floor_showroom.png"}},
+                                                            "_MainTex": "@textures/garage/floor_showroom.png"}, "tiling": {"_MainTex": [5, 4, 0, 0]}},
     "floor_bodyshop": {"shader": "Standard", "properties": {"_Color": [0.85, 0.85, 0.87, 1], "_Glossiness": 0.35,
-                                                            "_MainTex": "@textures/garage/floor_bodyshop.png"}},
+                                                            "_MainTex": "@textures/garage/floor_bodyshop.png"}, "tiling": {"_MainTex": [6, 5, 0, 0]}},
     "floor_paint": {"shader": "Standard", "properties": {"_Color": [1, 1, 1, 1], "_Glossiness": 0.5,
-                                                         "_Metallic": 0.4, "_MainTex": "@textures/garage/floor_paint.png"}},
+                                                         "_Metallic": 0.4, "_MainTex": "@textures/garage/floor_paint.png"},
+                    "tiling": {"_MainTex": [12, 10, 0, 0]}},
     "wall_white": {"shader": "Standard", "properties": {"_Color": [0.86, 0.87, 0.89, 1], "_Glossiness": 0.2}},
     "wall_grey": {"shader": "Standard", "properties": {"_Color": [0.42, 0.44, 0.47, 1], "_Glossiness": 0.25}},
     "wall_dark": {"shader": "Standard", "properties": {"_Color": [0.16, 0.17, 0.19, 1], "_Glossiness": 0.3}},
@@ -219,7 +220,7 @@ def build_bodyshop(garage):
     lift = group(r, "Lift")
     for s in (1, -1):
         box(lift, "Arm%s" % ("R" if s > 0 else "L"), gmat("lift_yellow"), (s * 0.75, 0.06, 0), (0.35, 0.12, 4.4))
-        box(lift, "Post%s" % ("R" if s > 0 else "L"), gmat("lift_yellow"), (s * 1.7, 1.5, -0.6), (0.3, 3.0, 0.3))
+        box(lift, "Post%s" % ("R" if s > 0 else "L"), gmat("lift_yellow"), (s * 3.2, 1.5, -3.4), (0.3, 3.0, 0.3))
     for s in (1, -1):
         box(r, "Line%s" % ("R" if s > 0 else "L"), gmat("strip_orange"), (s * 2.4, 0.005, 0), (0.1, 0.01, 6.5), shadows=0)
     # Tool cabinets, a workbench with the oil bottle, tyres, parts on the wall.
@@ -318,8 +319,6 @@ def build_interface(s, h, main, cam_rig, car_rig, cars_h):
             ("SkipFromPaint", "SkipToShop1", "SkipCarFromPaint", ["MenuGuiAcite", "ShopActive", "PaintDeactive"])):
         acts = [click, call(skip, "SkipCutScene." + cam_op), call(skip, "SkipCutScene." + car_op)]
         acts += [call(relay, "AcitveorDeacCall." + op) for op in arrive]
-        if nm in ("SkipFromBody", "SkipFromPaint"):
-            acts.append(call(menu, "CarMenuManager.CarAnim1"))
         if nm == "SkipToPaint":
             acts.append(call(paint, "ChangeColor.PaintStart"))
         acts.append(call(relay, "AcitveorDeacCall.DestroySkip"))
@@ -436,11 +435,11 @@ def build_interface(s, h, main, cam_rig, car_rig, cars_h):
     ui.label(top, "Title", "BODY SHOP", "ml", (24, 0), (300, 40), 22, ui.ORANGE, ui.LEFT, True, pivot=(0, 0.5))
     t_money = ui.label(top, "Money", "5000 $", "mr", (-24, 0), (260, 40), 26, ui.WHITE, ui.RIGHT, True, pivot=(1, 0.5))
     strip = ui.panel(tg, "Categories", "bc", (0, 118), (560, 150), [0.03, 0.035, 0.05, 0.7], pivot=(0.5, 0))
-    prev_img = ui.node(strip, "PreviousCategory", "mc", (-150, 6), (86, 86))
+    prev_img = ui.node(strip, "PreviousCategoryImage", "mc", (-150, 6), (86, 86))
     prev_img.add("Image", color=[1, 1, 1, 0.55], sprite=tex("category_12"), raycastTarget=False)
-    cur_img = ui.node(strip, "CurrentCategory", "mc", (0, 6), (124, 124))
+    cur_img = ui.node(strip, "CategoryImage", "mc", (0, 6), (124, 124))
     cur_img.add("Image", color=ui.WHITE, sprite=tex("category_00"), raycastTarget=False)
-    next_img = ui.node(strip, "NextCategory", "mc", (150, 6), (86, 86))
+    next_img = ui.node(strip, "NextCategoryImage", "mc", (150, 6), (86, 86))
     next_img.add("Image", color=[1, 1, 1, 0.55], sprite=tex("category_01"), raycastTarget=False)
     ui.button(strip, "PrevCategory", "<", "ml", (10, 6), (46, 86), [call(tun, "TuningController.PreviousTuningCategory")],
               [0.12, 0.13, 0.16, 0.95], 28, pivot=(0, 0.5))
@@ -561,7 +560,9 @@ def build_interface(s, h, main, cam_rig, car_rig, cars_h):
     leave_paint = [click, set_active(pg, False)] + start_move("SkipFromPaint") + [
         call(cam_anim, "Animator.Play", "CameraMoveFromPaint"), call(menu, "CarMenuManager.CarAnim5")]
     ui.button(pg, "Back", "BACK", "bl", (16, 24), (160, 60), leave_paint, ui.GREY, 22, pivot=(0, 0))
-    pickers["Body"].entity.get("ColorPicker").fields["onColorChanged"] = [call(paint, "ChangeColor.PlayPaintParticles")]
+    # The spray shows the new colour: the paint takes it first (its own subscription runs after the bindings).
+    pickers["Body"].entity.get("ColorPicker").fields["onColorChanged"] = [
+        call(paint, "ChangeColor.OnChangeColor", dynamic=True), call(paint, "ChangeColor.PlayPaintParticles")]
     paint.set(CarColorPicker=pickers["Body"].entity, WindowsColorPicker=pickers["Windows"].entity,
               WheelColorPicker=pickers["Rim"].entity, NeonColorPicker=pickers["Neon"].entity,
               SectionText=sec_text, BodySection=body_sec, DetailsSection=det_sec, CarGloss=gloss, CarMetal=metal,
@@ -623,7 +624,8 @@ def build_scene(args):
     cars_h = []
     for i, (c, g) in enumerate(zip(carlib.CARS, geoms)):
         hnd = build_model(s, turntable, c, g)
-        hnd["root"].active = (i == 0)
+        # Every car starts with the scene (so its switches are ready); the catalogue then
+        # shows only the browsed one.
         root = hnd["root"]
         root.add("anima5", animator=car_anim)
         L = hnd["lights"]

@@ -138,11 +138,10 @@ def flame_controller():
 SHOWROOM = (0.0, 0.0, 0.0)
 BODYSHOP = (20.0, 0.0, 0.0)
 PAINTSHOP = (-20.0, 0.0, 0.0)
-ROOM_TURN = -28.0  # the car's turn on the turntable while it stands in the body and paint shops
 
 CAM_SHOWROOM = ((-3.5, 1.45, 5.0), (0.55, 0.5, 0.0))
-CAM_BODYSHOP = ((20 - 3.9, 1.85, 4.3), (20.6, 0.55, 0.0))
-CAM_PAINTSHOP = ((-20 - 3.6, 1.55, 4.6), (-19.45, 0.55, 0.0))
+CAM_BODYSHOP = ((20 - 4.4, 2.2, 5.2), (20.1, 0.05, 0.0))
+CAM_PAINTSHOP = ((-20 - 4.2, 1.8, 5.2), (-19.2, 0.45, 0.0))
 
 
 def cam_pose(p):
@@ -191,29 +190,26 @@ def camera_controller():
 
 
 def car_controller(turn_speed):
-    """The car rig: seven states chosen by the bools anim1..anim7 (the anima5 driver)."""
-    def move(name, a, b, turn_from, turn_to, events=None, speed_at_end=0.0):
-        t = [0, 3.0]
-        curves = [curve("localPosition", eased_keys([list(a), list(b)], t, 12)),
-                  curve("localRotation", eased_keys([[0, turn_from, 0], [0, turn_to, 0]], t, 12), "Turntable"),
-                  curve("CarContainerAnimation.RotationIntensity", [[0, 0.0], [3.0, speed_at_end]], "Turntable")]
-        return {"name": name, "clip": clip(name, curves, events=events)}
+    """The car rig: seven states chosen by the bools anim1..anim7 (the anima5 driver). The
+    turntable under the car keeps turning in every room, so every side comes into view."""
+    def move(name, a, b):
+        curves = [curve("localPosition", eased_keys([list(a), list(b)], [0, 3.0], 12)),
+                  curve("CarContainerAnimation.RotationIntensity", [[0, turn_speed]], "Turntable")]
+        return {"name": name, "clip": clip(name, curves, length=3.0)}
 
-    hold = lambda name, p, turn: {"name": name, "clip": clip(name, [
-        curve("localPosition", [[0, list(p)]]), curve("localRotation", [[0, [0, turn, 0]]], "Turntable"),
-        curve("CarContainerAnimation.RotationIntensity", [[0, 0.0]], "Turntable")], 0.1)}
-    show = {"name": "CarShowroom", "clip": clip("CarShowroom", [
-        curve("localPosition", [[0, list(SHOWROOM)]]),
-        curve("CarContainerAnimation.RotationIntensity", [[0, turn_speed]], "Turntable")], 0.1)}
-    back = [{"time": 2.98, "function": "CarAnim1"}]
+    def hold(name, p):
+        return {"name": name, "clip": clip(name, [
+            curve("localPosition", [[0, list(p)]]),
+            curve("CarContainerAnimation.RotationIntensity", [[0, turn_speed]], "Turntable")], 0.1)}
+
     states = [
-        show,
-        move("CarMoveBodyShop", SHOWROOM, BODYSHOP, 0, ROOM_TURN),
-        move("CarMoveFromBody", BODYSHOP, SHOWROOM, ROOM_TURN, 0, back, turn_speed),
-        move("CarMoveToPaintShop", SHOWROOM, PAINTSHOP, 0, ROOM_TURN),
-        move("CarMoveFromPaint", PAINTSHOP, SHOWROOM, ROOM_TURN, 0, back, turn_speed),
-        hold("CarBodyShop", BODYSHOP, ROOM_TURN),
-        hold("CarPaintShop", PAINTSHOP, ROOM_TURN),
+        hold("CarShowroom", SHOWROOM),
+        move("CarMoveBodyShop", SHOWROOM, BODYSHOP),
+        move("CarMoveFromBody", BODYSHOP, SHOWROOM),
+        move("CarMoveToPaintShop", SHOWROOM, PAINTSHOP),
+        move("CarMoveFromPaint", PAINTSHOP, SHOWROOM),
+        hold("CarBodyShop", BODYSHOP),
+        hold("CarPaintShop", PAINTSHOP),
     ]
     transitions = [{"from": "any", "to": s["name"], "conditions": [{"param": "anim%d" % (k + 1), "is": True}]}
                    for k, s in enumerate(states)]

@@ -219,8 +219,8 @@ def build_model(doc, parent, c, g, name=None, position=None):
             box(v, "DieB", mat("accent"), (0.06, 0.035, 0.02), (0.06, 0.06, 0.06), rot=(10, -15, 0))
         cats[10].append(v)
     eye = (-hw * 0.42, min(c["roof"] - 0.18, c["sill"] + 0.92), seat_z - 0.05)
-    h["interior_cam"] = group(inner, "InteriorCam", pos=eye, rot=(8, 0, 0), active=False)
-    h["interior_cam"].add("Camera", fieldOfView=60, nearClipPlane=0.05, farClipPlane=200, clearFlags=2,
+    h["interior_cam"] = group(inner, "InteriorCam", pos=eye, rot=(20, 0, 0), active=False)
+    h["interior_cam"].add("Camera", fieldOfView=68, nearClipPlane=0.05, farClipPlane=200, clearFlags=2,
                           backgroundColor=[0.1, 0.1, 0.12, 1])
 
     # ---- doors and trunk -------------------------------------------------------------------
