@@ -241,12 +241,14 @@ def translate(mb, d):
 
 # ---- the greenhouse (cabin above the beltline) -------------------------------------------
 
-def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, rail=0.05, sill=0.04):
+def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, rail=0.05, sill=0.04,
+               roof_uv=None):
     """The cabin: windscreen from (z0, belt) up to (z1, roof), roof from z1 back to z2,
     rear window down to (z3, belt); half width wb at the belt and wt at the roof.
     Returns the pieces by name: sill, rail, apillar, bpillar, cpillar (the frame, in the
     body's paint), windscreen, rear_glass, side_glass and roof (the roof panel). bpillar is the z
-    of the B pillar (None: none, one long side window)."""
+    of the B pillar (None: none, one long side window). roof_uv(point) gives the roof's
+    texture coordinates, so that a livery runs on over it."""
     h = roof - belt
 
     def za(y):  # the windscreen's edge at height y
@@ -295,8 +297,9 @@ def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, ra
     rear.flat_poly([P(z3, belt, -1), P(z3, belt, 1), P(z2, roof, 1), P(z2, roof, -1)], (0, (z2 - z3), -h),
                    [(0.02, 0.02)] * 4)
     roof_panel = MeshBuilder()
-    roof_panel.flat_poly([P(z1 + 0.02, roof + 0.006, -1), P(z1 + 0.02, roof + 0.006, 1),
-                          P(z2 - 0.02, roof + 0.006, 1), P(z2 - 0.02, roof + 0.006, -1)], (0, 1, 0),
+    corners = [P(z1 + 0.02, roof + 0.006, -1), P(z1 + 0.02, roof + 0.006, 1),
+               P(z2 - 0.02, roof + 0.006, 1), P(z2 - 0.02, roof + 0.006, -1)]
+    roof_panel.flat_poly(corners, (0, 1, 0), [roof_uv(p) for p in corners] if roof_uv else
                          [(0, 0), (1, 0), (1, 1), (0, 1)])
     return dict(pieces, windscreen=ws, rear_glass=rear, side_glass=side_glass, roof=roof_panel)
 

@@ -272,7 +272,17 @@ def build_meshes(c, assets_root):
     bp = None
     if c["style"] in ("sedan", "hatch", "wagon", "suv"):
         bp = d0 + 0.03
-    gh = mg.greenhouse(g["z0"], g["z1"], g["z2"], g["z3"], belt_front, c["roof"], wb, wt, bpillar=bp)
+    # The roof continues the body's wrap-round texture: u along the car, v from the roof line.
+    mid = st[len(st) // 2]
+    half_perimeter = mg.section_half(mid["hw"], mid["y0"], mid["y1"], mid["rb"], mid["rt"], mid["tumble"])
+    arc = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(half_perimeter, half_perimeter[1:]))
+    length = g["zF"] - g["zR"]
+
+    def roof_uv(p):
+        return ((p[2] - g["zR"]) / length, 0.5 - p[0] * 0.5 / arc)
+
+    gh = mg.greenhouse(g["z0"], g["z1"], g["z2"], g["z3"], belt_front, c["roof"], wb, wt, bpillar=bp,
+                       roof_uv=roof_uv)
     if c["style"] == "cabrio":
         # The windscreen frame stays; the rest of the top folds away into the trunk.
         write("frame", mg.merged(gh["sill"], gh["apillar"]))

@@ -501,8 +501,9 @@ def build_model(doc, parent, c, g, name=None, position=None):
 
     # ---- neon ---------------------------------------------------------------------------------
     ne = car.child("Neon", position=[0, c["sill"] + 0.05, (axF + axR) / 2], rotation=[90, 0, 0])
-    ne.add("Projector", material=car_mat(c, "neon"), orthographic=True, orthographicSize=(c["L"] * 0.62) / 2,
-           aspectRatio=(W * 1.5) / (c["L"] * 1.24), nearClipPlane=0.01, farClipPlane=1.5, ignoreLayers=["Car"])
+    half_len, half_wide = c["L"] * 0.42, hw + 0.4
+    ne.add("Projector", material=car_mat(c, "neon"), orthographic=True, orthographicSize=half_len,
+           aspectRatio=half_wide / half_len, nearClipPlane=0.01, farClipPlane=1.5, ignoreLayers=["Car"])
     h["neon"] = ne
     return h
 

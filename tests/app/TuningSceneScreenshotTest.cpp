@@ -1,0 +1,211 @@
+// The garage scene in the real window (SDL's off-screen driver under ctest), driven through
+// the console as a player would, with pixels checked where the car's parts are on screen.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/core/Console.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
+
+namespace kc {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TuningSceneShots : public ::testing::Test {
+ protected:
+  static constexpr int kW = 960, kH = 540;
+
+  void SetUp() override {
+    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    const char* base = std::getenv("KC_TEST_TMP");
+    dir_ = fs::path(base ? base : fs::temp_directory_path().string()) / "tuning-scene";
+    fs::create_directories(dir_);
+    World::Options o;
+    o.seed = 1;
+    world_ = std::make_unique<World>(o);
+    WindowOptions wo;
+    wo.width = kW;
+    wo.height = kH;
+    wo.hidden = true;
+    wo.vsync = false;
+    ASSERT_TRUE(Window::Open(*world_, wo));
+    console_ = std::make_unique<Console>(*world_);
+  }
+  void TearDown() override {
+    console_.reset();
+    world_.reset();
+  }
+
+  Json Run(const std::string& line) {
+    Json answer = Json::parse(console_->Execute(line));
+    EXPECT_TRUE(answer.value("ok", false)) << line << " -> " << answer.dump();
+    return answer;
+  }
+  // Paints car 0 through the store and opens the garage.
+  void OpenGarage(const std::vector<std::string>& prefs) {
+    for (const std::string& p : prefs) Run("pref set " + p);
+    Run("load TuningScene");
+    Run("framelen 0.02");
+    Run("frames 3");
+  }
+  std::shared_ptr<Texture> Shot(const std::string& name) {
+    std::string file = (dir_ / (name + ".png")).string();
+    Run("screenshot \"" + file + "\"");
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(ReadFileBytes(file, bytes));
+    auto t = std::make_shared<Texture>(0, 0);
+    EXPECT_TRUE(t->LoadImage(bytes));
+    return t;
+  }
+  Entity& At(const std::string& path) {
+    Entity* e = world_->FindByPath(path);
+    EXPECT_NE(e, nullptr) << path;
+    return *e;
+  }
+  // Where a point of an object (in its own space) is on the last screenshot, y from the top.
+  Vec2 OnScreen(const std::string& path, Vec3 local = {0, 0, 0}) {
+    Camera* cam = Camera::Main(*world_);
+    EXPECT_NE(cam, nullptr);
+    Vec3 world = At(path).transform().TransformPoint(local);
+    Vec3 p = cam->WorldToScreenPoint(world);
+    return {p.x, static_cast<float>(kH) - 1 - p.y};
+  }
+  // The share of pixels in a square around a point that pass a test.
+  template <class F>
+  static float Share(const Texture& shot, Vec2 at, int half, F&& test) {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
+      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
+        if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
+        ++all;
+        if (test(shot.GetPixel(x, y))) ++hits;
+      }
+    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+  }
+  // A point on a generated panel's surface, in its own space: (x, z) at the height of the
+  // vertex nearest to it seen from above; x, z default to the middle of the panel.
+  Vec3 SurfacePoint(const std::string& path, std::optional<float> x = {}, std::optional<float> z = {}) {
+    auto* r = At(path).GetComponent<MeshRenderer>();
+    EXPECT_NE(r, nullptr);
+    auto mesh = r ? r->resolvedMesh() : nullptr;
+    if (!mesh || mesh->vertices.empty()) return {0, 0, 0};
+    const Vec3 c = mesh->bounds().center();
+    const float px = x.value_or(c.x), pz = z.value_or(c.z);
+    Vec3 best = mesh->vertices.front();
+    float bestD = 1e30f;
+    for (const Vec3& v : mesh->vertices) {
+      float d = (v.x - px) * (v.x - px) + (v.z - pz) * (v.z - pz) - v.y * 1e-3f;  // the top face wins ties
+      if (d < bestD) {
+        bestD = d;
+        best = v;
+      }
+    }
+    return {px, best.y, pz};
+  }
+  static bool Red(Color c) { return c.r > 0.3f && c.r > 2.2f * c.g && c.r > 2.2f * c.b; }
+  static bool Dark(Color c) { return std::max({c.r, c.g, c.b}) < 0.22f; }
+
+  fs::path dir_;
+  std::unique_ptr<World> world_;
+  std::unique_ptr<Console> console_;
+};
+
+TEST_F(TuningSceneShots, ShowroomShowsThePaintedCarOnTheTurntableUnderTheCatalogue) {
+  OpenGarage({"float 0RedMat 0.85", "float 0GreenMat 0.08", "float 0BlueMat 0.05"});
+  auto shot = Shot("showroom");
+  ASSERT_EQ(shot->width(), kW);
+  // The body's flank above the sill, seen from the front left: the paint's colour.
+  Vec2 flank = OnScreen("/CarRig/Turntable/Car_Piccolo", {0, 0.62, 0});
+  EXPECT_GT(flank.x, kW * 0.3f);
+  EXPECT_LT(flank.x, kW * 0.85f);
+  EXPECT_GT(Share(*shot, flank, 6, Red), 0.6f) << "at " << flank.x << ", " << flank.y;
+  // The catalogue panel is drawn over the room on the left; the buy button is green.
+  EXPECT_GT(Share(*shot, {kW * 0.12f, kH * 0.75f}, 4, Dark), 0.8f);
+  Color buy = shot->GetPixel(kW / 2, kH - 52);
+  EXPECT_GT(buy.g, 0.5f);
+  EXPECT_LT(buy.r, 0.3f);
+  // Next: another car, still black on an empty store.
+  Run("click /Canvas/MenuGui/Next");
+  auto next = Shot("showroom_next");
+  Vec2 other = OnScreen("/CarRig/Turntable/Car_Strada", {0, 0.65, 0});
+  EXPECT_LT(Share(*next, other, 6, Red), 0.05f);
+}
+
+TEST_F(TuningSceneShots, BodyShopShowsAFittedCarbonHoodWhereThePaintedOneWas) {
+  OpenGarage({"float 0RedMat 0.85", "float 0GreenMat 0.08", "float 0BlueMat 0.05", "int Piccolo_Hood_2 1",
+              "int 0HoodSelected 2"});
+  Run("click /Canvas/MenuGui/ToBodyShop");
+  Run("frames 2");
+  Run("click /Canvas/SkipButtons/SkipToBody");
+  Run("frames 2");
+  auto carbon = Shot("bodyshop_carbon_hood");
+  const std::string panel = "/CarRig/Turntable/Car_Piccolo/Hoods/Hood2_Carbon/Panel";
+  Vec2 hood = OnScreen(panel, SurfacePoint(panel));
+  EXPECT_GT(Share(*carbon, hood, 3, Dark), 0.8f) << "at " << hood.x << ", " << hood.y;
+  // The body shop's panel is up: the fit button (the hood is bought) on the right.
+  Color fit = carbon->GetPixel(kW - 60, kH - 52);
+  EXPECT_GT(fit.b, 0.5f);
+  // Back to the stock hood: the paint is there again.
+  Run("call /GarageManager TuningController.NextTuningCategory");
+  Run("call /GarageManager TuningController.NextTuningCategory");
+  Run("call /GarageManager TuningController.NextTuningCategory");
+  Run("call /GarageManager TuningController.PreviousTuningPart");
+  Run("call /GarageManager TuningController.PreviousTuningPart");
+  auto stock = Shot("bodyshop_stock_hood");
+  Vec2 again = OnScreen(panel, SurfacePoint(panel));
+  EXPECT_GT(Share(*stock, again, 3, Red), 0.8f) << "at " << again.x << ", " << again.y;
+}
+
+TEST_F(TuningSceneShots, PaintShopShowsLiveryTintedWindowsAndNeon) {
+  OpenGarage({});
+  Run("click /Canvas/MenuGui/ToPaintShop");
+  Run("frames 2");
+  Run("click /Canvas/SkipButtons/SkipToPaint");
+  const std::string panels = "/Canvas/PaintTuningGui/Side/BodySection/PaintCanvas/";
+  Run("call " + panels + "BodyPaintPanel/BodyPicker ColorPicker.SetColor [0.95,0.95,0.95,1]");
+  Run("call " + panels + "WindowsPaintPanel/WindowsPicker ColorPicker.SetColor [0.05,0.45,0.1,0.85]");
+  Run("call " + panels + "NeonPaintPanel/NeonPicker ColorPicker.SetColor [0.1,0.4,1,1]");
+  Run("call /GarageManager ChangeColor.SetLivery 1");
+  Run("frames 30");
+  auto shot = Shot("paintshop");
+  // The windscreen shows the green tint.
+  Vec2 glass = OnScreen("/CarRig/Turntable/Car_Piccolo", {0.25f, 1.15f, 0.6f});
+  EXPECT_GT(Share(*shot, glass, 3, [](Color c) { return c.g > c.r * 1.4f && c.g > c.b * 1.3f; }), 0.6f)
+      << "at " << glass.x << ", " << glass.y;
+  // The white body wears the striped livery: across the bonnet, a dark stripe on either side
+  // of a white centre line, and white paint further out.
+  const std::string hood = "/CarRig/Turntable/Car_Piccolo/Hoods/Hood0_Stock/Panel";
+  auto white = [](Color c) { return c.r > 0.5f && c.g > 0.5f && c.b > 0.5f; };
+  auto stripe = [](Color c) { return std::max({c.r, c.g, c.b}) < 0.4f; };
+  int darkLeft = 0, darkRight = 0;
+  for (int k = 1; k <= 25; ++k) {
+    float x = 0.01f * static_cast<float>(k);
+    if (Share(*shot, OnScreen(hood, SurfacePoint(hood, x)), 0, stripe) > 0) ++darkRight;
+    if (Share(*shot, OnScreen(hood, SurfacePoint(hood, -x)), 0, stripe) > 0) ++darkLeft;
+  }
+  EXPECT_GE(darkLeft, 3);
+  EXPECT_GE(darkRight, 3);
+  EXPECT_GT(Share(*shot, OnScreen(hood, SurfacePoint(hood, 0.0f)), 0, white), 0.5f);
+  Vec2 beside = OnScreen(hood, SurfacePoint(hood, 0.4f));
+  EXPECT_GT(Share(*shot, beside, 2, white), 0.6f) << "at " << beside.x << ", " << beside.y;
+  // The neon light pools on the floor beside the car, on whichever side faces the camera.
+  auto blue = [](Color c) { return c.b > c.r + 0.15f; };
+  float left = Share(*shot, OnScreen("/CarRig/Turntable/Car_Piccolo", {-1.05f, 0.0f, -0.1f}), 2, blue);
+  float right = Share(*shot, OnScreen("/CarRig/Turntable/Car_Piccolo", {1.05f, 0.0f, -0.1f}), 2, blue);
+  EXPECT_GT(std::max(left, right), 0.6f) << left << " " << right;
+}
+
+}  // namespace
+}  // namespace kc
