@@ -810,6 +810,9 @@ def main():
     anims.write_all(args.assets, TURN_SPEED)
     scene, cars_h, geoms = build_scene(args)
     _check_types(scene, types, args.allow_missing, "TuningScene")
+    dups = scene.duplicate_paths()
+    if dups:
+        sys.exit("TuningScene: these paths name more than one object: " + ", ".join(dups[:10]))
     scene.write(os.path.join(args.assets, "scenes", SCENE + ".json"))
     build_templates(args, geoms, types)
     update_build_list(args.assets)

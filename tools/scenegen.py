@@ -237,6 +237,19 @@ class Document:
     def entity_count(self):
         return sum(1 for _ in self.walk())
 
+    def duplicate_paths(self):
+        """Paths that name more than one entity (the console could reach only the first)."""
+        dups = []
+
+        def check(kids, prefix):
+            names = [k.name for k in kids]
+            dups.extend(prefix + "/" + n for n in sorted(set(names)) if names.count(n) > 1)
+            for k in kids:
+                check(k.children, prefix + "/" + k.name)
+
+        check(self.roots, "")
+        return dups
+
     def drop_components(self, keep):
         """Removes components whose type keep(type) refuses; returns the removed types."""
         removed = set()

@@ -1,0 +1,128 @@
+// The cars' driving templates made by the garage's generator: the tuning loader shows what
+// the garage stored, index for index with the garage's lists; the traffic variants draw
+// their own parts; and the templates wear the very materials the paint shop paints.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/core/Console.h"
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/prefs/Prefs.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/TextMesh.h"
+
+namespace kc {
+namespace {
+
+const std::vector<std::string> kCars = {"Piccolo", "Strada", "Kaze", "Brezza", "Volta", "Bison", "Ranger", "Vento"};
+
+class CarTemplates : public ::testing::Test {
+ protected:
+  CarTemplates() {
+    World::Options o;
+    o.seed = 3;
+    world_ = std::make_unique<World>(o);
+  }
+  Entity* Spawn(const std::string& name) {
+    Entity* car = world_->Instantiate("prefabs/cars/" + name + ".json", Vec3(0), Quat(1, 0, 0, 0));
+    world_->Frame(0.02f);
+    world_->Frame(0.02f);
+    return car;
+  }
+  static bool Shown(Entity* car, const std::string& path) {
+    Entity* e = car ? car->Find(path) : nullptr;
+    EXPECT_NE(e, nullptr) << path;
+    return e && e->activeSelf();
+  }
+  // How many children of a group are shown.
+  static int ShownIn(Entity* car, const std::string& path) {
+    Entity* g = car ? car->Find(path) : nullptr;
+    EXPECT_NE(g, nullptr) << path;
+    int n = 0;
+    if (g)
+      for (Transform* t : g->transform().children()) n += t->entity().activeSelf() ? 1 : 0;
+    return n;
+  }
+  std::unique_ptr<World> world_;
+};
+
+TEST_F(CarTemplates, EveryTemplateShowsTheGaragesStoredPartsAndPlate) {
+  PreferenceStore& prefs = Prefs(*world_);
+  for (size_t i = 0; i < kCars.size(); ++i) {
+    SCOPED_TRACE(kCars[i]);
+    const std::string n = std::to_string(i);
+    prefs.SetInt(n + "HoodSelected", 2);
+    prefs.SetInt(n + "WheelSelected", 3);
+    prefs.SetInt(n + "SpoilerSelected", 1);
+    prefs.SetInt(n + "BrakeCaliperSelected", 2);
+    prefs.SetInt(n + "LicensePlateSelected", 1);
+    prefs.SetString("Plate_Text" + n, "CAR " + n);
+    Entity* car = Spawn(kCars[i]);
+    ASSERT_NE(car, nullptr);
+    EXPECT_EQ(car->tag(), "Player");
+    EXPECT_TRUE(Shown(car, "Hoods/Hood2_Carbon"));
+    EXPECT_EQ(ShownIn(car, "Hoods"), 1);
+    for (const char* corner : {"Wheel_FR", "Wheel_RR", "Wheel_FL", "Wheel_RL"}) {
+      EXPECT_TRUE(Shown(car, std::string(corner) + "/Wheel3"));
+      EXPECT_TRUE(Shown(car, std::string(corner) + "/Caliper2"));
+      EXPECT_FALSE(Shown(car, std::string(corner) + "/Wheel0"));
+    }
+    const std::string lid = car->Find("Trunk") ? "Trunk" : "Convertible/TrunkLid";  // spoilers ride on the lid
+    EXPECT_TRUE(Shown(car, lid + "/Spoilers/Spoiler1_Lip"));
+    EXPECT_TRUE(Shown(car, "Plates/Plate1_US"));
+    EXPECT_EQ(ShownIn(car, "Plates"), 3);  // one plate variant and the two plate texts
+    EXPECT_EQ(car->Find("Plates/PlateTextRear")->GetComponent<TextMesh>()->text, "CAR " + n);
+    EXPECT_EQ(car->Find("Plates/PlateTextFront")->GetComponent<TextMesh>()->text, "CAR " + n);
+    world_->Destroy(car);
+    world_->Frame(0.02f);
+  }
+}
+
+TEST_F(CarTemplates, TrafficVariantsShowOneDrawnVariantPerPart) {
+  for (const std::string& name : kCars) {
+    SCOPED_TRACE(name);
+    Entity* car = Spawn(name + "_AI");
+    ASSERT_NE(car, nullptr);
+    EXPECT_NE(car->tag(), "Player");
+    for (const char* group : {"FrontBumpers", "RearBumpers", "SideSkirts", "Hoods"}) EXPECT_EQ(ShownIn(car, group), 1) << group;
+    int wheels = 0;
+    for (int v = 0; v < 4; ++v) wheels += Shown(car, "Wheel_FL/Wheel" + std::to_string(v)) ? 1 : 0;
+    EXPECT_EQ(wheels, 1);
+    world_->Destroy(car);
+    world_->Frame(0.02f);
+  }
+}
+
+TEST_F(CarTemplates, TemplatesWearTheGarageCarsMaterials) {
+  Console console(*world_);
+  ASSERT_NE(console.Execute("load TuningScene").find("\"ok\":true"), std::string::npos);
+  world_->Frame(0.02f);
+  for (size_t i = 0; i < kCars.size(); ++i) {
+    SCOPED_TRACE(kCars[i]);
+    Entity* garage = world_->FindByPath("/CarRig/Turntable/Car_" + kCars[i] + "/Body");
+    ASSERT_NE(garage, nullptr);
+    Entity* car = Spawn(kCars[i]);
+    ASSERT_NE(car, nullptr);
+    auto* a = garage->GetComponent<MeshRenderer>();
+    auto* b = car->Find("Body")->GetComponent<MeshRenderer>();
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->sharedMaterial(), b->sharedMaterial());
+    auto* ga = world_->FindByPath("/CarRig/Turntable/Car_" + kCars[i] + "/Cabin/Windscreen")->GetComponent<MeshRenderer>();
+    auto* gb = car->Find("Cabin/Windscreen")->GetComponent<MeshRenderer>();
+    EXPECT_EQ(ga->sharedMaterial(), gb->sharedMaterial());
+    world_->Destroy(car);
+    world_->Frame(0.02f);
+  }
+  // Painting in the garage shows on a template spawned afterwards.
+  ASSERT_NE(console.Execute("call /GarageManager ChangeColor.OnChangeColor [0.2,0.7,0.3,1]").find("\"ok\":true"),
+            std::string::npos);
+  Entity* car = Spawn("Piccolo");
+  Color c = car->Find("Body")->GetComponent<MeshRenderer>()->sharedMaterial()->color();
+  EXPECT_NEAR(c.g, 0.7f, 1e-5f);
+}
+
+}  // namespace
+}  // namespace kc
