@@ -96,7 +96,9 @@ bool UiFont::Load(const std::string& path, std::string* error) {
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
 
   BuildAtlasBase();
-  for (size_t i = 0; i < alpha.size(); ++i) atlas_[i * 4 + 3] = alpha[i];
+  // Only the packed rows: the strip below holds the box glyph.
+  const size_t packed = static_cast<size_t>(kAtlasSize) * (kAtlasSize - kReservedRows);
+  for (size_t i = 0; i < packed; ++i) atlas_[i * 4 + 3] = alpha[i];
   glyphs_.clear();
   ascent_ = static_cast<float>(asc) * scale;
   descent_ = static_cast<float>(desc) * scale;
