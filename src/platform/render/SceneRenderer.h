@@ -37,7 +37,7 @@ class SceneRenderer {
   std::function<void(Component&, RenderTexture& src, RenderTexture& dst)> runImageEffect;
 
   int shadowMapSize = 1024;
-  float shadowDistance = 60;
+  float shadowDistance = 40;  // metres ahead of the camera that the shadow map covers
 
   struct Stats {
     int cameras = 0;

@@ -117,7 +117,7 @@ void main() {
   if (uMode == 1) {
     // Metal flake: tiny sparkles that follow the paint's metal amount.
     float h = Hash(floor(vLocal * 240.0));
-    flakes = step(0.97, h) * metal * 0.35;
+    flakes = step(0.985, h) * metal * 0.3;
     // Dirt overlay: _Blend fades the paint to a dirt colour, patchy by the dirt picture.
     float mask = texture(uDirtTex, vRawUV * 3.0).r;
     float d = clamp(uDirt * (0.55 + 0.9 * mask), 0.0, 1.0);
