@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/Console.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
@@ -261,3 +262,26 @@ TEST_F(WindowTest, Draw2DAndFontForTheInterface) {
 namespace kc {
 KC_COMPONENT(InvertEffect);
 }
+
+namespace kc {
+namespace {
+
+TEST_F(WindowTest, TheRendererTestSceneLoadsAndDraws) {
+  world_->DestroyImmediate(cam_);
+  ASSERT_TRUE(world_->scenes().LoadNow("RenderTest"));
+  console_->Execute("frames 30");
+  for (const LogLine& l : world_->log().Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+  auto shot = Shot("render_test_scene");
+  EXPECT_EQ(shot->width(), kW);
+  // The map camera (depth 1, top right corner) shows the yellow marker that the main camera's
+  // culling mask leaves out.
+  Color marker = shot->GetPixel(static_cast<int>(kW * 0.86f), static_cast<int>(kH * (1 - 0.835f)));
+  EXPECT_GT(marker.r, 0.8f);
+  EXPECT_GT(marker.g, 0.6f);
+  EXPECT_LT(marker.b, 0.3f);
+  EXPECT_EQ(Json::parse(console_->Execute("text /Car/Plate"))["value"], "KRVT 42");
+  EXPECT_EQ(Json::parse(console_->Execute("render get fogDensity"))["value"], Json(0.012f));
+}
+
+}  // namespace
+}  // namespace kc
