@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -536,6 +537,7 @@ Vec3 PhysicsScene::PointVelocity(const SceneBody* b, const Vec3& worldPoint) con
 }
 
 Vec3 PhysicsScene::WorldCenterOfMass(const SceneBody* b) const { return FromBt(b->rb->getCenterOfMassPosition()); }
+Vec3 PhysicsScene::LocalCenterOfMass(const SceneBody* b) const { return FromBt(b->comShift.getOrigin()); }
 
 float PhysicsScene::Mass(const SceneBody* b) const {
   float inv = b->rb->getInvMass();
@@ -1044,7 +1046,9 @@ void PhysicsScene::Step(float dt) {
     b->preCom = rb.getCenterOfMassPosition();
     PlaceTriggerFollowers(*b);
   }
+  inStep_ = true;
   if (dt > 0 && std::isfinite(dt)) impl_->world.stepSimulation(dt, 0, dt);
+  inStep_ = false;
   ++steps_;
   CollectPairs();
   CheckJoints();
@@ -1154,12 +1158,14 @@ void PhysicsScene::CollectPairs() {
 
 bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHitInfo& hit,
                            uint32_t layerMask, bool hitTriggers, const SceneBody* ignore) {
-  Flush();
+  if (!inStep_) Flush();
   if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-9f || !(maxDistance > 0)) return false;
   float len = std::min(std::isfinite(maxDistance) ? maxDistance : 1e6f, 1e6f);
   Vec3 dir = glm::normalize(direction);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   RayCallback cb(from, to);
+  // The default (sub-simplex) cast misses large boxes such as a flat ground.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
   cb.ignore = ignore;

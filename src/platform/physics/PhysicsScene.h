@@ -166,6 +166,8 @@ class PhysicsScene {
   void SetAngularVelocity(SceneBody* b, const Vec3& w);
   Vec3 PointVelocity(const SceneBody* b, const Vec3& worldPoint) const;
   Vec3 WorldCenterOfMass(const SceneBody* b) const;
+  // The centre of mass in the body's origin space.
+  Vec3 LocalCenterOfMass(const SceneBody* b) const;
   float Mass(const SceneBody* b) const;
   void AddForce(SceneBody* b, const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(SceneBody* b, const Vec3& force, const Vec3& worldPoint,
@@ -255,6 +257,7 @@ class PhysicsScene {
   uint64_t appliedLayersVersion_ = 0;
   uint64_t nextSeq_ = 1;
   uint64_t steps_ = 0;
+  bool inStep_ = false;  // Bullet is stepping: its actions may cast rays, nothing may change
   std::vector<std::unique_ptr<SceneBody>> bodies_;
   std::vector<std::unique_ptr<SceneCollider>> colliders_;
   std::vector<std::unique_ptr<SceneJoint>> joints_;
