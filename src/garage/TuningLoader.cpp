@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace kc {
 
@@ -143,7 +144,7 @@ void TuningLoader::FlameOn() { SetFlames(true); }
 void TuningLoader::FlameOff() { SetFlames(false); }
 
 void TuningLoader::SetFlames(bool on) {
-  (void)on;  // wired to the vehicle controller's exhaust-flame switch when it lands
+  if (VehicleController* car = GetComponent<VehicleController>()) car->SetExhaustFlame(on);
 }
 
 }  // namespace kc

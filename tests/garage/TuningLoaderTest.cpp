@@ -11,6 +11,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace kc {
 namespace {
@@ -48,10 +49,12 @@ struct CarTemplate {
   World w;
   Entity* car = w.CreateEntity("Car");
   TuningLoader* loader = nullptr;
+  VehicleController* vehicle = nullptr;
   TextMesh* plate = nullptr;
 
   CarTemplate() {
     car->SetActive(false);  // dressed before it starts, as a spawned template is
+    vehicle = car->AddComponent<VehicleController>();
     loader = car->AddComponent<TuningLoader>();
     loader->CarNumber = kCar;
     plate = w.CreateEntity("Plate", car)->AddComponent<TextMesh>();
@@ -98,6 +101,7 @@ TEST(TuningLoader, ShowsTheStoredVariantOfEveryCategoryAndThePlateText) {
   EXPECT_EQ(t.loader->LicensePlateSelected, 1);
   EXPECT_EQ(t.loader->PlateTextLoaded, "GARAGE1");
   EXPECT_EQ(t.plate->text, "GARAGE1");
+  EXPECT_TRUE(t.vehicle->exhaustFlame);  // flame variant 2
 }
 
 TEST(TuningLoader, AnEmptyStoreShowsTheStandardPartsAndTheDefaultPlate) {
@@ -108,6 +112,25 @@ TEST(TuningLoader, AnEmptyStoreShowsTheStandardPartsAndTheDefaultPlate) {
   for (const ListOf& l : kLists) EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), 0);
   EXPECT_EQ(t.plate->text, "KRVT");
   EXPECT_EQ(t.loader->ExhaustFlameSelected, 0);
+  EXPECT_FALSE(t.vehicle->exhaustFlame);
+}
+
+TEST(TuningLoader, AnyFlameVariantButTheStandardOneSwitchesTheExhaustFlamesOn) {
+  const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, true}, {7, true}};
+  for (const auto& [stored, on] : cases) {
+    SCOPED_TRACE(stored);
+    CarTemplate t;
+    t.vehicle->exhaustFlame = !on;
+    t.prefs().SetInt("4ExhaustFlameSelected", stored);
+    t.Begin();
+    EXPECT_EQ(t.vehicle->exhaustFlame, on);
+  }
+  CarTemplate t;
+  t.Begin();
+  t.loader->FlameOn();
+  EXPECT_TRUE(t.vehicle->exhaustFlame);
+  t.loader->FlameOff();
+  EXPECT_FALSE(t.vehicle->exhaustFlame);
 }
 
 TEST(TuningLoader, WithoutLoadPlateThePlateIsLeftAlone) {
@@ -156,6 +179,7 @@ TEST(TuningLoader, UpdateTuningShowsTheGivenVariantsButNotTheFlameArgument) {
   t.loader->UpdateTuning(2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2);
   for (const ListOf& l : kLists) EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), 2);
   EXPECT_EQ(t.loader->ExhaustFlameSelected, 1);
+  EXPECT_TRUE(t.vehicle->exhaustFlame);
   EXPECT_EQ(t.loader->SpoilerSelected, 2);
 }
 
