@@ -93,22 +93,17 @@ Component* WithOperation(const EntityRef& object, const char* op) {
 }  // namespace
 
 int* TuningController::SelectionOf(int category) {
-  switch (category) {
-    case 0: return &FrontBumperSelected;
-    case 1: return &RearBumperSelected;
-    case 2: return &SideSkirtSelected;
-    case 3: return &HoodSelected;
-    case 4: return &RoofSelected;
-    case 5: return &SpoilerSelected;
-    case 6: return &WheelSelected;
-    case 7: return &SteeringWheelSelected;
-    case 8: return &TrunkThingSelected;
-    case 9: return &BrakeCaliperSelected;
-    case 10: return &DashboardAccSelected;
-    case 11: return &ExhaustFlameSelected;
-    case 12: return &LicensePlateSelected;
-    default: return nullptr;
-  }
+  static constexpr int TuningController::*kFields[keys::kPartCategoryCount] = {
+      &TuningController::FrontBumperSelected,  &TuningController::RearBumperSelected,
+      &TuningController::SideSkirtSelected,    &TuningController::HoodSelected,
+      &TuningController::RoofSelected,         &TuningController::SpoilerSelected,
+      &TuningController::WheelSelected,        &TuningController::SteeringWheelSelected,
+      &TuningController::TrunkThingSelected,   &TuningController::BrakeCaliperSelected,
+      &TuningController::DashboardAccSelected, &TuningController::ExhaustFlameSelected,
+      &TuningController::LicensePlateSelected,
+  };
+  if (category < 0 || category >= keys::kPartCategoryCount) return nullptr;
+  return &(this->*kFields[category]);
 }
 
 TuningCars* TuningController::CurrentCar() {
@@ -123,7 +118,8 @@ int TuningController::CategoryCount() const {
 
 int TuningController::VariantCount(int category) {
   int n = 0;
-  if (TuningCars* car = CurrentCar()) car->VisitCategory(category, [&](auto& list) { n = static_cast<int>(list.size()); });
+  if (TuningCars* car = CurrentCar())
+    car->VisitCategory(category, [&](auto& list) { n = static_cast<int>(list.size()); });
   return n;
 }
 
@@ -147,8 +143,9 @@ void TuningController::Start() {
 void TuningController::Load() {
   TuningCars* car = CurrentCar();
   if (!car) {
-    world().log().Warning("TuningController: there are no part lists for car " + std::to_string(TuningCarSelected) +
-                          " (" + std::to_string(TuningCar.size()) + " cars are listed)");
+    world().log().Warning("TuningController: there are no part lists for car " +
+                          std::to_string(TuningCarSelected) + " (" + std::to_string(TuningCar.size()) +
+                          " cars are listed)");
     ShowParts();
     return;
   }
@@ -159,7 +156,8 @@ void TuningController::Load() {
     car->VisitCategory(category, [&](auto& list) {
       count = static_cast<int>(list.size());
       for (int i = 0; i < count; ++i)
-        list[static_cast<size_t>(i)].unlocked = prefs.GetInt(keys::BoughtPartKey(car->CarName, cat, i), 0) == 1;
+        list[static_cast<size_t>(i)].unlocked =
+            prefs.GetInt(keys::BoughtPartKey(car->CarName, cat, i), 0) == 1;
     });
     int& selected = *SelectionOf(category);
     selected = prefs.GetInt(keys::SelectedPartKey(TuningCarSelected, cat), 0);
@@ -246,7 +244,8 @@ void TuningController::SetCarSelected(int car) {
 
 void TuningController::NextTuningCategory() {
   PlaySound(ButtonSound);
-  CategorySelected = CategorySelected + 1 >= CategoryCount() || CategorySelected < 0 ? 0 : CategorySelected + 1;
+  CategorySelected =
+      CategorySelected + 1 >= CategoryCount() || CategorySelected < 0 ? 0 : CategorySelected + 1;
   Refresh();
   ArriveAtCategory(true);
 }
@@ -365,8 +364,8 @@ void TuningController::SelectTuningPart() {
   }
   const int* selected = SelectionOf(CategorySelected);
   if (CurrentCar() && selected)
-    Prefs(world()).SetInt(keys::SelectedPartKey(TuningCarSelected, static_cast<PartCategory>(CategorySelected)),
-                          *selected);
+    Prefs(world()).SetInt(
+        keys::SelectedPartKey(TuningCarSelected, static_cast<PartCategory>(CategorySelected)), *selected);
   Refresh();
 }
 

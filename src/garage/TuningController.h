@@ -57,9 +57,9 @@ class TuningController : public Component {
   std::shared_ptr<AudioClip> BuySound;
   std::shared_ptr<AudioClip> NotMoneySound;
   std::vector<std::shared_ptr<AudioClip>> FitSound;  // played in turn on each fit
-  bool AutoInstallParts = true;  // a variant just bought is fitted at once
-  EntityRef CameraScript;        // carries the camera views (AcitveorDeacCall)
-  EntityRef CarManager;          // carries the garage car's lights and flames (CarMenuManager)
+  bool AutoInstallParts = true;                      // a variant just bought is fitted at once
+  EntityRef CameraScript;                            // carries the camera views (AcitveorDeacCall)
+  EntityRef CarManager;  // carries the garage car's lights and flames (CarMenuManager)
 
   static void Describe(Schema<TuningController>& s);
   void Start() override;

@@ -1,12 +1,11 @@
 // The car catalogue in a small garage built in code: browsing, buying, selecting, going
 // back, the list tabs and the hand-off of the browsed car to the other screens.
-#include "garage/CarSelector.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
 #include "garage/TuningController.h"
 #include "platform/audio/AudioSource.h"
@@ -97,7 +96,8 @@ struct Garage {
     performance = Widget<PerformanceUpgradeScreen>("Performance");
     decals = Widget<DecalPainterScreen>("Decals");
     paint = Widget<CatalogueTestPaintShop>("PaintShop");
-    for (auto* s : std::initializer_list<int*>{&details->CarSelected, &performance->CarSelected, &decals->CarSelected})
+    for (auto* s :
+         std::initializer_list<int*>{&details->CarSelected, &performance->CarSelected, &decals->CarSelected})
       *s = -1;
     body->TuningCarSelected = -1;
 
@@ -119,8 +119,8 @@ struct Garage {
     sel->DecalsSystemScript = decals;
     sel->ColorScript = paint;
     sel->BodyScript = body;
-    EntityRef* lists[] = {&sel->ALLMenu,   &sel->SedanMenu,     &sel->CoupeMenu, &sel->CabrioMenu,
-                          &sel->CombiMenu, &sel->SportMenu,     &sel->HatchbackMenu, &sel->SuvMenu,
+    EntityRef* lists[] = {&sel->ALLMenu,     &sel->SedanMenu, &sel->CoupeMenu,     &sel->CabrioMenu,
+                          &sel->CombiMenu,   &sel->SportMenu, &sel->HatchbackMenu, &sel->SuvMenu,
                           &sel->ClassicMenu, &sel->JapanMenu, &sel->USAMenu};
     for (int i = 0; i < CarSelector::kListCount; ++i) {
       menus.push_back(w.CreateEntity("List" + std::to_string(i)));
@@ -351,7 +351,7 @@ TEST(CarSelector, APurchaseSpendsTheStoredBalanceEvenIfAnotherScreenChangedIt) {
   ASSERT_EQ(g.money->text, "50000 $");
   g.prefs().SetInt("Money", 120000);  // the cheat console added money meanwhile
   g.sel->SetCarFromList(4);
-  g.prefs().SetInt("Money", 60000);   // and the tuning screen spent some
+  g.prefs().SetInt("Money", 60000);  // and the tuning screen spent some
   g.sel->BuyFunc();
   EXPECT_EQ(g.prefs().GetInt("Money"), 60000 - kPrices[4]);
   EXPECT_EQ(g.money->text, std::to_string(60000 - kPrices[4]) + " $");
@@ -383,7 +383,8 @@ TEST(CarSelector, EachListTabShowsExactlyItsPanelAndOtherIndicesChangeNothing) {
   g.Begin();
   for (int tab = 0; tab < CarSelector::kListCount; ++tab) {
     g.sel->SwitchCarList(tab);
-    for (int i = 0; i < CarSelector::kListCount; ++i) EXPECT_EQ(g.menus[i]->activeSelf(), i == tab) << tab << " " << i;
+    for (int i = 0; i < CarSelector::kListCount; ++i)
+      EXPECT_EQ(g.menus[i]->activeSelf(), i == tab) << tab << " " << i;
   }
   g.sel->SwitchCarList(7);
   for (int bad : {11, -1, 1000}) {

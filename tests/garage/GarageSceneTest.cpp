@@ -59,7 +59,8 @@ struct GarageScene : ::testing::Test {
 
   void SetUp() override {
     const char* base = std::getenv("KC_TEST_TMP");
-    root = (std::filesystem::path(base ? base : "/tmp") / ("garage-scene-" + std::to_string(::getpid()))).string();
+    root = (std::filesystem::path(base ? base : "/tmp") / ("garage-scene-" + std::to_string(::getpid())))
+               .string();
     std::filesystem::create_directories(root + "/scenes");
     std::ofstream(root + "/scenes/build.json") << R"({"scenes": ["Garage"]})";
     std::ofstream(root + "/scenes/Garage.json") << kGarage;

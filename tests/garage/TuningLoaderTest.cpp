@@ -1,13 +1,12 @@
 // The tuning loader on a car template built in code: three variants per part category
 // (wheels and calipers per corner), selections put in the store before the car starts.
-#include "garage/TuningLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "garage/SaveKeys.h"
+#include "garage/TuningLoader.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
@@ -166,10 +165,13 @@ TEST(TuningLoader, AStoredVariantBeyondTheListShowsTheStandardPart) {
   t.Begin();
   EXPECT_EQ(CarTemplate::Shown(t.loader->spoilers), 0);
   EXPECT_EQ(CarTemplate::Shown(t.loader->Hoods), 0);
-  for (auto list : {&TuningLoader::WheelFR, &TuningLoader::WheelRR, &TuningLoader::WheelFL, &TuningLoader::WheelRL})
+  for (auto list :
+       {&TuningLoader::WheelFR, &TuningLoader::WheelRR, &TuningLoader::WheelFL, &TuningLoader::WheelRL})
     EXPECT_EQ(CarTemplate::Shown(t.loader->*list), 0);
-  EXPECT_TRUE(t.w.log().Contains("TuningLoader on Car: car 4 has no Spoiler variant 3 (3 variants); showing the standard part"));
-  EXPECT_TRUE(t.w.log().Contains("TuningLoader on Car: car 4 has no Wheel variant 9 (3 variants); showing the standard part"));
+  EXPECT_TRUE(t.w.log().Contains(
+      "TuningLoader on Car: car 4 has no Spoiler variant 3 (3 variants); showing the standard part"));
+  EXPECT_TRUE(t.w.log().Contains(
+      "TuningLoader on Car: car 4 has no Wheel variant 9 (3 variants); showing the standard part"));
 }
 
 TEST(TuningLoader, UpdateTuningShowsTheGivenVariantsButNotTheFlameArgument) {
@@ -189,7 +191,8 @@ TEST(TuningLoader, ANegativeCarNumberLoadsNothing) {
   t.prefs().SetString("Plate_Text1", "X");
   t.Begin();
   EXPECT_EQ(t.plate->text, "TEMPLATE");
-  EXPECT_TRUE(t.w.log().Contains("TuningLoader on Car: car number -1 is not a catalogue index; the stored parts are not loaded"));
+  EXPECT_TRUE(t.w.log().Contains(
+      "TuningLoader on Car: car number -1 is not a catalogue index; the stored parts are not loaded"));
 }
 
 }  // namespace
