@@ -1,10 +1,9 @@
-#include "garage/AcitveorDeacCall.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "garage/AcitveorDeacCall.h"
 #include "props/AnimTestKit.h"
 #include "props/anim.h"
 #include "props/anima4.h"
@@ -58,8 +57,10 @@ struct Rig {
     auto driven = [&](const char* name, int states, std::vector<Animator*>& out) {
       Entity* e = w.CreateEntity(name);
       Animator* a = test::AddAnimator(e, test::DriverController(states));
-      if (states == 2) e->AddComponent<anim>()->animator = a;
-      else e->AddComponent<anima4>()->animator = a;
+      if (states == 2)
+        e->AddComponent<anim>()->animator = a;
+      else
+        e->AddComponent<anima4>()->animator = a;
       out.push_back(a);
       return EntityRef(e);
     };
@@ -81,16 +82,16 @@ TEST(AcitveorDeacCall, PanelOperationsSwitchTheirOwnObject) {
     bool shown;
   };
   const std::vector<Case> cases = {
-      {"CarTuningGuiActive", "CarTuningGui", true}, {"MenuGuiAcite", "MenuGui", true},
-      {"PaintGui", "PaintTuningGui", true},         {"DestroySkip", "SkipButtons", false},
-      {"CarServiceGui", "ServiceGui", true},        {"BodyActive", "BodyShopActive", true},
-      {"BodyDeactive", "BodyShopDeactive", false},  {"ShopActive", "ShopRoomActive", true},
-      {"ShopDeactive", "ShopRoomDeactive", false},  {"PaintActive", "PaintShopActive", true},
+      {"CarTuningGuiActive", "CarTuningGui", true},  {"MenuGuiAcite", "MenuGui", true},
+      {"PaintGui", "PaintTuningGui", true},          {"DestroySkip", "SkipButtons", false},
+      {"CarServiceGui", "ServiceGui", true},         {"BodyActive", "BodyShopActive", true},
+      {"BodyDeactive", "BodyShopDeactive", false},   {"ShopActive", "ShopRoomActive", true},
+      {"ShopDeactive", "ShopRoomDeactive", false},   {"PaintActive", "PaintShopActive", true},
       {"PaintDeactive", "PaintShopDeactive", false},
   };
-  const char* all[] = {"BodyShopActive", "BodyShopDeactive", "CarTuningGui", "ShopRoomActive",
-                       "ShopRoomDeactive", "MenuGui", "PaintShopActive", "PaintShopDeactive",
-                       "PaintTuningGui", "SkipButtons", "ServiceGui"};
+  const char* all[] = {"BodyShopActive",   "BodyShopDeactive", "CarTuningGui",    "ShopRoomActive",
+                       "ShopRoomDeactive", "MenuGui",          "PaintShopActive", "PaintShopDeactive",
+                       "PaintTuningGui",   "SkipButtons",      "ServiceGui"};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.op);
     Rig r;

@@ -1,7 +1,6 @@
-#include "garage/ActiveSpoiler.h"
-
 #include <gtest/gtest.h>
 
+#include "garage/ActiveSpoiler.h"
 #include "props/AnimTestKit.h"
 
 namespace kc {

@@ -1,7 +1,6 @@
-#include "garage/CameraController.h"
-
 #include <gtest/gtest.h>
 
+#include "garage/CameraController.h"
 #include "platform/core/MathUtil.h"
 #include "props/AnimTestKit.h"
 

@@ -1,9 +1,8 @@
-#include "garage/CameraZoom.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "garage/CameraZoom.h"
 #include "platform/input/Input.h"
 #include "props/AnimTestKit.h"
 

@@ -1,8 +1,7 @@
-#include "garage/CarController.h"
-
 #include <gtest/gtest.h>
 
 #include "garage/CarContainerAnimation.h"
+#include "garage/CarController.h"
 #include "platform/input/Input.h"
 #include "props/AnimTestKit.h"
 

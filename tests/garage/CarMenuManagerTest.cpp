@@ -1,10 +1,9 @@
-#include "garage/CarMenuManager.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "garage/CarMenuManager.h"
 #include "props/AnimTestKit.h"
 #include "props/ButtonObjActivator.h"
 #include "props/anim.h"

@@ -1,5 +1,3 @@
-#include "garage/CheatController.h"
-
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "garage/CheatController.h"
 #include "garage/SaveKeys.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
@@ -22,8 +21,8 @@ namespace {
 // An assets folder holding a one-object "TuningScene", for the erase code's reload.
 std::string SceneAssets() {
   const char* base = std::getenv("KC_TEST_TMP");
-  std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") /
-                            ("cheat-assets-" + std::to_string(::getpid()));
+  std::filesystem::path p =
+      std::filesystem::path(base ? base : "/tmp") / ("cheat-assets-" + std::to_string(::getpid()));
   std::filesystem::create_directories(p / "scenes");
   std::ofstream(p / "scenes" / "build.json") << R"({"scenes": ["TuningScene"]})";
   std::ofstream(p / "scenes" / "TuningScene.json") << R"({"entities": [{"name": "FreshGarage"}]})";

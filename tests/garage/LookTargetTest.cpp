@@ -1,7 +1,6 @@
-#include "garage/LookTarget.h"
-
 #include <gtest/gtest.h>
 
+#include "garage/LookTarget.h"
 #include "platform/core/MathUtil.h"
 #include "props/AnimTestKit.h"
 

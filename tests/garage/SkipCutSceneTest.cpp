@@ -1,11 +1,10 @@
-#include "garage/SkipCutScene.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "garage/AcitveorDeacCall.h"
+#include "garage/SkipCutScene.h"
 #include "props/AnimTestKit.h"
 
 namespace kc {

@@ -1,9 +1,8 @@
-#include "props/CarHorn.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/audio/AudioSystem.h"
 #include "props/AnimTestKit.h"
+#include "props/CarHorn.h"
 
 namespace kc {
 namespace {
