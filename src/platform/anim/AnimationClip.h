@@ -27,7 +27,8 @@ enum class ClipProperty {
   Rotation,  // localRotation as Euler degrees (3 values, or one axis)
   Scale,     // localScale (3 values, or one axis)
   Active,    // the entity's own active flag (stepped)
-  Field,     // "Type.field" of a component on the target, through its schema
+  Field,     // "Type.field" of a component on the target, through its schema; or a
+             // "prefix.name" some module writes (ClipPropertyWriters, e.g. "material._Color")
 };
 
 struct ClipKey {

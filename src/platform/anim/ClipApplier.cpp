@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
@@ -62,16 +63,18 @@ Entity* ClipApplier::Resolve(Entity& root, const AnimationClip& clip, const Clip
   if (b.broken) return nullptr;
   if (Entity* e = b.target.get()) return e;
   Log& log = root.world().log();
-  if (track.property == ClipProperty::Field && !b.type) {
+  if (track.property == ClipProperty::Field && !b.type && !b.writer) {
     b.type = TypeRegistry::Instance().Find(track.component);
-    if (!b.type || !b.type->isComponent) {
+    if (b.type && !b.type->isComponent) b.type = nullptr;
+    if (!b.type) b.writer = ClipPropertyWriters::Instance().Find(track.component);
+    if (!b.type && !b.writer) {
       log.Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" animates \"" + track.propertyName +
                   "\", but there is no component type \"" + track.component + "\"");
       b.broken = true;
       return nullptr;
     }
-    b.field = b.type->FindField(track.field);
-    if (!b.field) {
+    if (b.type) b.field = b.type->FindField(track.field);
+    if (b.type && !b.field) {
       log.Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" animates \"" + track.propertyName +
                   "\", but " + track.component + " has no field \"" + track.field + "\"");
       b.broken = true;
@@ -120,6 +123,15 @@ void ClipApplier::Apply(Entity& root, const AnimationClip& clip, float t) {
         PendingFor(pending, e).active = v[0] != 0 ? 1 : 0;
         break;
       case ClipProperty::Field: {
+        if (b.writer) {
+          std::string why;
+          if (!(*b.writer)(*e, track.field, v, track.width, why)) {
+            root.world().log().Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" cannot write \"" +
+                                       track.propertyName + "\": " + why);
+            b.broken = true;
+          }
+          break;
+        }
         Component* c = e->GetComponent(*b.type);
         if (!c) continue;  // the component may come later
         ClipReadContext ctx(root.world());

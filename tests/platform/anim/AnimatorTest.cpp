@@ -9,6 +9,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Console.h"
 #include "platform/core/World.h"
 
@@ -276,6 +277,29 @@ TEST(Animator, FieldCurvesOfEveryKindAndBadOnesReportOnce) {
   EXPECT_TRUE(ghost->activeSelf());
 }
 
+// What a renderer module does for "material._Color": a writer for the prefix.
+TEST(Animator, RegisteredWritersTakePropertiesThatAreNotFields) {
+  static std::vector<std::string> writes;  // the registry lives as long as the process
+  writes.clear();
+  ClipPropertyWriters::Instance().Register(
+      "testmaterial",
+      [](Entity& e, const std::string& name, const std::array<float, 4>& v, int width, std::string& why) {
+        if (name != "_Color") {
+          why = "no such property";
+          return false;
+        }
+        writes.push_back(e.name() + " " + name + " " + std::to_string(width) + " " + std::to_string(v[1]));
+        return true;
+      });
+  World w;
+  MakeCar(w, R"({"states": [{"name": "S", "clip": {"length": 1, "curves": [
+      {"path": "Door", "property": "testmaterial._Color", "keys": [[0, [1, 0, 0, 1]], [1, [1, 1, 0, 1]]]},
+      {"path": "Door", "property": "testmaterial._Gloss", "keys": [[0, 1]]}]}}]})");
+  Frames(w, 2, 0.25f);
+  EXPECT_EQ(writes, (std::vector<std::string>{"Door _Color 4 0.250000", "Door _Color 4 0.500000"}));
+  EXPECT_EQ(w.log().Count("/Car: clip \"S\" cannot write \"testmaterial._Gloss\": no such property"), 1u);
+}
+
 TEST(Animator, AnEventThatHidesTheEntityStopsTheRest) {
   World w;
   Car c = MakeCar(w, R"({"states": [{"name": "S", "clip": {"length": 1, "events": [
@@ -361,6 +385,10 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   write("animations/door.controller.json",
         R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
   write("animations/broken.controller.json", R"({"states": [{"name": "A"}], "defaultState": "B"})");
+  std::filesystem::create_directories(root / "prefabs");
+  write("prefabs/door.json", R"({"root": {"name": "Door", "components": [
+      {"type": "Animator", "fields": {"controller": "@animations/door.controller.json", "speed": 2}},
+      {"type": "Animation", "fields": {"clips": ["@animations/open.anim.json"], "playAutomatically": false}}]}})");
 
   World::Options o;
   o.assetRoot = root.string();
@@ -372,6 +400,17 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   EXPECT_EQ(a->controller->states[0].clip->name, "open");
   Frames(w, 5);
   EXPECT_NEAR(e->transform().localPosition().x, 0.5f, 1e-4);
+
+  // The same from a prefab, as a scene would say it.
+  Entity* fromFile = w.Instantiate("prefabs/door.json", {0, 0, 0}, Quat(1, 0, 0, 0));
+  ASSERT_TRUE(fromFile);
+  auto* prefabAnimator = fromFile->GetComponent<Animator>();
+  ASSERT_TRUE(prefabAnimator);
+  EXPECT_EQ(prefabAnimator->controller, a->controller);  // one asset, shared
+  EXPECT_FLOAT_EQ(prefabAnimator->speed, 2);
+  auto* legacy = fromFile->GetComponent<Animation>();
+  ASSERT_TRUE(legacy);
+  EXPECT_TRUE(legacy->Play("open"));
 
   auto broken = w.assets().Load<AnimatorController>("animations/broken.controller.json");
   ASSERT_TRUE(broken);

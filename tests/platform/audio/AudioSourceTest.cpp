@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -260,6 +261,10 @@ TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
     for (uint32_t i = 0; i < n; ++i) put16(static_cast<uint16_t>((i / 8) % 2 ? 8192 : -8192));
   }
   std::ofstream(root / "sounds/broken.wav") << "this is not a sound";
+  std::filesystem::create_directories(root / "prefabs");
+  std::ofstream(root / "prefabs/radio.json") << R"({"root": {"name": "Radio", "components": [
+      {"type": "AudioSource", "fields": {"clip": "@sounds/beep.wav", "loop": true, "volume": 0.5,
+                                         "mixer": "@audio/main.mixer.json", "mixerGroup": "SFX"}}]}})";
   std::ofstream(root / "audio/main.mixer.json") << R"({"groups": [{"name": "Master"}, {"name": "SFX"}],
       "exposed": [{"name": "volumeSFX", "group": "SFX"}]})";
 
@@ -288,6 +293,22 @@ TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
   float db = 1;
   EXPECT_TRUE(mixer->GetFloat("volumeSFX", db));
   EXPECT_EQ(db, 0);
+
+  // A source from a prefab plays on awake, through its mixer group.
+  Entity* radio = w.Instantiate("prefabs/radio.json", {0, 0, 0}, Quat(1, 0, 0, 0));
+  ASSERT_TRUE(radio);
+  auto* fromFile = radio->GetComponent<AudioSource>();
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->clip, beep);
+  EXPECT_EQ(fromFile->mixer, mixer);
+  EXPECT_TRUE(fromFile->isPlaying());
+  mixer->SetFloat("volumeSFX", -80);
+  w.Frame(0.1f);
+  EXPECT_EQ(NextSample(w), 0.0f);
+  mixer->SetFloat("volumeSFX", 0);
+  w.Frame(0.1f);
+  EXPECT_NEAR(std::abs(NextSample(w)), 0.125f, 1e-4);  // a quarter-scale square wave at volume 0.5
+  w.DestroyImmediate(radio);
 
   // A source with the silent stand-in still plays for its second, then stops.
   Entity* e = w.CreateEntity("Horn");
