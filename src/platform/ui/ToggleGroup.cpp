@@ -16,8 +16,9 @@ void ToggleGroup::Unregister(Toggle* t) {
 
 std::vector<Toggle*> ToggleGroup::toggles() const {
   std::vector<Toggle*> out;
+  // A toggle moved to another group (or none) by code is no longer a member.
   for (const auto& r : toggles_)
-    if (Toggle* t = r.get()) out.push_back(t);
+    if (Toggle* t = r.get(); t && t->group.get() == this) out.push_back(t);
   return out;
 }
 

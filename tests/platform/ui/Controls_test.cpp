@@ -250,11 +250,7 @@ TEST_F(Controls, TogglesFlipOnClickAndGroupsKeepOneOn) {
     t->onValueChanged.bindings.push_back(Bind(&sink->entity(), "Clicks", "TakeBool", {}, true));
     toggles.push_back(t);
   }
-  for (Toggle* t : toggles) {
-    t->group = group;
-    t->SetEnabled(false);
-    t->SetEnabled(true);  // joins the group
-  }
+  for (Toggle* t : toggles) t->group = group;  // set by code: joins on the next frame
   Frame();
   auto states = [&] {
     std::string s;

@@ -92,7 +92,7 @@ TEST_F(SceneHud, LoadsAndAnswersTheConsoleLikeAPlayer) {
   auto* img = w->FindByPath("/DriveCanvas/SceneUI/MapButton")->GetComponent<Image>();
   ASSERT_TRUE(img->sprite);
   EXPECT_EQ(img->sprite->width(), 2);
-  EXPECT_EQ(img->sprite->pixels()[0], 255);
+  EXPECT_EQ(img->sprite->data()[0], 255);
 
   // The broken picture stands in as a placeholder, with a log line naming it.
   auto* broken = w->FindByPath("/DriveCanvas/SceneUI/Gloss")->GetComponent<Image>();
