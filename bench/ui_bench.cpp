@@ -22,7 +22,8 @@ void BuildHud(World& w, int n) {
     Entity* b = w.CreateEntity("B" + std::to_string(i), c);
     auto* rt = b->AddComponent<RectTransformUI>();
     rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = {40.0f + 80.0f * static_cast<float>(i % 15), 20.0f + 40.0f * static_cast<float>(i / 15)};
+    rt->anchoredPosition = {40.0f + 80.0f * static_cast<float>(i % 15),
+                            20.0f + 40.0f * static_cast<float>(i / 15)};
     rt->sizeDelta = {70, 30};
     b->AddComponent<Image>();
     b->AddComponent<Button>();

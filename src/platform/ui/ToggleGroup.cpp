@@ -10,9 +10,7 @@ void ToggleGroup::Register(Toggle* t) {
   if (std::find(toggles_.begin(), toggles_.end(), Ref<Toggle>(t)) == toggles_.end()) toggles_.emplace_back(t);
 }
 
-void ToggleGroup::Unregister(Toggle* t) {
-  std::erase(toggles_, Ref<Toggle>(t));
-}
+void ToggleGroup::Unregister(Toggle* t) { std::erase(toggles_, Ref<Toggle>(t)); }
 
 std::vector<Toggle*> ToggleGroup::toggles() const {
   std::vector<Toggle*> out;
@@ -34,7 +32,9 @@ bool ToggleGroup::MayTurnOff(const Toggle* t) const {
   return false;
 }
 
-void ToggleGroup::Describe(Schema<ToggleGroup>& s) { s.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff); }
+void ToggleGroup::Describe(Schema<ToggleGroup>& s) {
+  s.Field("allowSwitchOff", &ToggleGroup::allowSwitchOff);
+}
 
 KC_COMPONENT(ToggleGroup);
 

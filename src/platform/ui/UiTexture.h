@@ -41,7 +41,8 @@ class UiTexture : public Asset {
 };
 
 // The asset loader's halves: a PNG (or other stb_image format) file; a magenta placeholder.
-std::shared_ptr<UiTexture> LoadUiTextureFile(World& world, const std::string& path, const std::string& fullPath);
+std::shared_ptr<UiTexture> LoadUiTextureFile(World& world, const std::string& path,
+                                             const std::string& fullPath);
 std::shared_ptr<UiTexture> MakeUiTexturePlaceholder(World& world);
 
 }  // namespace kc

@@ -88,7 +88,8 @@ TEST_F(SceneHud, LoadsAndAnswersTheConsoleLikeAPlayer) {
   EXPECT_EQ(Run("click /DriveCanvas/SceneUI/MapButton"), R"({"ok":true,"clicked":true})");
   EXPECT_EQ(sink->added, 3);
   EXPECT_EQ(Run("text /DriveCanvas/SceneUI/MapButton/Caption"), R"({"ok":true,"value":"Map"})");
-  EXPECT_EQ(Run("get /DriveCanvas/SceneUI/MapButton Image.sprite"), R"({"ok":true,"value":"@textures/red.png"})");
+  EXPECT_EQ(Run("get /DriveCanvas/SceneUI/MapButton Image.sprite"),
+            R"({"ok":true,"value":"@textures/red.png"})");
   auto* img = w->FindByPath("/DriveCanvas/SceneUI/MapButton")->GetComponent<Image>();
   ASSERT_TRUE(img->sprite);
   EXPECT_EQ(img->sprite->width(), 2);
