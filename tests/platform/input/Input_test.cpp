@@ -17,12 +17,23 @@ namespace {
 
 TEST(KeyNames, ConsoleNamesResolveAndRoundTrip) {
   const std::pair<const char*, KeyCode> table[] = {
-      {"LeftControl", KeyCode::LeftControl}, {"Backslash", KeyCode::Backslash}, {"Return", KeyCode::Return},
-      {"Escape", KeyCode::Escape},           {"Space", KeyCode::Space},         {"Z", KeyCode::Z},
-      {"W", KeyCode::W},                     {"UpArrow", KeyCode::UpArrow},     {"Alpha1", KeyCode::Alpha1},
-      {"F1", KeyCode::F1},                   {"F12", KeyCode::F12},             {"KeypadEnter", KeyCode::KeypadEnter},
-      {"leftcontrol", KeyCode::LeftControl}, {"Enter", KeyCode::Return},        {"Esc", KeyCode::Escape},
-      {"1", KeyCode::Alpha1},                {"Mouse0", KeyCode::Mouse0},
+      {"LeftControl", KeyCode::LeftControl},
+      {"Backslash", KeyCode::Backslash},
+      {"Return", KeyCode::Return},
+      {"Escape", KeyCode::Escape},
+      {"Space", KeyCode::Space},
+      {"Z", KeyCode::Z},
+      {"W", KeyCode::W},
+      {"UpArrow", KeyCode::UpArrow},
+      {"Alpha1", KeyCode::Alpha1},
+      {"F1", KeyCode::F1},
+      {"F12", KeyCode::F12},
+      {"KeypadEnter", KeyCode::KeypadEnter},
+      {"leftcontrol", KeyCode::LeftControl},
+      {"Enter", KeyCode::Return},
+      {"Esc", KeyCode::Escape},
+      {"1", KeyCode::Alpha1},
+      {"Mouse0", KeyCode::Mouse0},
   };
   for (auto [name, key] : table) {
     auto k = KeyCodeFromName(name);
@@ -141,7 +152,7 @@ TEST_F(SdlInput, EventsBecomeInputQuitAndScreenSize) {
   EXPECT_EQ(w.screen().width, 800);
   EXPECT_EQ(w.screen().height, 600);
   ASSERT_EQ(in.touchCount(), 1);
-  EXPECT_EQ(in.GetTouch(0).fingerId, 0);  // small ids for the game
+  EXPECT_EQ(in.GetTouch(0).fingerId, 0);               // small ids for the game
   EXPECT_EQ(in.GetTouch(0).position, Vec2(200, 450));  // y up
   EXPECT_FALSE(w.quitRequested());
 
