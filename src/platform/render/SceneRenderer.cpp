@@ -293,9 +293,7 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   if (cam.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
   if (clear) glClear(clear);
   glDisable(GL_SCISSOR_TEST);
-  if (cam.clearFlags == CameraClearFlags::Skybox) DrawSky(frame, cam, pass.viewProj, sun);
-
-  DrawScene(frame, cam, pass);
+  DrawScene(frame, cam, pass, cam.clearFlags == CameraClearFlags::Skybox ? sun : nullptr);
 
   if (rt) {
     ApplyEffects(frame, cam, rt, vw, vh);
@@ -405,7 +403,8 @@ void SceneRenderer::DrawSky(const RenderFrame& frame, const CameraItem& cam, con
   p.Set("uFogOn", env.fog ? 1 : 0);
   p.Set("uFogColor", Vec3(env.fogColor.r, env.fogColor.g, env.fogColor.b));
   p.Set("uFogDensity", env.fogDensity);
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);  // the triangle lies on the far plane: only where nothing was drawn
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -470,7 +469,7 @@ void SceneRenderer::DrawMesh(GlProgram& p, const DrawItem& d) {
   ++stats_.drawCalls;
 }
 
-void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, Pass& pass) {
+void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, Pass& pass, const LightItem* skySun) {
   Frustum fr(pass.viewProj);
   struct Entry {
     int queue;
@@ -579,6 +578,12 @@ void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, P
     const DrawItem& d = frame.draws[e.index];
     drawMeshItem(d);
     visibleOpaque.push_back(&d);
+  }
+  if (cam.clearFlags == CameraClearFlags::Skybox) {
+    // After the opaque things, so only the uncovered pixels pay for the sky.
+    DrawSky(frame, cam, pass.viewProj, skySun);
+    current = nullptr;
+    glEnable(GL_CULL_FACE);
   }
   glDepthMask(GL_FALSE);
   if (!frame.projectors.empty()) {

@@ -36,8 +36,8 @@ class SceneRenderer {
   // Runs a component's OnRenderImage; set by the window.
   std::function<void(Component&, RenderTexture& src, RenderTexture& dst)> runImageEffect;
 
-  int shadowMapSize = 2048;
-  float shadowDistance = 60;
+  int shadowMapSize = 1024;
+  float shadowDistance = 40;  // metres ahead of the camera that the shadow map covers
 
   struct Stats {
     int cameras = 0;
@@ -53,7 +53,7 @@ class SceneRenderer {
   void RenderCamera(const RenderFrame& frame, const CameraItem& cam, int width, int height, unsigned target);
   void RenderShadowMap(const RenderFrame& frame, const CameraItem& cam, const LightItem& sun, Mat4& lightViewProj);
   void DrawSky(const RenderFrame& frame, const CameraItem& cam, const Mat4& viewProj, const LightItem* sun);
-  void DrawScene(const RenderFrame& frame, const CameraItem& cam, Pass& pass);
+  void DrawScene(const RenderFrame& frame, const CameraItem& cam, Pass& pass, const LightItem* skySun);
   void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraItem& cam, const Pass& pass);
   void SetMaterial(GlProgram& p, const Material& m, int mode);
   void DrawMesh(GlProgram& p, const DrawItem& d);

@@ -98,12 +98,8 @@ float Shadow() {
   if (uShadowOn == 0 || uReceive == 0) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w * 0.5 + 0.5;
   if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  float texel = 1.0 / float(textureSize(uShadowMap, 0).x);
-  float lit = 0.0;
-  for (int y = -1; y <= 1; y += 2)
-    for (int x = -1; x <= 1; x += 2)
-      lit += texture(uShadowMap, vec3(p.xy + vec2(float(x), float(y)) * texel * 0.75, p.z - 0.0015));
-  lit *= 0.25;
+  // One bilinear comparison: a 2x2 filtered edge, cheap on software rasterisers.
+  float lit = texture(uShadowMap, vec3(p.xy, p.z - 0.0015));
   return mix(1.0, lit, uShadowStrength);
 }
 
@@ -121,7 +117,7 @@ void main() {
   if (uMode == 1) {
     // Metal flake: tiny sparkles that follow the paint's metal amount.
     float h = Hash(floor(vLocal * 240.0));
-    flakes = step(0.97, h) * metal * 0.35;
+    flakes = step(0.985, h) * metal * 0.3;
     // Dirt overlay: _Blend fades the paint to a dirt colour, patchy by the dirt picture.
     float mask = texture(uDirtTex, vRawUV * 3.0).r;
     float d = clamp(uDirt * (0.55 + 0.9 * mask), 0.0, 1.0);
