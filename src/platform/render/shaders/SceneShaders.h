@@ -120,8 +120,8 @@ void main() {
   float drops = 0.0;
   if (uMode == 1) {
     // Metal flake: tiny sparkles that follow the paint's metal amount.
-    float h = Hash(floor(vLocal * 180.0));
-    flakes = step(0.93, h) * metal;
+    float h = Hash(floor(vLocal * 240.0));
+    flakes = step(0.97, h) * metal * 0.35;
     // Dirt overlay: _Blend fades the paint to a dirt colour, patchy by the dirt picture.
     float mask = texture(uDirtTex, vRawUV * 3.0).r;
     float d = clamp(uDirt * (0.55 + 0.9 * mask), 0.0, 1.0);
