@@ -126,7 +126,14 @@ const T* Item(const std::vector<T>& list, int i) {
 
 void ChangeColor::Start() {
   if (!CarSelectorScript) CarSelectorScript = GetComponent<CarSelector>();
-  if (CarSelector* catalogue = CarSelectorScript.get()) CarSelected = catalogue->CarSelected;
+  if (CarSelector* catalogue = CarSelectorScript.get()) {
+    CarSelected = catalogue->CarSelected;
+    // Started before the catalogue: it is about to show the stored selection.
+    if (!catalogue->started()) {
+      const int stored = Prefs(world()).GetInt(keys::CarSelected(), 0);
+      CarSelected = stored >= 0 && static_cast<size_t>(stored) < catalogue->car.size() ? stored : 0;
+    }
+  }
 
   Apply();
   Load();
@@ -420,7 +427,8 @@ void ChangeColor::NextSection() {
 }
 
 void ChangeColor::PaintStart() {
-  AuSource = GetComponent<AudioSource>();
+  // The own source when there is one; a source set in the scene is not dropped.
+  if (AudioSource* own = GetComponent<AudioSource>()) AuSource = own;
   PlaySound(SprayLoadSound);
 }
 

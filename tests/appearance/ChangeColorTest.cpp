@@ -255,6 +255,22 @@ TEST(ChangeColor, StartTakesTheCatalogueCarAndLoadsItsStoredPaint) {
   EXPECT_EQ(p.body[0]->color(), Color::White());
 }
 
+TEST(ChangeColor, StartingBeforeTheCatalogueStillTakesTheStoredSelection) {
+  World w;
+  Entity* main = w.CreateEntity("Garage");
+  auto body = std::vector{Mat("Kitcar/Car Paint", "b0"), Mat("Kitcar/Car Paint", "b1")};
+  auto* cc = main->AddComponent<ChangeColor>();  // first on the object
+  cc->Mat = body;
+  auto* catalogue = main->AddComponent<CarSelector>();
+  catalogue->car.resize(2);
+  Prefs(w).SetInt("CarSelected", 1);
+  Prefs(w).SetFloat("1BlueMat", 1);
+  w.Frame(0.02f);
+  EXPECT_EQ(catalogue->CarSelected, 1);
+  EXPECT_EQ(cc->CarSelected, 1);
+  EXPECT_EQ(body[1]->color(), Color(0, 0, 1, 1));
+}
+
 TEST(ChangeColor, TheCataloguesHandOffLoadsTheBrowsedCar) {
   PaintShop p;
   p.catalogue->ColorScript = p.cc;
@@ -624,6 +640,20 @@ TEST(ChangeColor, SetLiveryTakesASavedCustomLivery) {
 }
 
 // ---- sound, particles, cleaning --------------------------------------------------------------
+
+TEST(ChangeColor, SprayKeepsASceneSourceWhenTheObjectHasNone) {
+  World w;
+  auto* cc = w.CreateEntity("Garage")->AddComponent<ChangeColor>();
+  auto* speaker = w.CreateEntity("Speaker")->AddComponent<AudioSource>();
+  speaker->playOnAwake = false;
+  cc->AuSource = speaker;
+  cc->SprayLoadSound = AudioClip::Silent(0.3f);
+  w.Frame(0.02f);
+  cc->PaintStart();
+  EXPECT_EQ(cc->AuSource.get(), speaker);
+  EXPECT_EQ(speaker->clip, cc->SprayLoadSound);
+  EXPECT_TRUE(speaker->isPlaying());
+}
 
 TEST(ChangeColor, SprayStartsWithTheOwnSoundSource) {
   PaintShop p;
