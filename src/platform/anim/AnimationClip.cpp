@@ -57,9 +57,12 @@ void ParseProperty(const std::string& name, ClipTrack& t, const std::string& whe
     ClipProperty property;
   };
   static const Named kTransform[] = {
-      {"localPosition", ClipProperty::Position},   {"position", ClipProperty::Position},
-      {"localRotation", ClipProperty::Rotation},   {"localEulerAngles", ClipProperty::Rotation},
-      {"rotation", ClipProperty::Rotation},        {"localScale", ClipProperty::Scale},
+      {"localPosition", ClipProperty::Position},
+      {"position", ClipProperty::Position},
+      {"localRotation", ClipProperty::Rotation},
+      {"localEulerAngles", ClipProperty::Rotation},
+      {"rotation", ClipProperty::Rotation},
+      {"localScale", ClipProperty::Scale},
       {"scale", ClipProperty::Scale},
   };
   t.propertyName = name;
@@ -106,10 +109,14 @@ ClipTrack ParseTrack(const Json& c, const std::string& where) {
     if (!c["interpolation"].is_string()) Fail(where, "\"interpolation\" is a text");
     interp = c["interpolation"].get<std::string>();
   }
-  if (interp == "linear") t.interpolation = ClipTrack::Interpolation::Linear;
-  else if (interp == "step" || interp == "constant") t.interpolation = ClipTrack::Interpolation::Step;
-  else if (interp == "smooth") t.interpolation = ClipTrack::Interpolation::Smooth;
-  else Fail(where, "unknown interpolation \"" + interp + "\" (linear, step, smooth)");
+  if (interp == "linear")
+    t.interpolation = ClipTrack::Interpolation::Linear;
+  else if (interp == "step" || interp == "constant")
+    t.interpolation = ClipTrack::Interpolation::Step;
+  else if (interp == "smooth")
+    t.interpolation = ClipTrack::Interpolation::Smooth;
+  else
+    Fail(where, "unknown interpolation \"" + interp + "\" (linear, step, smooth)");
 
   if (!c.contains("keys") || !c["keys"].is_array() || c["keys"].empty())
     Fail(where, "\"keys\" is a non-empty list of [time, value] pairs");
@@ -207,8 +214,8 @@ std::array<float, 4> ClipTrack::Evaluate(float t) const {
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
   // First key with a time greater than t; t lies in [a, b).
-  auto it = std::upper_bound(keys.begin(), keys.end(), t,
-                             [](float v, const ClipKey& k) { return v < k.time; });
+  auto it =
+      std::upper_bound(keys.begin(), keys.end(), t, [](float v, const ClipKey& k) { return v < k.time; });
   const ClipKey& b = *it;
   const ClipKey& a = *(it - 1);
   if (interpolation == Interpolation::Step) return a.value;
@@ -244,7 +251,8 @@ void AnimationClip::EventsBetween(float from, float to, bool inclusive, bool loo
     if (e.time > len) continue;
     double lo = (static_cast<double>(from) - e.time) / len;
     double hi = (static_cast<double>(to) - e.time) / len;
-    long long first = inclusive ? static_cast<long long>(std::ceil(lo)) : static_cast<long long>(std::floor(lo)) + 1;
+    long long first =
+        inclusive ? static_cast<long long>(std::ceil(lo)) : static_cast<long long>(std::floor(lo)) + 1;
     long long last = static_cast<long long>(std::floor(hi));
     first = std::max(first, 0LL);
     last = std::min(last, first + kMaxPasses - 1);

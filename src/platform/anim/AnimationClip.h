@@ -27,23 +27,24 @@ enum class ClipProperty {
   Rotation,  // localRotation as Euler degrees (3 values, or one axis)
   Scale,     // localScale (3 values, or one axis)
   Active,    // the entity's own active flag (stepped)
-  Field,     // "Type.field" of a component on the target, through its schema
+  Field,     // "Type.field" of a component on the target, through its schema; or a
+             // "prefix.name" some module writes (ClipPropertyWriters, e.g. "material._Color")
 };
 
 struct ClipKey {
   float time = 0;
   std::array<float, 4> value{};
-  std::array<float, 4> inTangent{};   // slopes, used by smooth tracks only
+  std::array<float, 4> inTangent{};  // slopes, used by smooth tracks only
   std::array<float, 4> outTangent{};
 };
 
 struct ClipTrack {
   enum class Interpolation { Linear, Step, Smooth };
 
-  std::string path;  // child path from the animated entity ("Body/Door_L"); empty: itself
+  std::string path;          // child path from the animated entity ("Body/Door_L"); empty: itself
   std::string propertyName;  // as written, for log lines
   ClipProperty property = ClipProperty::Position;
-  int axis = -1;  // 0..2 for "localPosition.x" and the like; -1: all three
+  int axis = -1;          // 0..2 for "localPosition.x" and the like; -1: all three
   std::string component;  // Field: schema type name ("Light")
   std::string field;      // Field: schema field name ("intensity")
   int width = 1;          // values per key: 1, or 2..4 for vectors and colours
@@ -64,8 +65,8 @@ struct ClipEvent {
 
 class AnimationClip : public Asset {
  public:
-  std::string name;     // "name" in the file, else the file name without its extensions
-  float length = 0;     // seconds; at least the last key or event when not given
+  std::string name;  // "name" in the file, else the file name without its extensions
+  float length = 0;  // seconds; at least the last key or event when not given
   bool loop = false;
   std::vector<ClipTrack> tracks;
   std::vector<ClipEvent> events;  // sorted by time
@@ -74,7 +75,8 @@ class AnimationClip : public Asset {
   float Duration() const;
   // Appends, in time order, the events met while the clip's own time (counting loops when
   // looping) runs from `from` to `to`; `from` itself counts only when inclusive.
-  void EventsBetween(float from, float to, bool inclusive, bool looping, std::vector<const ClipEvent*>& out) const;
+  void EventsBetween(float from, float to, bool inclusive, bool looping,
+                     std::vector<const ClipEvent*>& out) const;
   // Parses a clip file's JSON; throws std::runtime_error saying what is wrong and where.
   static std::shared_ptr<AnimationClip> FromJson(const Json& j, const std::string& defaultName);
   // The clip name a path gives: "animations/door_open.anim.json" -> "door_open".

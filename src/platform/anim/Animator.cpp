@@ -45,7 +45,8 @@ void Animator::Warn(const std::string& what, const std::string& name) {
   if (std::find(warned_.begin(), warned_.end(), key) != warned_.end()) return;
   warned_.push_back(key);
   std::string ctl = controller ? controller->Describe() : std::string("no controller");
-  world().log().Warning("Animator on " + EntityPathOf(&entity()) + " (" + ctl + "): no " + what + " \"" + name + "\"");
+  world().log().Warning("Animator on " + EntityPathOf(&entity()) + " (" + ctl + "): no " + what + " \"" +
+                        name + "\"");
 }
 
 void Animator::SetBool(const std::string& name, bool value) {

@@ -25,16 +25,24 @@ AnimatorParam ParseParam(const Json& p, const std::string& where) {
   AnimatorParam out;
   out.name = p["name"].get<std::string>();
   std::string type = p.contains("type") && p["type"].is_string() ? p["type"].get<std::string>() : "bool";
-  if (type == "bool") out.type = AnimatorParamType::Bool;
-  else if (type == "trigger") out.type = AnimatorParamType::Trigger;
-  else if (type == "float") out.type = AnimatorParamType::Float;
-  else if (type == "int") out.type = AnimatorParamType::Int;
-  else Fail(where, "unknown parameter type \"" + type + "\"");
+  if (type == "bool")
+    out.type = AnimatorParamType::Bool;
+  else if (type == "trigger")
+    out.type = AnimatorParamType::Trigger;
+  else if (type == "float")
+    out.type = AnimatorParamType::Float;
+  else if (type == "int")
+    out.type = AnimatorParamType::Int;
+  else
+    Fail(where, "unknown parameter type \"" + type + "\"");
   if (p.contains("default")) {
     const Json& d = p["default"];
-    if (d.is_boolean()) out.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
-    else if (d.is_number()) out.defaultValue = d.get<float>();
-    else Fail(where, "\"default\" is true/false or a number");
+    if (d.is_boolean())
+      out.defaultValue = d.get<bool>() ? 1.0f : 0.0f;
+    else if (d.is_number())
+      out.defaultValue = d.get<float>();
+    else
+      Fail(where, "\"default\" is true/false or a number");
     if (out.type == AnimatorParamType::Int) out.defaultValue = std::round(out.defaultValue);
     if (out.type == AnimatorParamType::Bool || out.type == AnimatorParamType::Trigger)
       out.defaultValue = out.defaultValue != 0 ? 1.0f : 0.0f;
@@ -80,7 +88,9 @@ AnimatorCondition ParseCondition(const Json& c, const AnimatorController& ctl, c
         out.threshold = ReadNumber(c, m.key, where);
         found = true;
       }
-      if (!found) Fail(where, "a condition on \"" + name + "\" needs \"greater\", \"less\", \"equals\" or \"notEqual\"");
+      if (!found)
+        Fail(where,
+             "a condition on \"" + name + "\" needs \"greater\", \"less\", \"equals\" or \"notEqual\"");
       break;
     }
   }
@@ -121,7 +131,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
   for (size_t i = 0; i < j["states"].size(); ++i) {
     const Json& s = j["states"][i];
     std::string sw = where + " state " + std::to_string(i);
-    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() || s["name"].get<std::string>().empty())
+    if (!s.is_object() || !s.contains("name") || !s["name"].is_string() ||
+        s["name"].get<std::string>().empty())
       Fail(sw, "a state is {\"name\": ..., \"clip\": ...}");
     AnimatorState st;
     st.name = s["name"].get<std::string>();
@@ -152,7 +163,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
   if (j.contains("defaultState")) {
     if (!j["defaultState"].is_string()) Fail(where, "\"defaultState\" is a state name");
     ctl->defaultState = ctl->FindState(j["defaultState"].get<std::string>());
-    if (ctl->defaultState < 0) Fail(where, "unknown default state \"" + j["defaultState"].get<std::string>() + "\"");
+    if (ctl->defaultState < 0)
+      Fail(where, "unknown default state \"" + j["defaultState"].get<std::string>() + "\"");
   }
 
   if (j.contains("transitions")) {
@@ -160,7 +172,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
     for (size_t i = 0; i < j["transitions"].size(); ++i) {
       const Json& t = j["transitions"][i];
       std::string tw = where + " transition " + std::to_string(i);
-      if (!t.is_object() || !t.contains("from") || !t["from"].is_string() || !t.contains("to") || !t["to"].is_string())
+      if (!t.is_object() || !t.contains("from") || !t["from"].is_string() || !t.contains("to") ||
+          !t["to"].is_string())
         Fail(tw, "a transition is {\"from\": STATE|\"any\", \"to\": STATE, ...}");
       AnimatorTransition tr;
       std::string from = t["from"].get<std::string>();
@@ -192,8 +205,10 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
         tr.canTransitionToSelf = t["canTransitionToSelf"].get<bool>();
       }
       int index = static_cast<int>(ctl->transitions.size());
-      if (tr.from < 0) ctl->anyStateTransitions.push_back(index);
-      else ctl->states[tr.from].transitions.push_back(index);
+      if (tr.from < 0)
+        ctl->anyStateTransitions.push_back(index);
+      else
+        ctl->states[tr.from].transitions.push_back(index);
       ctl->transitions.push_back(std::move(tr));
     }
   }
@@ -201,7 +216,8 @@ std::shared_ptr<AnimatorController> AnimatorController::FromJson(const Json& j, 
 }
 
 namespace {
-std::shared_ptr<AnimatorController> LoadControllerFile(World& w, const std::string& path, const std::string&) {
+std::shared_ptr<AnimatorController> LoadControllerFile(World& w, const std::string& path,
+                                                       const std::string&) {
   return AnimatorController::FromJson(w.assets().ReadJson(path), path, [&w](const std::string& clip) {
     return std::shared_ptr<const AnimationClip>(w.assets().Load<AnimationClip>(clip));
   });

@@ -48,8 +48,8 @@ struct AnimatorTransition {
   int to = 0;
   std::vector<AnimatorCondition> conditions;
   bool hasExitTime = false;
-  float exitTime = 1;     // normalised time of the source state
-  float offset = 0;       // normalised time the destination starts at
+  float exitTime = 1;                // normalised time of the source state
+  float offset = 0;                  // normalised time the destination starts at
   bool canTransitionToSelf = false;  // any-state transitions only
 };
 
@@ -57,7 +57,7 @@ struct AnimatorState {
   std::string name;
   std::shared_ptr<const AnimationClip> clip;  // may be null: an empty state
   float speed = 1;
-  bool loop = false;  // the clip's own setting unless the state says otherwise
+  bool loop = false;             // the clip's own setting unless the state says otherwise
   std::vector<int> transitions;  // indices into AnimatorController::transitions, in order
 };
 

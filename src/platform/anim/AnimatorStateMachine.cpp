@@ -159,12 +159,24 @@ bool AnimatorStateMachine::Passes(const AnimatorTransition& t, float prevNorm, f
     float v = values_[c.param];
     bool ok = false;
     switch (c.mode) {
-      case AnimatorCondition::Mode::If: ok = v != 0; break;
-      case AnimatorCondition::Mode::IfNot: ok = v == 0; break;
-      case AnimatorCondition::Mode::Greater: ok = v > c.threshold; break;
-      case AnimatorCondition::Mode::Less: ok = v < c.threshold; break;
-      case AnimatorCondition::Mode::Equals: ok = v == c.threshold; break;
-      case AnimatorCondition::Mode::NotEqual: ok = v != c.threshold; break;
+      case AnimatorCondition::Mode::If:
+        ok = v != 0;
+        break;
+      case AnimatorCondition::Mode::IfNot:
+        ok = v == 0;
+        break;
+      case AnimatorCondition::Mode::Greater:
+        ok = v > c.threshold;
+        break;
+      case AnimatorCondition::Mode::Less:
+        ok = v < c.threshold;
+        break;
+      case AnimatorCondition::Mode::Equals:
+        ok = v == c.threshold;
+        break;
+      case AnimatorCondition::Mode::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -173,7 +185,8 @@ bool AnimatorStateMachine::Passes(const AnimatorTransition& t, float prevNorm, f
   if (s.loop && t.exitTime < 1) {
     // Checked once per loop, as the state's time passes the exit time.
     double lo = prevNorm - t.exitTime, hi = nowNorm - t.exitTime;
-    return inclusive ? std::ceil(lo) <= std::floor(hi) && hi >= 0 : std::floor(hi) > std::floor(lo) && hi >= 0;
+    return inclusive ? std::ceil(lo) <= std::floor(hi) && hi >= 0
+                     : std::floor(hi) > std::floor(lo) && hi >= 0;
   }
   return nowNorm >= t.exitTime;
 }

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
@@ -28,10 +29,10 @@ Json FieldValue(const ClipTrack& t, const std::array<float, 4>& v, const FieldIn
 // Transform values gathered per entity, so per-axis curves combine into one write.
 struct Pending {
   Entity* entity = nullptr;
-  EntityRef ref;         // for the activation pass, which runs hooks
-  Vec3 values[3]{};      // position, Euler rotation, scale
-  unsigned masks[3]{};   // which axes of each were animated
-  int active = -1;       // -1: not animated
+  EntityRef ref;        // for the activation pass, which runs hooks
+  Vec3 values[3]{};     // position, Euler rotation, scale
+  unsigned masks[3]{};  // which axes of each were animated
+  int active = -1;      // -1: not animated
 };
 
 Pending& PendingFor(std::vector<Pending>& list, Entity* e) {
@@ -62,18 +63,20 @@ Entity* ClipApplier::Resolve(Entity& root, const AnimationClip& clip, const Clip
   if (b.broken) return nullptr;
   if (Entity* e = b.target.get()) return e;
   Log& log = root.world().log();
-  if (track.property == ClipProperty::Field && !b.type) {
+  if (track.property == ClipProperty::Field && !b.type && !b.writer) {
     b.type = TypeRegistry::Instance().Find(track.component);
-    if (!b.type || !b.type->isComponent) {
+    if (b.type && !b.type->isComponent) b.type = nullptr;
+    if (!b.type) b.writer = ClipPropertyWriters::Instance().Find(track.component);
+    if (!b.type && !b.writer) {
       log.Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" animates \"" + track.propertyName +
                   "\", but there is no component type \"" + track.component + "\"");
       b.broken = true;
       return nullptr;
     }
-    b.field = b.type->FindField(track.field);
-    if (!b.field) {
-      log.Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" animates \"" + track.propertyName + "\", but " +
-                  track.component + " has no field \"" + track.field + "\"");
+    if (b.type) b.field = b.type->FindField(track.field);
+    if (b.type && !b.field) {
+      log.Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" animates \"" + track.propertyName +
+                  "\", but " + track.component + " has no field \"" + track.field + "\"");
       b.broken = true;
       return nullptr;
     }
@@ -104,7 +107,9 @@ void ClipApplier::Apply(Entity& root, const AnimationClip& clip, float t) {
       case ClipProperty::Rotation:
       case ClipProperty::Scale: {
         Pending& p = PendingFor(pending, e);
-        int which = track.property == ClipProperty::Position ? 0 : track.property == ClipProperty::Rotation ? 1 : 2;
+        int which = track.property == ClipProperty::Position   ? 0
+                    : track.property == ClipProperty::Rotation ? 1
+                                                               : 2;
         if (track.axis < 0) {
           p.values[which] = Vec3(v[0], v[1], v[2]);
           p.masks[which] = 7;
@@ -118,6 +123,15 @@ void ClipApplier::Apply(Entity& root, const AnimationClip& clip, float t) {
         PendingFor(pending, e).active = v[0] != 0 ? 1 : 0;
         break;
       case ClipProperty::Field: {
+        if (b.writer) {
+          std::string why;
+          if (!(*b.writer)(*e, track.field, v, track.width, why)) {
+            root.world().log().Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" cannot write \"" +
+                                       track.propertyName + "\": " + why);
+            b.broken = true;
+          }
+          break;
+        }
         Component* c = e->GetComponent(*b.type);
         if (!c) continue;  // the component may come later
         ClipReadContext ctx(root.world());
@@ -139,7 +153,8 @@ void ClipApplier::Apply(Entity& root, const AnimationClip& clip, float t) {
     Transform& tr = p.entity->transform();
     if (p.masks[0]) tr.SetLocalPosition(Merge(tr.localPosition(), p.values[0], p.masks[0]));
     if (p.masks[1])
-      tr.SetLocalEulerAngles(p.masks[1] == 7 ? p.values[1] : Merge(tr.localEulerAngles(), p.values[1], p.masks[1]));
+      tr.SetLocalEulerAngles(p.masks[1] == 7 ? p.values[1]
+                                             : Merge(tr.localEulerAngles(), p.values[1], p.masks[1]));
     if (p.masks[2]) tr.SetLocalScale(Merge(tr.localScale(), p.values[2], p.masks[2]));
   }
   // Activation last: it runs hooks, which may change the tree.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/anim/AnimationClip.h"
+#include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Ref.h"
 
 namespace kc {
@@ -29,9 +30,10 @@ class ClipApplier {
  private:
   struct Binding {
     EntityRef target;
-    const TypeInfo* type = nullptr;    // Field tracks
-    const FieldInfo* field = nullptr;  // Field tracks
-    bool broken = false;               // cannot ever work (unknown type or field, bad value)
+    const TypeInfo* type = nullptr;              // Field tracks
+    const FieldInfo* field = nullptr;            // Field tracks
+    const ClipPropertyWriter* writer = nullptr;  // a registered writer instead of a field
+    bool broken = false;                         // cannot ever work (unknown type or field, bad value)
     bool warnedMissing = false;
   };
   std::vector<Binding>& BindingsFor(const AnimationClip& clip);

@@ -12,7 +12,9 @@ namespace kc {
 
 namespace {
 
-uint32_t U32(const uint8_t* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t U32(const uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 [[noreturn]] void Bad(const std::string& what) { throw std::runtime_error("not a usable WAV file: " + what); }
@@ -79,8 +81,10 @@ std::shared_ptr<AudioClip> AudioClip::FromWav(std::span<const uint8_t> bytes) {
   size_t frames = dataSize / bytesPerFrame;
   clip->samples.resize(frames * channels);
   for (size_t i = 0; i < frames * channels; ++i) {
-    if (bits == 16) clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i));
-    else clip->samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) << 8);
+    if (bits == 16)
+      clip->samples[i] = static_cast<int16_t>(U16(data + 2 * i));
+    else
+      clip->samples[i] = static_cast<int16_t>((static_cast<int>(data[i]) - 128) << 8);
   }
   return clip;
 }

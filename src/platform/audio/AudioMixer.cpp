@@ -80,7 +80,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const std::strin
     for (size_t i = 0; i < j["groups"].size(); ++i) {
       const Json& g = j["groups"][i];
       std::string gw = where + " group " + std::to_string(i);
-      if (!g.is_object() || !g.contains("name") || !g["name"].is_string() || g["name"].get<std::string>().empty())
+      if (!g.is_object() || !g.contains("name") || !g["name"].is_string() ||
+          g["name"].get<std::string>().empty())
         Fail(gw, "a group is {\"name\": ..., \"parent\": ..., \"volume\": dB}");
       Group out;
       out.name = g["name"].get<std::string>();
@@ -88,7 +89,8 @@ std::shared_ptr<AudioMixer> AudioMixer::FromJson(const Json& j, const std::strin
       if (i == 0) {
         if (g.contains("parent")) Fail(gw, "the first group is the master and has no parent");
       } else {
-        std::string parent = g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>() : "";
+        std::string parent =
+            g.contains("parent") && g["parent"].is_string() ? g["parent"].get<std::string>() : "";
         out.parent = parent.empty() ? 0 : m->FindGroup(parent);
         if (out.parent < 0) Fail(gw, "unknown parent \"" + parent + "\" (parents are listed first)");
       }

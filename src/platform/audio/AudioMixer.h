@@ -20,12 +20,12 @@ class AudioMixer : public Asset {
  public:
   struct Group {
     std::string name;
-    int parent = -1;      // -1: the master group
-    float volumeDb = 0;   // decibels, -80 (silent) to +20
+    int parent = -1;     // -1: the master group
+    float volumeDb = 0;  // decibels, -80 (silent) to +20
   };
   struct Exposed {
     std::string name;
-    int group = 0;        // the group whose volume it sets
+    int group = 0;  // the group whose volume it sets
     float defaultDb = 0;
   };
 

@@ -155,7 +155,8 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> shot, float volumeScale
   if (!shot) return;
   AudioSystem& sys = world().System<AudioSystem>();
   float scale = std::isfinite(volumeScale) ? std::max(volumeScale, 0.0f) : 0.0f;
-  VoiceMixer::VoiceId id = sys.mixer().Start(std::move(shot), Gain(sys) * scale, pitch, false, ignoreListenerPause);
+  VoiceMixer::VoiceId id =
+      sys.mixer().Start(std::move(shot), Gain(sys) * scale, pitch, false, ignoreListenerPause);
   if (id) shots_.push_back({id, scale});
 }
 
@@ -177,8 +178,10 @@ float AudioSource::time() const {
 void AudioSource::SetTime(float seconds) {
   if (!std::isfinite(seconds) || seconds < 0) seconds = 0;
   VoiceMixer* m = Mixer();
-  if (voice_ && m && m->IsActive(voice_)) m->SetTime(voice_, seconds);
-  else pendingTime_ = seconds;
+  if (voice_ && m && m->IsActive(voice_))
+    m->SetTime(voice_, seconds);
+  else
+    pendingTime_ = seconds;
 }
 
 }  // namespace kc

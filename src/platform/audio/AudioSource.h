@@ -19,15 +19,15 @@ class AudioSystem;
 class AudioSource : public Component {
  public:
   std::shared_ptr<AudioClip> clip;
-  float volume = 1;         // 0..1
-  float pitch = 1;          // playback rate, 0..3
+  float volume = 1;  // 0..1
+  float pitch = 1;   // playback rate, 0..3
   bool loop = false;
   bool playOnAwake = true;  // play whenever the source becomes enabled
   bool mute = false;
-  float spatialBlend = 0;   // 0: the same everywhere; 1: fades with distance to the listener
-  float minDistance = 1;    // metres: full level inside
-  float maxDistance = 500;  // metres: no further fading beyond
-  bool ignoreListenerPause = false;  // keeps playing while all sound is paused (menus)
+  float spatialBlend = 0;             // 0: the same everywhere; 1: fades with distance to the listener
+  float minDistance = 1;              // metres: full level inside
+  float maxDistance = 500;            // metres: no further fading beyond
+  bool ignoreListenerPause = false;   // keeps playing while all sound is paused (menus)
   std::shared_ptr<AudioMixer> mixer;  // the output mixer; none: straight to the master
   std::string mixerGroup;             // a group of that mixer; empty: its master
 

@@ -45,8 +45,8 @@ bool AudioSystem::OpenDevice() {
     // A machine with no sound card: the default driver starts but cannot open a device.
     std::string why = SDL_GetError();
     const char* driver = SDL_GetCurrentAudioDriver();
-    world_.log().Warning("no sound device on the \"" + std::string(driver ? driver : "?") + "\" driver (" + why +
-                         "); using the dummy driver");
+    world_.log().Warning("no sound device on the \"" + std::string(driver ? driver : "?") + "\" driver (" +
+                         why + "); using the dummy driver");
     SDL_AudioQuit();
     if (SDL_AudioInit("dummy") == 0) device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   }

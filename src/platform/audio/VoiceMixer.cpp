@@ -25,8 +25,8 @@ const VoiceMixer::Voice* VoiceMixer::Find(VoiceId id) const {
   return nullptr;
 }
 
-VoiceMixer::VoiceId VoiceMixer::Start(std::shared_ptr<const AudioClip> clip, float gain, float pitch, bool loop,
-                                      bool ignorePause, double startSeconds) {
+VoiceMixer::VoiceId VoiceMixer::Start(std::shared_ptr<const AudioClip> clip, float gain, float pitch,
+                                      bool loop, bool ignorePause, double startSeconds) {
   if (!clip) return 0;
   std::lock_guard lock(mutex_);
   Voice v;
@@ -132,8 +132,10 @@ void VoiceMixer::Wrap(Voice& v) {
     return;
   }
   if (v.position < frames) return;
-  if (v.loop) v.position = std::fmod(v.position, frames);
-  else v.ended = true;
+  if (v.loop)
+    v.position = std::fmod(v.position, frames);
+  else
+    v.ended = true;
 }
 
 void VoiceMixer::Advance(double seconds) {

@@ -9,7 +9,9 @@
 namespace kc {
 namespace {
 
-std::shared_ptr<AnimationClip> Clip(const char* text) { return AnimationClip::FromJson(Json::parse(text), "test"); }
+std::shared_ptr<AnimationClip> Clip(const char* text) {
+  return AnimationClip::FromJson(Json::parse(text), "test");
+}
 
 TEST(AnimationClip, ParsesTracksEventsAndLength) {
   auto c = Clip(R"({
@@ -87,10 +89,12 @@ TEST(AnimationClip, RejectsBadFilesWithAClearMessage) {
       {R"({"curves": [{"property": "localPosition", "keys": []}]})", "non-empty list"},
       {R"({"curves": [{"property": "localPosition", "keys": [[0, 1]]}]})", "[x, y, z]"},
       {R"({"curves": [{"property": "localScale.x", "keys": [[0, [1, 2]]]}]})", "one number"},
-      {R"({"curves": [{"property": "Light.color", "keys": [[0, [1, 2]], [1, 3]]}]})", "same number of values"},
+      {R"({"curves": [{"property": "Light.color", "keys": [[0, [1, 2]], [1, 3]]}]})",
+       "same number of values"},
       {R"({"curves": [{"property": "active", "keys": [[-1, true]]}]})", "0 or more"},
       {R"({"curves": [{"property": "active", "keys": [[0, "on"]]}]})", "a key value is"},
-      {R"({"curves": [{"property": "Light.range", "interpolation": "cubic", "keys": [[0, 1]]}]})", "unknown interpolation"},
+      {R"({"curves": [{"property": "Light.range", "interpolation": "cubic", "keys": [[0, 1]]}]})",
+       "unknown interpolation"},
       {R"({"events": [{"time": 1}]})", "missing \"function\""},
       {R"({"events": [{"time": 1, "function": "F", "int": 1, "float": 2}]})", "at most one argument"},
       {R"({"events": [{"time": 1, "function": "F", "int": 1.5}]})", "whole number"},
@@ -167,7 +171,8 @@ TEST(AnimatorController, RejectsBadFilesWithAClearMessage) {
       {R"({"parameters": [{"name": "f", "type": "float"}], "states": [{"name": "A"}],
            "transitions": [{"from": "A", "to": "A", "conditions": [{"param": "f", "equals": 1}]}]})",
        "\"greater\" or \"less\""},
-      {R"({"parameters": [{"name": "p", "type": "vector"}], "states": [{"name": "A"}]})", "unknown parameter type"},
+      {R"({"parameters": [{"name": "p", "type": "vector"}], "states": [{"name": "A"}]})",
+       "unknown parameter type"},
       {R"({"states": [{"name": "A", "clip": {"curves": [{"property": "zzz", "keys": [[0, 1]]}]}}]})",
        "unknown property"},
   };

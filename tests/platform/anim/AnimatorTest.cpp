@@ -9,6 +9,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/AnimatorSystem.h"
+#include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Console.h"
 #include "platform/core/World.h"
 
@@ -112,7 +113,7 @@ TEST(Animator, BoolsPickStatesAndClipsDriveTheTree) {
   w.Frame(0.1f);  // enters Opening at its start
   EXPECT_TRUE(c.animator->IsInState("Opening"));
   Frames(w, 3);
-  EXPECT_NEAR(DoorYaw(c), 24, 0.01);  // 0.3 s into 80 degrees a second
+  EXPECT_NEAR(DoorYaw(c), 24, 0.01);     // 0.3 s into 80 degrees a second
   EXPECT_NEAR(c.probe->level, 3, 1e-4);  // a component field by schema name
   EXPECT_FALSE(c.lamp->activeSelf());
   Frames(w, 2);
@@ -149,7 +150,9 @@ TEST(Animator, EventsCallOperationsOnTheAnimatedEntityAtTheirFrame) {
 
   // An event nobody answers writes a log line.
   World w2;
-  MakeCar(w2, R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 0.1, "function": "Nobody"}]}}]})");
+  MakeCar(
+      w2,
+      R"({"states": [{"name": "S", "clip": {"length": 1, "events": [{"time": 0.1, "function": "Nobody"}]}}]})");
   Frames(w2, 3);
   EXPECT_EQ(w2.log().Count("/Car: animation event \"Nobody\" has no receiver"), 1u);
 }
@@ -258,8 +261,13 @@ TEST(Animator, FieldCurvesOfEveryKindAndBadOnesReportOnce) {
   EXPECT_NEAR(c.door->transform().localScale().x, 1, 1e-5);
   EXPECT_NEAR(c.door->transform().localPosition().x, -1, 1e-5);
   EXPECT_NEAR(c.door->transform().localPosition().z, 7, 1e-5);
-  EXPECT_EQ(w.log().Count("/Car: clip \"S\" animates \"NoSuchType.x\", but there is no component type \"NoSuchType\""), 1u);
-  EXPECT_EQ(w.log().Count("/Car: clip \"S\" animates \"AnimTestProbe.nothing\", but AnimTestProbe has no field \"nothing\""), 1u);
+  EXPECT_EQ(w.log().Count(
+                "/Car: clip \"S\" animates \"NoSuchType.x\", but there is no component type \"NoSuchType\""),
+            1u);
+  EXPECT_EQ(
+      w.log().Count(
+          "/Car: clip \"S\" animates \"AnimTestProbe.nothing\", but AnimTestProbe has no field \"nothing\""),
+      1u);
   EXPECT_EQ(w.log().Count("/Car: clip \"S\" animates \"Ghost\", which is not there"), 1u);
 
   // A child that appears later is found then.
@@ -267,6 +275,29 @@ TEST(Animator, FieldCurvesOfEveryKindAndBadOnesReportOnce) {
   ghost->SetActive(false);
   w.Frame(0.1f);
   EXPECT_TRUE(ghost->activeSelf());
+}
+
+// What a renderer module does for "material._Color": a writer for the prefix.
+TEST(Animator, RegisteredWritersTakePropertiesThatAreNotFields) {
+  static std::vector<std::string> writes;  // the registry lives as long as the process
+  writes.clear();
+  ClipPropertyWriters::Instance().Register(
+      "testmaterial",
+      [](Entity& e, const std::string& name, const std::array<float, 4>& v, int width, std::string& why) {
+        if (name != "_Color") {
+          why = "no such property";
+          return false;
+        }
+        writes.push_back(e.name() + " " + name + " " + std::to_string(width) + " " + std::to_string(v[1]));
+        return true;
+      });
+  World w;
+  MakeCar(w, R"({"states": [{"name": "S", "clip": {"length": 1, "curves": [
+      {"path": "Door", "property": "testmaterial._Color", "keys": [[0, [1, 0, 0, 1]], [1, [1, 1, 0, 1]]]},
+      {"path": "Door", "property": "testmaterial._Gloss", "keys": [[0, 1]]}]}}]})");
+  Frames(w, 2, 0.25f);
+  EXPECT_EQ(writes, (std::vector<std::string>{"Door _Color 4 0.250000", "Door _Color 4 0.500000"}));
+  EXPECT_EQ(w.log().Count("/Car: clip \"S\" cannot write \"testmaterial._Gloss\": no such property"), 1u);
 }
 
 TEST(Animator, AnEventThatHidesTheEntityStopsTheRest) {
@@ -287,10 +318,12 @@ TEST(Animation, PlaysNamedClipsAndStopsAtTheEnd) {
   Entity* rotor = w.CreateEntity("Rotor", heli);
   auto* probe = heli->AddComponent<AnimTestProbe>();
   auto spin = AnimationClip::FromJson(Json::parse(R"({"loop": true, "length": 1, "curves": [
-      {"path": "Rotor", "property": "localRotation.y", "keys": [[0, 0], [1, 360]]}]})"), "Spin");
+      {"path": "Rotor", "property": "localRotation.y", "keys": [[0, 0], [1, 360]]}]})"),
+                                      "Spin");
   auto land = AnimationClip::FromJson(Json::parse(R"({"length": 0.5, "curves": [
       {"property": "localPosition.y", "keys": [[0, 10], [0.5, 0]]}],
-      "events": [{"time": 0.5, "function": "Ping"}]})"), "Land");
+      "events": [{"time": 0.5, "function": "Ping"}]})"),
+                                      "Land");
   auto* anim = heli->AddComponent<Animation>();
   anim->clips = {spin, land};
   w.Frame(0.1f);
@@ -347,9 +380,15 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   std::filesystem::path root = std::filesystem::path(tmp ? tmp : "/tmp") / "anim_assets";
   std::filesystem::create_directories(root / "animations");
   auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; };
-  write("animations/open.anim.json", R"({"length": 1, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})");
-  write("animations/door.controller.json", R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
+  write("animations/open.anim.json",
+        R"({"length": 1, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})");
+  write("animations/door.controller.json",
+        R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
   write("animations/broken.controller.json", R"({"states": [{"name": "A"}], "defaultState": "B"})");
+  std::filesystem::create_directories(root / "prefabs");
+  write("prefabs/door.json", R"({"root": {"name": "Door", "components": [
+      {"type": "Animator", "fields": {"controller": "@animations/door.controller.json", "speed": 2}},
+      {"type": "Animation", "fields": {"clips": ["@animations/open.anim.json"], "playAutomatically": false}}]}})");
 
   World::Options o;
   o.assetRoot = root.string();
@@ -362,17 +401,30 @@ TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
   Frames(w, 5);
   EXPECT_NEAR(e->transform().localPosition().x, 0.5f, 1e-4);
 
+  // The same from a prefab, as a scene would say it.
+  Entity* fromFile = w.Instantiate("prefabs/door.json", {0, 0, 0}, Quat(1, 0, 0, 0));
+  ASSERT_TRUE(fromFile);
+  auto* prefabAnimator = fromFile->GetComponent<Animator>();
+  ASSERT_TRUE(prefabAnimator);
+  EXPECT_EQ(prefabAnimator->controller, a->controller);  // one asset, shared
+  EXPECT_FLOAT_EQ(prefabAnimator->speed, 2);
+  auto* legacy = fromFile->GetComponent<Animation>();
+  ASSERT_TRUE(legacy);
+  EXPECT_TRUE(legacy->Play("open"));
+
   auto broken = w.assets().Load<AnimatorController>("animations/broken.controller.json");
   ASSERT_TRUE(broken);
   EXPECT_TRUE(broken->isPlaceholder());
-  EXPECT_TRUE(w.log().Contains("asset \"animations/broken.controller.json\" (AnimatorController) is broken: "
-                               "controller \"animations/broken.controller.json\": unknown default state \"B\"; using a placeholder"));
+  EXPECT_TRUE(w.log().Contains(
+      "asset \"animations/broken.controller.json\" (AnimatorController) is broken: "
+      "controller \"animations/broken.controller.json\": unknown default state \"B\"; using a placeholder"));
   auto missing = w.assets().Load<AnimatorController>("animations/none.controller.json");
   ASSERT_TRUE(missing);
   a->controller = missing;
   Frames(w, 2);  // stands still, no crash
   a->SetBool("anim1", true);
-  EXPECT_TRUE(w.log().Contains("Animator on /Door (@animations/none.controller.json): no bool parameter \"anim1\""));
+  EXPECT_TRUE(
+      w.log().Contains("Animator on /Door (@animations/none.controller.json): no bool parameter \"anim1\""));
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -204,6 +207,33 @@ TEST(AudioMixer, RejectsBadFiles) {
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(k.message), std::string::npos) << k.json << " -> " << e.what();
     }
+  }
+}
+
+// The sounds tools/gen_sounds.py made, and the game's mixers, all read back.
+TEST(AudioAssets, ShippedSoundsAndMixersLoad) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::path(KC_SOURCE_DIR) / "assets" / "sounds";
+  int wavs = 0;
+  for (const auto& f : fs::directory_iterator(dir)) {
+    if (f.path().extension() != ".wav") continue;
+    std::ifstream in(f.path(), std::ios::binary);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto clip = AudioClip::FromWav(bytes);
+    EXPECT_EQ(clip->channels, 1) << f.path();
+    EXPECT_GT(clip->length(), 0.02f) << f.path();
+    ++wavs;
+  }
+  EXPECT_GE(wavs, 20);
+  struct Mixer {
+    const char* file;
+    const char* param;
+  };
+  for (Mixer m : {Mixer{"sfx.mixer.json", "volumeSFX"}, Mixer{"car.mixer.json", "volume"}}) {
+    std::ifstream in(dir / "mixers" / m.file);
+    auto mixer = AudioMixer::FromJson(Json::parse(in), m.file);
+    float db = 1;
+    EXPECT_TRUE(mixer->GetFloat(m.param, db)) << m.file;
   }
 }
 

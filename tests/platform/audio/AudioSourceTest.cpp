@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -123,7 +124,8 @@ TEST(AudioSource, LevelsReachTheMixerOutput) {
 
   // Through a mixer group whose level is an exposed parameter in decibels.
   auto mixer = AudioMixer::FromJson(Json::parse(R"({"groups": [{"name": "Master"}, {"name": "SFX"}],
-      "exposed": [{"name": "volumeSFX", "group": "SFX"}]})"), "m");
+      "exposed": [{"name": "volumeSFX", "group": "SFX"}]})"),
+                                    "m");
   f.src->mixer = mixer;
   f.src->mixerGroup = "SFX";
   mixer->SetFloat("volumeSFX", -6.0206f);
@@ -136,7 +138,8 @@ TEST(AudioSource, LevelsReachTheMixerOutput) {
   f.w.Frame(0.1f);
   f.w.Frame(0.1f);
   EXPECT_FLOAT_EQ(NextSample(f.w), 0.5f);  // the master, with one log line
-  EXPECT_EQ(f.w.log().Count("AudioSource on /Radio: mixer runtime has no group \"Nope\"; using its master"), 1u);
+  EXPECT_EQ(f.w.log().Count("AudioSource on /Radio: mixer runtime has no group \"Nope\"; using its master"),
+            1u);
   f.src->mixer.reset();
 
   // The game's overall volume.
@@ -221,7 +224,8 @@ TEST(AudioSource, ConsoleAnswersSoundAndFields) {
   EXPECT_TRUE(Json::parse(console.Execute("set /Radio AudioSource.volume 0.3"))["ok"].get<bool>());
   EXPECT_TRUE(Json::parse(console.Execute("call /Radio AudioSource.Play"))["ok"].get<bool>());
   Json on = Json::parse(console.Execute("sound /Radio"));
-  EXPECT_EQ(on["value"], Json::parse(R"({"clip": "@sounds/horn.wav", "playing": true, "volume": 0.3, "loop": false})"));
+  EXPECT_EQ(on["value"],
+            Json::parse(R"({"clip": "@sounds/horn.wav", "playing": true, "volume": 0.3, "loop": false})"));
   EXPECT_EQ(Json::parse(console.Execute("get /Radio AudioSource.volume"))["value"], 0.3);
   EXPECT_FALSE(Json::parse(console.Execute("sound /Nowhere"))["ok"].get<bool>());
 }
@@ -257,6 +261,10 @@ TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
     for (uint32_t i = 0; i < n; ++i) put16(static_cast<uint16_t>((i / 8) % 2 ? 8192 : -8192));
   }
   std::ofstream(root / "sounds/broken.wav") << "this is not a sound";
+  std::filesystem::create_directories(root / "prefabs");
+  std::ofstream(root / "prefabs/radio.json") << R"({"root": {"name": "Radio", "components": [
+      {"type": "AudioSource", "fields": {"clip": "@sounds/beep.wav", "loop": true, "volume": 0.5,
+                                         "mixer": "@audio/main.mixer.json", "mixerGroup": "SFX"}}]}})";
   std::ofstream(root / "audio/main.mixer.json") << R"({"groups": [{"name": "Master"}, {"name": "SFX"}],
       "exposed": [{"name": "volumeSFX", "group": "SFX"}]})";
 
@@ -273,8 +281,9 @@ TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
   ASSERT_TRUE(broken);
   EXPECT_TRUE(broken->isPlaceholder());
   EXPECT_FLOAT_EQ(broken->length(), 1.0f);
-  EXPECT_TRUE(w.log().Contains("asset \"sounds/broken.wav\" (AudioClip) is broken: not a usable WAV file: "
-                               "no RIFF/WAVE header; using a placeholder"));
+  EXPECT_TRUE(
+      w.log().Contains("asset \"sounds/broken.wav\" (AudioClip) is broken: not a usable WAV file: "
+                       "no RIFF/WAVE header; using a placeholder"));
   auto missing = w.assets().Load<AudioClip>("sounds/nothing.wav");
   ASSERT_TRUE(missing);
   EXPECT_TRUE(missing->isPlaceholder());
@@ -284,6 +293,22 @@ TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
   float db = 1;
   EXPECT_TRUE(mixer->GetFloat("volumeSFX", db));
   EXPECT_EQ(db, 0);
+
+  // A source from a prefab plays on awake, through its mixer group.
+  Entity* radio = w.Instantiate("prefabs/radio.json", {0, 0, 0}, Quat(1, 0, 0, 0));
+  ASSERT_TRUE(radio);
+  auto* fromFile = radio->GetComponent<AudioSource>();
+  ASSERT_TRUE(fromFile);
+  EXPECT_EQ(fromFile->clip, beep);
+  EXPECT_EQ(fromFile->mixer, mixer);
+  EXPECT_TRUE(fromFile->isPlaying());
+  mixer->SetFloat("volumeSFX", -80);
+  w.Frame(0.1f);
+  EXPECT_EQ(NextSample(w), 0.0f);
+  mixer->SetFloat("volumeSFX", 0);
+  w.Frame(0.1f);
+  EXPECT_NEAR(std::abs(NextSample(w)), 0.125f, 1e-4);  // a quarter-scale square wave at volume 0.5
+  w.DestroyImmediate(radio);
 
   // A source with the silent stand-in still plays for its second, then stops.
   Entity* e = w.CreateEntity("Horn");
