@@ -16,6 +16,7 @@
 #include "platform/render/Projector.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 
@@ -101,6 +102,19 @@ TEST(RenderAssets, BrokenAndMissingPicturesBecomeMagentaWithALogLine) {
   auto bad = w.assets().Load<Material>("materials/badshader.mat");
   EXPECT_EQ(bad->shader().kind(), ShaderKind::Error);
   EXPECT_TRUE(w.log().Contains("Nope/Shader"));
+}
+
+TEST(RenderAssets, EveryBuiltInShaderHasItsAssetFile) {
+  World w;  // the game's own assets folder
+  for (const Shader* s : Shader::All()) {
+    if (s->name().rfind("Hidden/", 0) == 0) continue;
+    SCOPED_TRACE(s->name());
+    auto a = w.assets().Load<Shader>("shaders/" + s->name() + ".shader");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->isPlaceholder());
+    EXPECT_EQ(a->name(), s->name());
+    EXPECT_EQ(Shader::Find(a->name()), s);
+  }
 }
 
 TEST(Renderer, SharedMaterialsChangeForEveryUserUntilARendererCopiesItsSlots) {
