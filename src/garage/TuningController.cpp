@@ -130,10 +130,14 @@ int TuningController::VariantCount(int category) {
 void TuningController::Start() {
   if (CarSelector* catalogue = GetComponent<CarSelector>()) CarSelectorScript = catalogue;
   if (CarSelector* catalogue = CarSelectorScript.get()) {
-    // A catalogue that has not started yet still shows its scene value; it will show the
-    // stored selection, so take that.
-    TuningCarSelected = catalogue->started() ? catalogue->CarSelected
-                                             : Prefs(world()).GetInt(keys::CarSelected(), 0);
+    // A catalogue that has not started yet still holds its scene value; it will show the
+    // stored selection (car 0 when that names no car of it), so take that.
+    int car = catalogue->CarSelected;
+    if (!catalogue->started()) {
+      car = Prefs(world()).GetInt(keys::CarSelected(), 0);
+      if (car < 0 || car >= static_cast<int>(catalogue->car.size())) car = 0;
+    }
+    TuningCarSelected = car;
   }
   AuSource = GetComponent<AudioSource>();
   Load();

@@ -230,6 +230,20 @@ TEST(TuningController, StartTakesTheCatalogueCarAndShowsItsStoredPartsAndPurchas
   EXPECT_EQ(s.previous->sprite, s.pictures[12]);
 }
 
+TEST(TuningController, StartsOnTheCarTheCatalogueWillShowEvenBeforeTheCatalogueStarted) {
+  const std::pair<int, int> cases[] = {{1, 1}, {9, 0}};  // stored, then shown by both
+  for (const auto& [stored, expected] : cases) {
+    SCOPED_TRACE(stored);
+    BodyShop s;
+    auto* catalogue = s.main->AddComponent<CarSelector>();  // after the tuning screen: starts later
+    catalogue->car.resize(2);
+    s.prefs().SetInt("CarSelected", stored);
+    s.Begin();
+    EXPECT_EQ(catalogue->CarSelected, expected);
+    EXPECT_EQ(s.tc->TuningCarSelected, expected);
+  }
+}
+
 TEST(TuningController, BrowsingAPartShowsItLockedWithItsPriceAndBackRestoresTheFittedOne) {
   BodyShop s;
   s.prefs().SetInt("0HoodSelected", 1);
