@@ -7,10 +7,13 @@
 
 namespace kc {
 
-UiTexture::UiTexture(int width, int height, std::vector<uint8_t> rgba) { SetPixels(width, height, std::move(rgba)); }
+UiTexture::UiTexture(int width, int height, std::vector<uint8_t> rgba) {
+  SetPixels(width, height, std::move(rgba));
+}
 
 void UiTexture::SetPixels(int width, int height, std::vector<uint8_t> rgba) {
-  if (width <= 0 || height <= 0 || rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
+  if (width <= 0 || height <= 0 ||
+      rgba.size() != static_cast<size_t>(width) * static_cast<size_t>(height) * 4) {
     width = height = 0;
     rgba.clear();
   }

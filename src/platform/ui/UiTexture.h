@@ -1,6 +1,6 @@
 // A picture for interface images: RGBA pixels, rows top-down. Stands in for the render
-// module's texture until the two meet; the interface needs only the size, the bytes and a
-// change counter to know when to upload again.
+// module's texture until the two meet, with the same reading interface (size, channels,
+// bytes and a change counter that tells the GPU copy to refresh).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +22,8 @@ class UiTexture : public Asset {
 
   int width() const { return width_; }
   int height() const { return height_; }
-  const std::vector<uint8_t>& pixels() const { return pixels_; }
+  int channels() const { return 4; }
+  const std::vector<uint8_t>& data() const { return pixels_; }
   // Replaces the picture; a size that does not match the bytes makes it empty.
   void SetPixels(int width, int height, std::vector<uint8_t> rgba);
   // Bumped by every SetPixels.
@@ -40,7 +41,8 @@ class UiTexture : public Asset {
 };
 
 // The asset loader's halves: a PNG (or other stb_image format) file; a magenta placeholder.
-std::shared_ptr<UiTexture> LoadUiTextureFile(World& world, const std::string& path, const std::string& fullPath);
+std::shared_ptr<UiTexture> LoadUiTextureFile(World& world, const std::string& path,
+                                             const std::string& fullPath);
 std::shared_ptr<UiTexture> MakeUiTexturePlaceholder(World& world);
 
 }  // namespace kc

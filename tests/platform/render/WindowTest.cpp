@@ -285,3 +285,70 @@ TEST_F(WindowTest, TheRendererTestSceneLoadsAndDraws) {
 
 }  // namespace
 }  // namespace kc
+
+namespace kc {
+namespace {
+
+TEST(WindowHeadless, NoDisplayGivesALogLineAndABlackCapture) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  World w;
+  EXPECT_FALSE(Window::Open(w, WindowOptions{}));
+  EXPECT_TRUE(w.log().Contains("window: "));
+  EXPECT_FALSE(w.screen().graphics);
+  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  Window& win = w.System<Window>();
+  EXPECT_FALSE(win.isOpen());
+  auto shot = win.CaptureScreen();
+  EXPECT_EQ(shot->width(), w.screen().width);
+  EXPECT_EQ(shot->GetPixel(3, 3), Color::Black());
+  std::string error;
+  EXPECT_FALSE(win.RequestScreenshot("x.png", 1, &error));
+  EXPECT_EQ(error, "no window: running headless");
+  win.SetTargetFrameRate(60);
+  win.SetVSync(false);
+  EXPECT_EQ(win.targetFrameRate(), 60);
+  w.Frame(0.016f);  // a frame without a window draws nothing and does not fail
+}
+
+TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
+  Entity* sunE = world_->CreateEntity("Sun");
+  sunE->transform().SetEulerAngles({40, 20, 0});
+  sunE->AddComponent<Light>();
+  auto paint = std::make_shared<Material>("Kitcar/Car Paint");
+  paint->SetColor("_Color", Color(0.1f, 0.2f, 0.8f, 1));
+  paint->SetFloat("_Glossiness", 0.2f);
+  auto* body = Cube("Body", {-1.2f, 0, 0}, Color::White());
+  body->SetSharedMaterial(paint);
+  body->transform().SetLocalScale({2, 2, 2});
+  auto glass = std::make_shared<Material>("Kitcar/Car Glass");
+  auto* pane = Cube("Glass", {1.4f, 0, 0}, Color::White());
+  pane->SetSharedMaterial(glass);
+  pane->transform().SetLocalScale({2, 2, 0.05f});
+  auto avg = [&](const std::shared_ptr<Texture>& t, float wx) {
+    Vec3 p = camera_->WorldToScreenPoint({wx, 0, -1});
+    Color sum(0, 0, 0, 0);
+    int n = 0;
+    for (int y = -6; y <= 6; ++y)
+      for (int x = -6; x <= 6; ++x, ++n) sum = sum + t->GetPixel(int(p.x) + x, kH - 1 - int(p.y) + y);
+    return sum * (1.0f / n);
+  };
+  auto clean = Shot("paint_clean");
+  paint->SetFloat("_Blend", 1);
+  auto dirty = Shot("paint_dirty");
+  // Dirt turns the blue paint brown: less blue, more red.
+  EXPECT_LT(avg(dirty, -1.2f).b, avg(clean, -1.2f).b - 0.2f);
+  EXPECT_GT(avg(dirty, -1.2f).r, avg(clean, -1.2f).r + 0.05f);
+  // The tinted glass shows the blue background darkened; a decal makes it opaque white.
+  Color seeThrough = avg(clean, 1.4f);
+  EXPECT_GT(seeThrough.b, 0.2f);
+  auto decal = Texture::Solid(Color::White());
+  glass->SetTexture("_DecalsLayer", decal);
+  Color decalled = avg(Shot("glass_decal"), 1.4f);
+  EXPECT_GT(decalled.r, seeThrough.r + 0.3f);
+}
+
+}  // namespace
+}  // namespace kc
