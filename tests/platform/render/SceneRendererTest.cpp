@@ -187,5 +187,35 @@ TEST_F(SceneRendererTest, PostProcessingTintShiftsTheColour) {
   ExpectNear(Draw(f)->GetPixel(kW / 2, kH / 2), Color(1, 0.5f, 0.25f), 0.02f, "tinted");
 }
 
+TEST_F(SceneRendererTest, InstancedCopiesLookLikeSeparateDraws) {
+  // Same pictures whether six lit cubes share a material (one instanced draw) or each has
+  // an equal material of its own (six plain draws).
+  std::vector<std::unique_ptr<Material>> own;
+  Material shared("Standard");
+  RenderFrame f;
+  f.cameras.push_back(Camera({0, 1, -8}));
+  LightItem sun;
+  sun.direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
+  f.lights.push_back(sun);
+  for (int i = 0; i < 6; ++i) {
+    DrawItem d = Cube(shared, {(i - 2.5f) * 1.6f, 0, 0});
+    d.model = glm::rotate(d.model, 0.4f * i, glm::normalize(Vec3(1, 1, 0)));
+    d.model = glm::scale(d.model, Vec3(1, 0.5f + 0.2f * i, 0.8f));
+    f.draws.push_back(d);
+  }
+  auto instanced = Draw(f);
+  EXPECT_GE(renderer_->stats().instanced, 6);
+  for (auto& d : f.draws) {
+    own.push_back(std::make_unique<Material>(shared));
+    d.material = own.back().get();
+  }
+  auto separate = Draw(f);
+  EXPECT_EQ(renderer_->stats().instanced, 0);
+  int differing = 0;
+  for (size_t i = 0; i < instanced->data().size(); ++i)
+    differing += std::abs(int(instanced->data()[i]) - int(separate->data()[i])) > 2;
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace kc
