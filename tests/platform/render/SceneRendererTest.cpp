@@ -197,8 +197,10 @@ TEST_F(SceneRendererTest, InstancedCopiesLookLikeSeparateDraws) {
   LightItem sun;
   sun.direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
   f.lights.push_back(sun);
+  auto sphere = Mesh::Primitive(PrimitiveType::Sphere);  // normals that non-uniform scale bends
   for (int i = 0; i < 6; ++i) {
     DrawItem d = Cube(shared, {(i - 2.5f) * 1.6f, 0, 0});
+    d.mesh = sphere.get();
     d.model = glm::rotate(d.model, 0.4f * i, glm::normalize(Vec3(1, 1, 0)));
     d.model = glm::scale(d.model, Vec3(1, 0.5f + 0.2f * i, 0.8f));
     f.draws.push_back(d);
