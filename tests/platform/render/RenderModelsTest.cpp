@@ -10,6 +10,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -115,6 +117,45 @@ TEST(RenderAssets, EveryBuiltInShaderHasItsAssetFile) {
     EXPECT_EQ(a->name(), s->name());
     EXPECT_EQ(Shader::Find(a->name()), s);
   }
+}
+
+TEST(RenderAssets, FontsFromTheSystemFolderOrTheBuiltInLineFont) {
+  AssetFolder files;
+  files.Write("fonts/Sans.font", R"({"system": "DejaVuSans.ttf", "size": 32})");
+  files.Write("fonts/Gone.font", R"({"system": "NoSuchFont.ttf"})");
+  files.Write("fonts/Bad.ttf", "not a font at all");
+  World w(InFolder(files));
+  auto sans = w.assets().Load<Font>("fonts/Sans.font");
+  ASSERT_TRUE(sans);
+  if (!FontAtlas::DefaultFontPath().empty()) {
+    EXPECT_FALSE(sans->atlas().isBuiltIn());
+    EXPECT_FLOAT_EQ(sans->atlas().pixelHeight(), 32);
+    EXPECT_TRUE(sans->atlas().Find(0x010D));  // c with caron, for Slovak names
+  }
+  auto gone = w.assets().Load<Font>("fonts/Gone.font");
+  EXPECT_TRUE(gone->atlas().isBuiltIn());
+  EXPECT_TRUE(w.log().Contains("NoSuchFont.ttf"));
+  auto bad = w.assets().Load<Font>("fonts/Bad.ttf");
+  EXPECT_TRUE(bad->isPlaceholder());
+  EXPECT_TRUE(bad->atlas().isBuiltIn());
+  // A real font file cut short or with a damaged table directory is refused, not read.
+  std::string real = FontAtlas::DefaultFontPath();
+  if (!real.empty()) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(real, bytes));
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + bytes.size() / 3);
+    std::string error;
+    EXPECT_FALSE(FontAtlas::FromTrueType(cut, 32, &error));
+    EXPECT_FALSE(error.empty());
+    std::vector<uint8_t> damaged = bytes;
+    for (size_t i = 12; i < 12 + 16 * 4; ++i) damaged[i] = 0xFF;
+    EXPECT_FALSE(FontAtlas::FromTrueType(damaged, 32, &error));
+    EXPECT_TRUE(FontAtlas::FromTrueType(bytes, 32, &error)) << error;
+  }
+  // The built-in font lays out ASCII with positive advances; unknown letters become '?'.
+  const FontAtlas& builtIn = bad->atlas();
+  EXPECT_GT(builtIn.Measure("AB", 20), builtIn.Measure("A", 20));
+  EXPECT_EQ(builtIn.Find(0x4E2D), builtIn.Find('?'));
 }
 
 TEST(Renderer, SharedMaterialsChangeForEveryUserUntilARendererCopiesItsSlots) {
