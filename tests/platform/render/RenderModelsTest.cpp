@@ -319,3 +319,81 @@ TEST(RenderSettings, SceneChangeResetsAndSceneComponentApplies) {
 
 }  // namespace
 }  // namespace kc
+
+#include "platform/render/Cubemap.h"
+#include "platform/render/Light.h"
+#include "platform/render/PostProcessProfile.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/Window.h"
+
+namespace kc {
+namespace {
+
+// What the window would draw, gathered headless.
+TEST(WindowGather, ProbesSwitchDayAndNightAndTheSceneSunWins) {
+  World w;
+  auto day = w.CreateEntity("Day")->AddComponent<ReflectionProbe>();
+  day->skyColor = Color(0.5f, 0.7f, 1, 1);
+  auto night = w.CreateEntity("Night")->AddComponent<ReflectionProbe>();
+  night->cubemap = std::make_shared<Cubemap>();
+  night->cubemap->sky = Color(0.02f, 0.02f, 0.06f, 1);
+  night->SetEnabled(false);
+  Window& win = w.System<Window>();
+  EXPECT_EQ(win.Gather().environment.reflectionSky, day->skyColor);
+  day->SetEnabled(false);
+  night->SetEnabled(true);
+  EXPECT_EQ(win.Gather().environment.reflectionSky, Color(0.02f, 0.02f, 0.06f, 1));
+  night->SetEnabled(false);
+  auto custom = std::make_shared<Cubemap>();
+  custom->horizon = Color(1, 0, 0, 1);
+  w.System<RenderSettings>().customReflection = custom;
+  EXPECT_EQ(win.Gather().environment.reflectionHorizon, Color(1, 0, 0, 1));
+
+  auto* bright = w.CreateEntity("Lamp")->AddComponent<Light>();
+  bright->intensity = 3;
+  auto* sun = w.CreateEntity("Sun")->AddComponent<Light>();
+  sun->intensity = 1;
+  w.System<RenderSettings>().sun = sun;
+  RenderFrame f = win.Gather();
+  ASSERT_EQ(f.lights.size(), 2u);
+  EXPECT_FALSE(f.lights[0].isSun);
+  EXPECT_TRUE(f.lights[1].isSun);
+}
+
+TEST(WindowGather, CameraEffectsFollowComponentOrderAndEnabledFlags) {
+  World w;
+  Entity* e = w.CreateEntity("Cam");
+  e->AddComponent<Camera>();
+  auto* pp = e->AddComponent<PostProcessing>();
+  auto* bloom = e->AddComponent<Bloom>();
+  Window& win = w.System<Window>();
+  // A PostProcessing without a preset changes nothing.
+  ASSERT_EQ(win.Gather().cameras.size(), 1u);
+  EXPECT_EQ(win.Gather().cameras[0].effects.size(), 1u);
+  pp->profile = std::make_shared<PostProcessProfile>();
+  auto effects = win.Gather().cameras[0].effects;
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0].settings, &pp->profile->settings);
+  EXPECT_TRUE(effects[1].settings->bloom);
+  bloom->SetEnabled(false);
+  pp->SetEnabled(false);
+  EXPECT_TRUE(win.Gather().cameras[0].effects.empty());
+}
+
+TEST(PostProcessProfile, ReadsPresetsAndRefusesBadEntries) {
+  PostProcessSettings s = PostProcessSettingsFromJson(Json::parse(
+      R"({"bloom": {"intensity": 2}, "vignette": 0.4, "colorTint": [1, 0.5, 0.5], "glitch": {"enabled": false}})"));
+  EXPECT_TRUE(s.bloom);
+  EXPECT_FLOAT_EQ(s.bloomIntensity, 2);
+  EXPECT_FLOAT_EQ(s.vignette, 0.4f);
+  EXPECT_EQ(s.colorTint, Color(1, 0.5f, 0.5f, 1));
+  EXPECT_FALSE(s.glitch);
+  EXPECT_TRUE(s.NeedsComposite());
+  EXPECT_FALSE(PostProcessSettings{}.NeedsComposite());
+  EXPECT_THROW(PostProcessSettingsFromJson(Json::parse(R"({"vignette": "strong"})")), std::runtime_error);
+  EXPECT_THROW(PostProcessSettingsFromJson(Json::parse(R"({"colorTint": [1]})")), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace kc
