@@ -187,6 +187,32 @@ TEST_F(SceneRendererTest, PostProcessingTintShiftsTheColour) {
   ExpectNear(Draw(f)->GetPixel(kW / 2, kH / 2), Color(1, 0.5f, 0.25f), 0.02f, "tinted");
 }
 
+TEST_F(SceneRendererTest, StarDomeShowsByItsColourAlphaOverTheSky) {
+  Material stars("Kitcar/Stars");
+  auto sphere = Mesh::Primitive(PrimitiveType::Sphere);
+  RenderFrame f;
+  CameraItem cam = PerspectiveCamera({0, 0, 0}, EulerToQuat({-30, 0, 0}), 60, float(kW) / kH, 0.3f, 1000);
+  cam.clearFlags = CameraClearFlags::SolidColor;
+  cam.background = Color::Black();
+  f.cameras.push_back(cam);
+  DrawItem d;
+  d.mesh = sphere.get();
+  d.material = &stars;
+  d.model = glm::scale(Mat4(1.0f), Vec3(800));
+  f.draws.push_back(d);
+  auto count = [&] {
+    auto shot = Draw(f);
+    int bright = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) bright += shot->GetPixel(x, y).r > 0.3f;
+    return bright;
+  };
+  stars.SetColor("_Color", Color(1, 1, 1, 0));
+  EXPECT_EQ(count(), 0);
+  stars.SetColor("_Color", Color(1, 1, 1, 1));
+  EXPECT_GT(count(), 20);
+}
+
 TEST_F(SceneRendererTest, InstancedCopiesLookLikeSeparateDraws) {
   // Same pictures whether six lit cubes share a material (one instanced draw) or each has
   // an equal material of its own (six plain draws).
