@@ -158,6 +158,19 @@ TEST(RenderAssets, FontsFromTheSystemFolderOrTheBuiltInLineFont) {
   EXPECT_EQ(builtIn.Find(0x4E2D), builtIn.Find('?'));
 }
 
+TEST(RenderAssets, MaterialMadeFromALoadedShaderOutlivesIt) {
+  World w;
+  std::shared_ptr<Material> m;
+  {
+    auto shader = w.assets().Load<Shader>("shaders/Projector/Light.shader");
+    ASSERT_TRUE(shader && !shader->isPlaceholder());
+    m = std::make_shared<Material>(*shader);
+    w.assets().Clear();
+  }
+  EXPECT_EQ(&m->shader(), Shader::Find("Projector/Light"));
+  EXPECT_TRUE(m->HasProperty("_FalloffTex"));
+}
+
 TEST(Renderer, SharedMaterialsChangeForEveryUserUntilARendererCopiesItsSlots) {
   World w;
   auto shared = std::make_shared<Material>("Kitcar/Car Paint");
