@@ -611,9 +611,11 @@ void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, P
     if (&p == &programs_->lit) p.Set("uReceive", d.receiveShadows ? 1 : 0);
     if (k == ShaderKind::Stars) p.Set("uObjectCenter", Vec3(d.model[3]));
     if (!draw) return;
-    if (d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass) glDisable(GL_CULL_FACE);
+    // Glass shows its far side; a star dome is seen from inside.
+    const bool twoSided = d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass || k == ShaderKind::Stars;
+    if (twoSided) glDisable(GL_CULL_FACE);
     DrawMesh(p, d);
-    if (d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass) glEnable(GL_CULL_FACE);
+    if (twoSided) glEnable(GL_CULL_FACE);
   };
 
   auto batchable = [](const DrawItem& a, const DrawItem& b) {

@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/Font.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Light.h"
@@ -152,7 +153,7 @@ RenderFrame Window::Gather() {
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
       if (lr->positionCount() >= 2) f.lines.push_back(lr->ToItem());
     } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
-      if (!tm->text.empty()) f.texts.push_back(tm->ToItem(reg.DefaultFont()));
+      if (!tm->text.empty()) f.texts.push_back(tm->ToItem(tm->font ? tm->font->atlas() : reg.DefaultFont()));
     }
   }
   Light* sun = rs.sun.get();

@@ -187,5 +187,63 @@ TEST_F(SceneRendererTest, PostProcessingTintShiftsTheColour) {
   ExpectNear(Draw(f)->GetPixel(kW / 2, kH / 2), Color(1, 0.5f, 0.25f), 0.02f, "tinted");
 }
 
+TEST_F(SceneRendererTest, StarDomeShowsByItsColourAlphaOverTheSky) {
+  Material stars("Kitcar/Stars");
+  auto sphere = Mesh::Primitive(PrimitiveType::Sphere);
+  RenderFrame f;
+  CameraItem cam = PerspectiveCamera({0, 0, 0}, EulerToQuat({-30, 0, 0}), 60, float(kW) / kH, 0.3f, 1000);
+  cam.clearFlags = CameraClearFlags::SolidColor;
+  cam.background = Color::Black();
+  f.cameras.push_back(cam);
+  DrawItem d;
+  d.mesh = sphere.get();
+  d.material = &stars;
+  d.model = glm::scale(Mat4(1.0f), Vec3(800));
+  f.draws.push_back(d);
+  auto count = [&] {
+    auto shot = Draw(f);
+    int bright = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) bright += shot->GetPixel(x, y).r > 0.3f;
+    return bright;
+  };
+  stars.SetColor("_Color", Color(1, 1, 1, 0));
+  EXPECT_EQ(count(), 0);
+  stars.SetColor("_Color", Color(1, 1, 1, 1));
+  EXPECT_GT(count(), 20);
+}
+
+TEST_F(SceneRendererTest, InstancedCopiesLookLikeSeparateDraws) {
+  // Same pictures whether six lit cubes share a material (one instanced draw) or each has
+  // an equal material of its own (six plain draws).
+  std::vector<std::unique_ptr<Material>> own;
+  Material shared("Standard");
+  RenderFrame f;
+  f.cameras.push_back(Camera({0, 1, -8}));
+  LightItem sun;
+  sun.direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
+  f.lights.push_back(sun);
+  auto sphere = Mesh::Primitive(PrimitiveType::Sphere);  // normals that non-uniform scale bends
+  for (int i = 0; i < 6; ++i) {
+    DrawItem d = Cube(shared, {(i - 2.5f) * 1.6f, 0, 0});
+    d.mesh = sphere.get();
+    d.model = glm::rotate(d.model, 0.4f * i, glm::normalize(Vec3(1, 1, 0)));
+    d.model = glm::scale(d.model, Vec3(1, 0.5f + 0.2f * i, 0.8f));
+    f.draws.push_back(d);
+  }
+  auto instanced = Draw(f);
+  EXPECT_GE(renderer_->stats().instanced, 6);
+  for (auto& d : f.draws) {
+    own.push_back(std::make_unique<Material>(shared));
+    d.material = own.back().get();
+  }
+  auto separate = Draw(f);
+  EXPECT_EQ(renderer_->stats().instanced, 0);
+  int differing = 0;
+  for (size_t i = 0; i < instanced->data().size(); ++i)
+    differing += std::abs(int(instanced->data()[i]) - int(separate->data()[i])) > 2;
+  EXPECT_EQ(differing, 0);
+}
+
 }  // namespace
 }  // namespace kc

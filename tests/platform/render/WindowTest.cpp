@@ -352,3 +352,36 @@ TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
 
 }  // namespace
 }  // namespace kc
+
+namespace kc {
+
+// As the photo mode's glitch component does: a material made from the glitch shader.
+class GlitchEffect : public Component {
+ public:
+  void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+    if (!material) material = std::make_shared<Material>("Custom/Glitchy Footage Shader");
+    material->SetColor("_GlitchColor", Color(1, 0.2f, 0.2f, 1));
+    material->SetFloat("_GlitchRate", 1);
+    Graphics::Blit(src, dst, material.get());
+  }
+  std::shared_ptr<Material> material;
+};
+KC_COMPONENT(GlitchEffect);
+
+namespace {
+
+TEST_F(WindowTest, GlitchShaderMaterialChangesThePicture) {
+  Cube("Box", {0, 0, 0}, Color(0.6f, 0.6f, 0.6f, 1))->transform().SetLocalScale(Vec3(4));
+  Color before = Shot("glitch_off")->GetPixel(kW / 2, kH / 2);
+  auto* g = cam_->AddComponent<GlitchEffect>();
+  Color after = Shot("glitch_on")->GetPixel(kW / 2, kH / 2);
+  ASSERT_TRUE(g->material);
+  EXPECT_EQ(g->material->shader().kind(), ShaderKind::Glitch);
+  // The glitch tint pulls green and blue down.
+  EXPECT_LT(after.g, before.g - 0.2f);
+  g->SetEnabled(false);
+  EXPECT_LT(Diff(Shot("glitch_gone")->GetPixel(kW / 2, kH / 2), before), 0.01f);
+}
+
+}  // namespace
+}  // namespace kc

@@ -67,9 +67,9 @@ vec3 EnvColor(vec3 dir) {
   return c * uEnvIntensity;
 }
 float Hash(vec3 p) {
-  p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
-  p *= 17.0;
-  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+  p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+  p += dot(p, p.yzx + 33.33);
+  return fract((p.x + p.y) * p.z);
 }
 )";
 
@@ -214,7 +214,7 @@ void main() {
     vec3 dir = normalize(vWorld - uObjectCenter);
     vec3 cell = floor(dir * 160.0);
     float h = Hash(cell);
-    float star = step(0.985, h) * (0.4 + 0.6 * fract(h * 37.0));
+    float star = step(0.992, h) * (0.4 + 0.6 * fract(h * 37.0));
     // Fade towards the horizon, where haze hides them.
     star *= smoothstep(-0.05, 0.25, dir.y);
     fragColor = vec4(uColor.rgb * star * uColor.a, 1.0);
