@@ -1,0 +1,45 @@
+// The input system of a World: the one place that polls SDL's event queue (in OnInput,
+// while SDL video is initialised and this World has the screen), turning window events
+// into quit requests and screen sizes, and keys, mouse, wheel, text and touch events into
+// the InputState that game code reads during the frame. Headless it only applies what
+// the console and tests inject.
+//
+//   auto& in = world.System<Input>();
+//   if (in.GetKey(KeyCode::LeftControl) && in.GetKeyDown(KeyCode::Backslash)) ...
+#pragma once
+
+#include <cstdint>
+#include <unordered_map>
+
+#include "platform/core/World.h"
+#include "platform/input/InputState.h"
+
+namespace kc {
+
+class Input final : public WorldSystem, public InputState {
+ public:
+  explicit Input(World& world);
+  ~Input() override;
+
+  void OnInput() override;
+  int order() const override { return -100; }
+
+  // Off: SDL events are left for someone else (e.g. a second World in the process).
+  void SetPollSdl(bool on) { pollSdl_ = on; }
+  bool pollSdl() const { return pollSdl_; }
+  // Whether OnInput polls SDL this frame.
+  bool PollsSdl() const;
+
+ private:
+  void PollSdlEvents();
+  int SmallFingerId(int64_t sdlFinger, bool lifting);
+  void ApplyCursor();
+
+  World& world_;
+  bool pollSdl_ = true;
+  std::unordered_map<int64_t, int> fingerIds_;
+  bool appliedLocked_ = false;
+  bool appliedVisible_ = true;
+};
+
+}  // namespace kc

@@ -1,0 +1,42 @@
+// GPU copies of textures and meshes for one OpenGL context, made on first use and
+// refreshed when the asset's version changes. The interface module uses TextureName() to
+// draw pictures. Everything here needs the window's context current.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "platform/render/GpuLink.h"
+#include "platform/render/Shader.h"
+
+namespace kc {
+
+class Texture;
+class Mesh;
+
+class GpuResources {
+ public:
+  GpuResources();
+  ~GpuResources();
+  GpuResources(const GpuResources&) = delete;
+  GpuResources& operator=(const GpuResources&) = delete;
+
+  // The GL texture name of a picture, uploading it when new or changed.
+  unsigned TextureName(const Texture& t);
+  // A texture property's picture, or the shader's default when it has none.
+  unsigned TextureOrDefault(const Texture* t, DefaultTexture fallback);
+  unsigned DefaultTextureName(DefaultTexture d);
+  // The vertex array of a mesh (positions 0, normals 1, uv 2) and its index count.
+  const GpuLink& MeshArrays(const Mesh& m);
+
+  // Deletes the names of assets that died since the last call.
+  void CollectGarbage();
+  // Forgets every upload (the context is going away).
+  void ReleaseAll();
+
+ private:
+  std::shared_ptr<GpuDeleteQueue> queue_;
+  std::array<std::shared_ptr<Texture>, 7> defaults_;
+};
+
+}  // namespace kc

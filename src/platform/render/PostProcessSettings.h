@@ -1,0 +1,26 @@
+// The values a post-processing pass applies; a PostProcessProfile asset holds one set.
+#pragma once
+
+#include "platform/core/Types.h"
+
+namespace kc {
+
+struct PostProcessSettings {
+  bool bloom = false;
+  float bloomIntensity = 0.8f;
+  float bloomThreshold = 0.75f;
+  Color colorTint = Color::White();  // multiplies the picture
+  float vignette = 0;                // 0 none, 1 strong
+  float brightness = 0;              // added, -1..1
+  float contrast = 1;
+  float saturation = 1;
+  bool glitch = false;
+  float glitchIntensity = 1;
+
+  bool NeedsComposite() const {
+    return bloom || colorTint != Color::White() || vignette > 0 || brightness != 0 || contrast != 1 ||
+           saturation != 1;
+  }
+};
+
+}  // namespace kc

@@ -1,0 +1,88 @@
+// Loader registrations of the rendering asset types, and the small file formats that have
+// no class of their own (cube maps, post-processing presets).
+#include "platform/render/Cubemap.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/PostProcessProfile.h"
+#include "platform/render/Shader.h"
+#include "platform/render/Texture.h"
+
+#include <stdexcept>
+
+#include "platform/core/World.h"
+
+namespace kc {
+
+namespace {
+
+Color ReadColor(const Json& j, const char* what) {
+  if (!j.is_array() || (j.size() != 3 && j.size() != 4))
+    throw std::runtime_error(std::string(what) + " must be [r, g, b] or [r, g, b, a]");
+  for (const Json& e : j)
+    if (!e.is_number()) throw std::runtime_error(std::string(what) + " must hold numbers");
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f};
+}
+
+float ReadFloat(const Json& j, const char* key, float fallback) {
+  if (!j.contains(key)) return fallback;
+  if (!j[key].is_number()) throw std::runtime_error(std::string(key) + " must be a number");
+  return j[key].get<float>();
+}
+
+std::shared_ptr<Asset> CubemapPlaceholder(World&) { return std::make_shared<Cubemap>(); }
+std::shared_ptr<Asset> ProfilePlaceholder(World&) { return std::make_shared<PostProcessProfile>(); }
+std::shared_ptr<Asset> ShaderPlaceholder(World&) { return std::make_shared<Shader>(Shader::ErrorShader()); }
+
+}  // namespace
+
+std::shared_ptr<Asset> LoadCubemapAsset(World& world, const std::string& path, const std::string&) {
+  Json doc = world.assets().ReadJson(path);
+  if (!doc.is_object()) throw std::runtime_error("a cube map file is a JSON object");
+  auto c = std::make_shared<Cubemap>();
+  if (doc.contains("sky")) c->sky = ReadColor(doc["sky"], "sky");
+  if (doc.contains("horizon")) c->horizon = ReadColor(doc["horizon"], "horizon");
+  if (doc.contains("ground")) c->ground = ReadColor(doc["ground"], "ground");
+  c->intensity = ReadFloat(doc, "intensity", 1);
+  return c;
+}
+
+PostProcessSettings PostProcessSettingsFromJson(const Json& doc) {
+  if (!doc.is_object()) throw std::runtime_error("a post-processing preset is a JSON object");
+  PostProcessSettings s;
+  if (doc.contains("bloom")) {
+    const Json& b = doc["bloom"];
+    if (!b.is_object()) throw std::runtime_error("bloom must be an object");
+    s.bloom = b.value("enabled", true);
+    s.bloomIntensity = ReadFloat(b, "intensity", s.bloomIntensity);
+    s.bloomThreshold = ReadFloat(b, "threshold", s.bloomThreshold);
+  }
+  if (doc.contains("colorTint")) s.colorTint = ReadColor(doc["colorTint"], "colorTint");
+  s.vignette = ReadFloat(doc, "vignette", s.vignette);
+  s.brightness = ReadFloat(doc, "brightness", s.brightness);
+  s.contrast = ReadFloat(doc, "contrast", s.contrast);
+  s.saturation = ReadFloat(doc, "saturation", s.saturation);
+  if (doc.contains("glitch")) {
+    const Json& g = doc["glitch"];
+    if (!g.is_object()) throw std::runtime_error("glitch must be an object");
+    s.glitch = g.value("enabled", true);
+    s.glitchIntensity = ReadFloat(g, "intensity", s.glitchIntensity);
+  }
+  return s;
+}
+
+std::shared_ptr<Asset> LoadPostProcessProfileAsset(World& world, const std::string& path, const std::string&) {
+  auto p = std::make_shared<PostProcessProfile>();
+  Json doc = world.assets().ReadJson(path);
+  p->settings = PostProcessSettingsFromJson(doc);
+  p->name = doc.is_object() ? doc.value("name", path) : path;
+  return p;
+}
+
+KC_ASSET_LOADER(Texture, LoadTextureAsset, TexturePlaceholderAsset);
+KC_ASSET_LOADER(Material, LoadMaterialAsset, MaterialPlaceholderAsset);
+KC_ASSET_LOADER(Mesh, LoadMeshAsset, MeshPlaceholderAsset);
+KC_ASSET_LOADER(Shader, LoadShaderAsset, ShaderPlaceholder);
+KC_ASSET_LOADER(Cubemap, LoadCubemapAsset, CubemapPlaceholder);
+KC_ASSET_LOADER(PostProcessProfile, LoadPostProcessProfileAsset, ProfilePlaceholder);
+
+}  // namespace kc

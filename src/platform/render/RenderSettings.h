@@ -1,0 +1,35 @@
+// The current scene's render settings: fog (exponential squared), ambient light, sky,
+// sun and custom reflection. Reset to the defaults when a scene is replaced; a scene sets
+// its own through a SceneRenderSettings component. The console reads them with
+// `render get fogDensity|fogColor|fog|ambientLight|timeScale`.
+#pragma once
+
+#include <memory>
+
+#include "platform/core/Ref.h"
+#include "platform/core/World.h"
+
+namespace kc {
+
+class Material;
+class Cubemap;
+class Light;
+
+class RenderSettings : public WorldSystem {
+ public:
+  explicit RenderSettings(World&) {}
+
+  bool fog = false;
+  Color fogColor{0.5f, 0.5f, 0.5f, 1};
+  float fogDensity = 0.01f;  // per metre, exponential squared
+  Color ambientLight{0.21f, 0.23f, 0.26f, 1};
+  std::shared_ptr<Material> skybox;  // a "Skybox/Gradient" material; null: the default sky
+  Ref<Light> sun;                    // null: the brightest directional light
+  std::shared_ptr<Cubemap> customReflection;
+  float reflectionIntensity = 1;
+
+  void ResetToDefaults();
+  void OnSceneWillChange() override { ResetToDefaults(); }
+};
+
+}  // namespace kc

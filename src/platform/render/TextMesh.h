@@ -1,0 +1,32 @@
+// Text in the 3D scene (licence plates), in the entity's XY plane facing -Z like a quad.
+// The em height in metres is characterSize * fontSize / 10.
+#pragma once
+
+#include <string>
+
+#include "platform/render/Renderer.h"
+
+namespace kc {
+
+class FontAtlas;
+
+enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
+
+class TextMesh : public Renderer {
+ public:
+  std::string text;
+  int fontSize = 10;
+  float characterSize = 1;
+  float lineSpacing = 1;
+  TextAnchor anchor = TextAnchor::MiddleCenter;
+  TextAlignment alignment = TextAlignment::Center;
+  Color color = Color::White();
+
+  static void Describe(Schema<TextMesh>& s);
+  void SetText(std::string t) { text = std::move(t); }
+  // The glyph quads in local units, laid out with the font.
+  TextItem ToItem(const FontAtlas& font) const;
+};
+
+}  // namespace kc

@@ -1,0 +1,262 @@
+#include "platform/render/Window.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+#include <thread>
+
+#include "platform/core/Entity.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Cubemap.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/GpuResources.h"
+#include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/Projector.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SceneRenderer.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
+
+namespace kc {
+
+namespace {
+
+// Whether the type registry marks which types override OnRenderImage; without the marks
+// every other component of a camera is offered the picture.
+bool RenderImageBitsKnown() {
+  for (const TypeInfo* t : TypeRegistry::Instance().All())
+    if (t->hooks & kHookRenderImage) return true;
+  return false;
+}
+
+bool IsRenderComponent(const Component* c) {
+  return dynamic_cast<const Camera*>(c) || dynamic_cast<const Renderer*>(c) || dynamic_cast<const Light*>(c) ||
+         dynamic_cast<const ReflectionProbe*>(c) || dynamic_cast<const Projector*>(c);
+}
+
+}  // namespace
+
+Window::Window(World& world) : world_(world) {}
+
+Window::~Window() { Close(); }
+
+void Window::Close() {
+  if (!gl_) return;
+  gl_->MakeCurrent();
+  draw2D_.reset();
+  renderer_.reset();
+  gpu_.reset();
+  gl_.reset();
+  world_.screen().graphics = false;
+}
+
+bool Window::Open(World& world, const WindowOptions& options) {
+  Window& w = world.System<Window>();
+  if (w.gl_) return true;
+  std::string error;
+  auto gl = GlWindow::Create(options, &error);
+  if (!gl) {
+    world.log().Error("window: " + error);
+    return false;
+  }
+  try {
+    w.gl_ = std::move(gl);
+    w.gpu_ = std::make_unique<GpuResources>();
+    w.renderer_ = std::make_unique<SceneRenderer>(*w.gpu_);
+    w.draw2D_ = std::make_unique<Draw2D>(*w.gpu_);
+  } catch (const std::exception& ex) {
+    world.log().Error(std::string("window: ") + ex.what());
+    w.Close();
+    return false;
+  }
+  w.renderer_->runImageEffect = [](Component& c, RenderTexture& src, RenderTexture& dst) { c.OnRenderImage(src, dst); };
+  w.vsync_ = options.vsync;
+  w.targetFrameRate_ = options.targetFrameRate;
+  int dw, dh;
+  w.gl_->DrawableSize(dw, dh);
+  world.screen().width = dw;
+  world.screen().height = dh;
+  world.screen().graphics = true;
+  world.log().Info("window: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + w.gl_->Describe());
+  w.lastPresent_ = std::chrono::steady_clock::now();
+  return true;
+}
+
+void Window::OnQuit() { Close(); }
+
+void Window::SetVSync(bool on) {
+  vsync_ = on;
+  if (gl_) gl_->SetVSync(on);
+}
+
+void Window::SetFullscreen(bool on) {
+  if (gl_) gl_->SetFullscreen(on);
+}
+
+const FontAtlas& Window::font() { return world_.System<RenderRegistry>().DefaultFont(); }
+
+RenderFrame Window::Gather() {
+  RenderFrame f;
+  RenderRegistry& reg = world_.System<RenderRegistry>();
+  RenderSettings& rs = world_.System<RenderSettings>();
+  const bool bitsKnown = RenderImageBitsKnown();
+  for (Camera* c : reg.cameras()) {
+    CameraItem item = c->ToItem();
+    for (const auto& comp : c->entity().components()) {
+      Component* k = comp.get();
+      if (k == c || !k->IsActiveAndEnabled()) continue;
+      if (auto* pp = dynamic_cast<PostProcessing*>(k)) {
+        if (pp->settings()) item.effects.push_back({pp->settings(), nullptr});
+      } else if (auto* b = dynamic_cast<Bloom*>(k)) {
+        item.effects.push_back({b->settings(), nullptr});
+      } else if (!IsRenderComponent(k) && (!bitsKnown || (k->type() && (k->type()->hooks & kHookRenderImage)))) {
+        item.effects.push_back({nullptr, k});
+      }
+    }
+    f.cameras.push_back(std::move(item));
+  }
+  if (!missing_) missing_ = std::make_shared<Material>(Shader::ErrorShader());
+  for (Renderer* r : reg.renderers()) {
+    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
+      auto mesh = mr->resolvedMesh();
+      if (!mesh) continue;
+      DrawItem d;
+      d.mesh = mesh.get();
+      d.model = mr->transform().localToWorld();
+      d.layer = mr->entity().layer();
+      d.shadows = mr->shadowCastingMode;
+      d.receiveShadows = mr->receiveShadows;
+      bool any = false;
+      for (const auto& m : mr->sharedMaterials())
+        if (m) {
+          d.material = m.get();
+          f.draws.push_back(d);
+          any = true;
+        }
+      if (!any) {
+        d.material = missing_.get();
+        f.draws.push_back(d);
+      }
+    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
+      if (ps->particleCount() > 0) f.billboards.push_back(ps->ToItem());
+    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
+      if (lr->positionCount() >= 2) f.lines.push_back(lr->ToItem());
+    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
+      if (!tm->text.empty()) f.texts.push_back(tm->ToItem(reg.DefaultFont()));
+    }
+  }
+  Light* sun = rs.sun.get();
+  for (Light* l : reg.lights()) {
+    f.lights.push_back(l->ToItem());
+    f.lights.back().isSun = l == sun;
+  }
+  for (Projector* p : reg.projectors())
+    if (p->material) f.projectors.push_back(p->ToItem());
+  EnvironmentSettings& env = f.environment;
+  env.fog = rs.fog;
+  env.fogColor = rs.fogColor;
+  env.fogDensity = rs.fogDensity;
+  env.ambient = rs.ambientLight;
+  env.skybox = rs.skybox.get();
+  const ReflectionProbe* probe = nullptr;
+  for (const ReflectionProbe* p : reg.probes())
+    if (!probe || p->importance >= probe->importance) probe = p;
+  if (probe) {
+    const Cubemap* cm = probe->cubemap.get();
+    env.reflectionSky = cm ? cm->sky : probe->skyColor;
+    env.reflectionHorizon = cm ? cm->horizon : probe->horizonColor;
+    env.reflectionGround = cm ? cm->ground : probe->groundColor;
+    env.reflectionIntensity = probe->intensity * (cm ? cm->intensity : 1.0f);
+  } else if (rs.customReflection) {
+    env.reflectionSky = rs.customReflection->sky;
+    env.reflectionHorizon = rs.customReflection->horizon;
+    env.reflectionGround = rs.customReflection->ground;
+    env.reflectionIntensity = rs.customReflection->intensity * rs.reflectionIntensity;
+  } else {
+    env.reflectionIntensity = rs.reflectionIntensity;
+  }
+  f.time = static_cast<float>(world_.time().realTime);
+  return f;
+}
+
+void Window::OnRender() {
+  if (!gl_) return;
+  gl_->MakeCurrent();
+  int w, h;
+  gl_->DrawableSize(w, h);
+  world_.screen().width = w;
+  world_.screen().height = h;
+  RenderFrame f = Gather();
+  renderer_->Render(f, w, h, 0);
+}
+
+std::shared_ptr<Texture> Window::CaptureScreen() {
+  if (!gl_) {
+    const Screen& s = world_.screen();
+    return std::make_shared<Texture>(s.width, s.height, Texture::Format::RGB8, Color::Black());
+  }
+  int w, h;
+  gl_->DrawableSize(w, h);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  return GlWindow::ReadPixels(0, 0, w, h);
+}
+
+bool Window::RequestScreenshot(const std::string& file, int scale, std::string* error) {
+  if (!gl_) {
+    if (error) *error = "no window: running headless";
+    return false;
+  }
+  screenshots_.push_back({file, std::clamp(scale, 1, 5)});
+  return true;
+}
+
+void Window::OnEndFrame() {
+  if (!gl_) return;
+  if (!screenshots_.empty()) {
+    // Read before swapping: the back buffer holds this frame, interface included.
+    auto shot = CaptureScreen();
+    for (const Pending& p : screenshots_) {
+      std::shared_ptr<Texture> out = shot;
+      if (p.scale > 1) {
+        out = std::make_shared<Texture>(shot->width() * p.scale, shot->height() * p.scale, Texture::Format::RGB8);
+        for (int y = 0; y < out->height(); ++y)
+          for (int x = 0; x < out->width(); ++x) {
+            const uint8_t* s = &shot->data()[(static_cast<size_t>(y / p.scale) * shot->width() + x / p.scale) * 3];
+            uint8_t* d = &out->mutableData()[(static_cast<size_t>(y) * out->width() + x) * 3];
+            d[0] = s[0], d[1] = s[1], d[2] = s[2];
+          }
+      }
+      std::string error;
+      if (out->SavePNG(p.file, &error)) {
+        world_.log().Info("screenshot: " + p.file);
+        lastScreenshotError_.clear();
+      } else {
+        lastScreenshotError_ = error;
+        world_.log().Error("screenshot: " + error);
+      }
+    }
+    screenshots_.clear();
+  }
+  gl_->Swap();
+  if (targetFrameRate_ > 0) {
+    auto budget = std::chrono::microseconds(1000000 / targetFrameRate_);
+    auto next = lastPresent_ + budget;
+    auto now = std::chrono::steady_clock::now();
+    if (next > now) std::this_thread::sleep_for(next - now);
+    lastPresent_ = std::max(next, now - budget);
+  } else {
+    lastPresent_ = std::chrono::steady_clock::now();
+  }
+}
+
+}  // namespace kc

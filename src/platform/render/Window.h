@@ -1,0 +1,88 @@
+// The game window as a World system: opens the SDL window and its OpenGL context, draws
+// the 3D scene in OnRender (order 0; the interface module draws after it, order 100, with
+// Draw2D), and in OnEndFrame writes a requested screenshot, presents, and paces frames to
+// the target frame rate. Without Open() (headless) it only keeps the settings, and
+// screenshots answer "no window: running headless".
+//
+//   WindowOptions o;  o.width = 1280;  o.height = 720;
+//   if (!Window::Open(world, o)) ... (the reason is in the log)
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/GlWindow.h"
+#include "platform/render/RenderFrame.h"
+
+namespace kc {
+
+class GpuResources;
+class SceneRenderer;
+class Draw2D;
+class FontAtlas;
+class Texture;
+class Material;
+
+class Window : public WorldSystem {
+ public:
+  explicit Window(World& world);
+  ~Window() override;
+
+  // Opens the window on world (once); false and a log line when there is no display.
+  static bool Open(World& world, const WindowOptions& options);
+  bool isOpen() const { return gl_ != nullptr; }
+
+  void OnRender() override;
+  void OnEndFrame() override;
+  void OnQuit() override;
+  int order() const override { return 0; }
+
+  // Frame pacing. 0: no limit beyond vertical sync.
+  void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }
+  int targetFrameRate() const { return targetFrameRate_; }
+  void SetVSync(bool on);
+  bool vsync() const { return vsync_; }
+  void SetFullscreen(bool on);
+
+  // Writes the next presented frame (8-bit RGB PNG, scale 1..5 times the screen size) to
+  // file. False with the reason when headless.
+  bool RequestScreenshot(const std::string& file, int scale, std::string* error);
+  // The picture on screen so far this frame (call after drawing, e.g. at the end of the
+  // frame). Headless: a black picture of the screen's size.
+  std::shared_ptr<Texture> CaptureScreen();
+  // Empty when the last screenshot written succeeded.
+  const std::string& lastScreenshotError() const { return lastScreenshotError_; }
+
+  // For the interface module (null when headless) and tests.
+  Draw2D* draw2D() { return draw2D_.get(); }
+  GpuResources* gpu() { return gpu_.get(); }
+  SceneRenderer* renderer() { return renderer_.get(); }
+  GlWindow* glWindow() { return gl_.get(); }
+  const FontAtlas& font();
+  // The frame as it would be drawn now.
+  RenderFrame Gather();
+
+ private:
+  struct Pending {
+    std::string file;
+    int scale = 1;
+  };
+  void Close();
+
+  World& world_;
+  std::unique_ptr<GlWindow> gl_;
+  std::unique_ptr<GpuResources> gpu_;
+  std::unique_ptr<SceneRenderer> renderer_;
+  std::unique_ptr<Draw2D> draw2D_;
+  std::shared_ptr<Material> missing_;
+  std::vector<Pending> screenshots_;
+  std::string lastScreenshotError_;
+  int targetFrameRate_ = 0;
+  bool vsync_ = true;
+  std::chrono::steady_clock::time_point lastPresent_{};
+};
+
+}  // namespace kc

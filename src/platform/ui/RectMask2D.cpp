@@ -1,0 +1,7 @@
+#include "platform/ui/RectMask2D.h"
+
+namespace kc {
+
+KC_COMPONENT(RectMask2D);
+
+}  // namespace kc

@@ -1,0 +1,64 @@
+// The console's interface commands: text, type, click.
+#include "platform/core/Console.h"
+#include "platform/core/World.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiControl.h"
+#include "platform/ui/UiSystem.h"
+
+namespace kc {
+namespace {
+
+Json ValueAnswer(Json v) {
+  Json j = Json::object();
+  j["value"] = std::move(v);
+  return j;
+}
+
+bool IsInterfaceObject(const Entity& e) {
+  if (e.GetComponentInParent<Canvas>()) return true;
+  for (const auto& c : e.components())
+    if (dynamic_cast<UiControl*>(c.get())) return true;
+  return false;
+}
+
+}  // namespace
+
+// text PATH: the text of the label (or input field) there; other modules answer for 3D text.
+KC_CONSOLE_COMMAND(ui_text, "text", "text PATH", [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
+  if (a.size() != 2) throw ConsoleError("usage: text PATH");
+  Entity& e = c.EntityAt(a[1]);
+  if (Text* t = e.GetComponent<Text>()) return ValueAnswer(t->text);
+  if (InputField* f = e.GetComponent<InputField>()) return ValueAnswer(f->text());
+  return std::nullopt;
+});
+
+// type PATH "TEXT": a player replaces the input field's text and leaves the field.
+KC_CONSOLE_COMMAND(ui_type, "type", "type PATH \"TEXT\"",
+                   [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
+                     if (a.size() != 3) throw ConsoleError("usage: type PATH \"TEXT\"");
+                     Entity& e = c.EntityAt(a[1]);
+                     InputField* f = e.GetComponent<InputField>();
+                     if (!f) throw ConsoleError("no input field at " + a[1]);
+                     bool typed = e.ActiveInHierarchy() && CanvasGroup::EffectOn(e).blocksRaycasts &&
+                                  f->TypeReplacing(a[2]);
+                     Json j = Json::object();
+                     j["typed"] = typed;
+                     return j;
+                   });
+
+// click PATH: a player's click on the control there (nothing when it cannot be pressed).
+KC_CONSOLE_COMMAND(ui_click, "click", "click PATH",
+                   [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
+                     if (a.size() != 2) throw ConsoleError("usage: click PATH");
+                     Entity& e = c.EntityAt(a[1]);
+                     if (!IsInterfaceObject(e)) return std::nullopt;
+                     bool clicked = c.world().System<UiSystem>().Click(e);
+                     Json j = Json::object();
+                     j["clicked"] = clicked;
+                     return j;
+                   });
+
+}  // namespace kc

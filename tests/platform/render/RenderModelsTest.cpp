@@ -1,0 +1,280 @@
+// The rendering components and assets as models, in a World with a manual clock and no
+// window.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/Console.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Projector.h"
+#include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
+#include "platform/render/TextMesh.h"
+#include "platform/render/Texture.h"
+
+namespace kc {
+namespace {
+
+namespace fs = std::filesystem;
+
+// A temporary asset folder with a few files.
+class AssetFolder {
+ public:
+  AssetFolder() {
+    const char* base = std::getenv("KC_TEST_TMP");
+    fs::path root = base ? fs::path(base) : fs::temp_directory_path();
+    fs::create_directories(root);
+    std::string tmpl = (root / "render-assets-XXXXXX").string();
+    dir_ = mkdtemp(tmpl.data());
+  }
+  ~AssetFolder() {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+  }
+  void Write(const std::string& rel, const std::string& text) {
+    fs::create_directories((dir_ / rel).parent_path());
+    std::ofstream(dir_ / rel, std::ios::binary) << text;
+  }
+  void WriteBytes(const std::string& rel, const std::vector<uint8_t>& bytes) {
+    Write(rel, std::string(bytes.begin(), bytes.end()));
+  }
+  std::string root() const { return dir_.string(); }
+
+ private:
+  fs::path dir_;
+};
+
+World::Options InFolder(const AssetFolder& f) {
+  World::Options o;
+  o.assetRoot = f.root();
+  o.seed = 1;
+  return o;
+}
+
+TEST(RenderAssets, MaterialFileWithTextureAndDefaults) {
+  AssetFolder files;
+  Texture livery(2, 2, Texture::Format::RGB8, Color::Red());
+  files.WriteBytes("textures/livery.png", livery.EncodeToPNG());
+  files.Write("materials/body.mat", R"({"shader": "Kitcar/Car Paint",
+      "properties": {"_Color": "#ff8000", "_Metallic": 0.5, "_MainTex": "@textures/livery.png", "_Extra": 2},
+      "keywords": ["_EMISSION"]})");
+  World w(InFolder(files));
+  auto m = w.assets().Load<Material>("materials/body.mat");
+  ASSERT_TRUE(m);
+  EXPECT_FALSE(m->isPlaceholder());
+  EXPECT_EQ(m->name(), "body");
+  EXPECT_EQ(m->shader().name(), "Kitcar/Car Paint");
+  EXPECT_NEAR(m->color().g, 128 / 255.0f, 1e-6f);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Metallic"), 0.5f);
+  EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.5f);  // shader default
+  EXPECT_TRUE(m->HasProperty("_Extra"));               // named by the file
+  EXPECT_TRUE(m->IsKeywordEnabled("_EMISSION"));
+  ASSERT_TRUE(m->mainTexture());
+  EXPECT_EQ(m->mainTexture()->Describe(), "@textures/livery.png");
+  EXPECT_EQ(m->mainTexture()->GetPixel(1, 1), Color::Red());
+  // Shared: a second load is the same object.
+  EXPECT_EQ(w.assets().Load<Material>("materials/body.mat"), m);
+}
+
+TEST(RenderAssets, BrokenAndMissingPicturesBecomeMagentaWithALogLine) {
+  AssetFolder files;
+  files.Write("textures/broken.png", "\x89PNG\r\n\x1a\n but not really");
+  files.Write("materials/m.mat", R"({"shader": "Standard", "properties": {"_MainTex": "@textures/gone.png"}})");
+  files.Write("materials/badshader.mat", R"({"shader": "Nope/Shader"})");
+  World w(InFolder(files));
+  auto broken = w.assets().Load<Texture>("textures/broken.png");
+  ASSERT_TRUE(broken);
+  EXPECT_TRUE(broken->isPlaceholder());
+  EXPECT_EQ(broken->GetPixel(0, 0), Color::Magenta());
+  EXPECT_TRUE(w.log().Contains("textures/broken.png"));
+  auto m = w.assets().Load<Material>("materials/m.mat");
+  ASSERT_TRUE(m && m->mainTexture());
+  EXPECT_TRUE(m->mainTexture()->isPlaceholder());
+  EXPECT_TRUE(w.log().Contains("textures/gone.png"));
+  auto bad = w.assets().Load<Material>("materials/badshader.mat");
+  EXPECT_EQ(bad->shader().kind(), ShaderKind::Error);
+  EXPECT_TRUE(w.log().Contains("Nope/Shader"));
+}
+
+TEST(RenderAssets, EveryBuiltInShaderHasItsAssetFile) {
+  World w;  // the game's own assets folder
+  for (const Shader* s : Shader::All()) {
+    if (s->name().rfind("Hidden/", 0) == 0) continue;
+    SCOPED_TRACE(s->name());
+    auto a = w.assets().Load<Shader>("shaders/" + s->name() + ".shader");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->isPlaceholder());
+    EXPECT_EQ(a->name(), s->name());
+    EXPECT_EQ(Shader::Find(a->name()), s);
+  }
+}
+
+TEST(Renderer, SharedMaterialsChangeForEveryUserUntilARendererCopiesItsSlots) {
+  World w;
+  auto shared = std::make_shared<Material>("Kitcar/Car Paint");
+  auto glass = std::make_shared<Material>("Kitcar/Car Glass");
+  auto* a = w.CreateEntity("A")->AddComponent<MeshRenderer>();
+  auto* b = w.CreateEntity("B")->AddComponent<MeshRenderer>();
+  a->SetSharedMaterials({shared, glass});
+  b->SetSharedMaterials({shared});
+  shared->SetColor("_Color", Color::Red());
+  EXPECT_EQ(b->sharedMaterial()->color(), Color::Red());
+
+  Material* own = a->material(0);  // the first change through the renderer copies its slots
+  EXPECT_NE(own, shared.get());
+  EXPECT_TRUE(a->ownsCopies());
+  EXPECT_NE(a->sharedMaterial(1), glass.get());
+  own->SetColor("_Color", Color::White());
+  EXPECT_EQ(shared->color(), Color::Red());
+  EXPECT_EQ(b->sharedMaterial()->color(), Color::Red());
+  // Later changes to the shared material no longer reach the copy.
+  shared->SetFloat("_Blend", 1);
+  EXPECT_FLOAT_EQ(a->sharedMaterial()->GetFloat("_Blend"), 0);
+  // Asking again hands out the same copies.
+  EXPECT_EQ(a->material(0), own);
+  EXPECT_EQ(a->materials().size(), 2u);
+}
+
+TEST(Renderer, RegistersWhileEnabledAndActive) {
+  World w;
+  Entity* e = w.CreateEntity("Cube");
+  auto* r = e->AddComponent<MeshRenderer>();
+  auto& reg = w.System<RenderRegistry>();
+  EXPECT_EQ(reg.renderers().size(), 1u);
+  r->SetEnabled(false);
+  EXPECT_TRUE(reg.renderers().empty());
+  r->SetEnabled(true);
+  e->SetActive(false);
+  EXPECT_TRUE(reg.renderers().empty());
+  e->SetActive(true);
+  EXPECT_EQ(reg.renderers().size(), 1u);
+  r->primitive = "Cube";
+  EXPECT_EQ(r->resolvedMesh(), reg.Primitive(PrimitiveType::Cube));
+}
+
+TEST(ParticleSystem, EmitsAtItsRateUpToItsMaximumAndStops) {
+  World w;
+  auto* ps = w.CreateEntity("Rain")->AddComponent<ParticleSystem>();
+  EXPECT_TRUE(ps->isPlaying);  // play on awake
+  ps->rateOverTime = 50;
+  ps->startLifetime = 100;
+  ps->maxParticles = 30;
+  for (int i = 0; i < 10; ++i) w.Frame(0.02f);
+  EXPECT_EQ(ps->particleCount(), 10);  // 50/s for 0.2 s
+  for (int i = 0; i < 100; ++i) w.Frame(0.02f);
+  EXPECT_EQ(ps->particleCount(), 30);
+  ps->Stop();
+  EXPECT_FALSE(ps->isPlaying);
+  ps->Clear();
+  for (int i = 0; i < 10; ++i) w.Frame(0.02f);
+  EXPECT_EQ(ps->particleCount(), 0);
+}
+
+TEST(ParticleSystem, OneShotEndsAfterItsDurationAndPausesWithTimeScale) {
+  World w;
+  auto* ps = w.CreateEntity("Spray")->AddComponent<ParticleSystem>();
+  ps->loop = false;
+  ps->duration = 0.5f;
+  ps->startLifetime = 0.2f;
+  w.Frame(0.1f);
+  EXPECT_TRUE(ps->isPlaying);
+  w.time().timeScale = 0;
+  for (int i = 0; i < 20; ++i) w.Frame(0.1f);
+  EXPECT_TRUE(ps->isPlaying);  // no game time passed
+  w.time().timeScale = 1;
+  for (int i = 0; i < 10; ++i) w.Frame(0.1f);
+  EXPECT_FALSE(ps->isPlaying);
+  EXPECT_EQ(ps->particleCount(), 0);
+  ps->Emit(5);
+  EXPECT_EQ(ps->particleCount(), 5);
+}
+
+TEST(Camera, ProjectsLikeTheScreenAndFindsTheMainCamera) {
+  World w;
+  Entity* e = w.CreateEntity("Cam");
+  e->SetTag("MainCamera");
+  e->transform().SetPosition({0, 0, -10});
+  auto* cam = e->AddComponent<Camera>();
+  EXPECT_EQ(Camera::Main(w), cam);
+  Vec3 centre = cam->WorldToScreenPoint({0, 0, 0});
+  EXPECT_NEAR(centre.x, w.screen().width / 2.0f, 1e-3f);
+  EXPECT_NEAR(centre.y, w.screen().height / 2.0f, 1e-3f);
+  EXPECT_NEAR(centre.z, 10, 1e-4f);
+  // +X is to the right of the screen, +Y up.
+  EXPECT_GT(cam->WorldToScreenPoint({1, 0, 0}).x, centre.x);
+  EXPECT_GT(cam->WorldToScreenPoint({0, 1, 0}).y, centre.y);
+  Ray r = cam->ScreenPointToRay({w.screen().width / 2.0f, w.screen().height / 2.0f});
+  EXPECT_NEAR(r.direction.z, 1, 1e-4f);
+  cam->SetCullingMask({"Default", "UI_mapa"});
+  EXPECT_TRUE(cam->cullingMask.Contains(0));
+  EXPECT_TRUE(cam->cullingMask.Contains(w.settings().LayerFromName("UI_mapa")));
+  EXPECT_FALSE(cam->cullingMask.Contains(1));
+}
+
+TEST(RenderConsole, MaterialRenderTextAndScreenshotHeadless) {
+  AssetFolder files;
+  files.Write("materials/car0_body.mat", R"({"shader": "Kitcar/Car Paint", "properties": {"_Blend": 0.25}})");
+  World w(InFolder(files));
+  Console console(w);
+  auto body = w.assets().Load<Material>("materials/car0_body.mat");
+  Entity* car = w.CreateEntity("Car");
+  auto* r = car->AddComponent<MeshRenderer>();
+  r->SetSharedMaterials({body, std::make_shared<Material>("Kitcar/Car Glass")});
+  car->AddComponent<TextMesh>()->text = "KRVT";
+  auto ask = [&](const std::string& line) { return Json::parse(console.Execute(line)); };
+
+  EXPECT_EQ(ask("material get car0_body _Blend")["value"], Json(0.25f));
+  EXPECT_EQ(ask("material get materials/car0_body.mat _Glossiness")["value"], Json(0.5f));
+  EXPECT_EQ(ask("material get /Car _Blend")["value"], Json(0.25f));
+  EXPECT_EQ(ask("material get /Car[1] _SecondAlpha")["value"], Json(0.0f));
+  EXPECT_EQ(ask("material get /Car[1] _Color")["value"], Json::parse("[0, 0, 0, 0.5]"));
+  EXPECT_EQ(ask("material get /Car[1] shader")["value"], "Kitcar/Car Glass");
+  EXPECT_FALSE(ask("material get /Car[2] _Color")["ok"].get<bool>());
+  EXPECT_FALSE(ask("material get car0_body _Nope")["ok"].get<bool>());
+  EXPECT_FALSE(ask("material get nothing _Color")["ok"].get<bool>());
+  // A renderer's own copy is what its slot answers from then on.
+  r->material(0)->SetFloat("_Blend", 0.75f);
+  EXPECT_EQ(ask("material get /Car _Blend")["value"], Json(0.75f));
+  EXPECT_EQ(ask("material get car0_body _Blend")["value"], Json(0.25f));
+
+  w.System<RenderSettings>().fogDensity = 0.04f;
+  EXPECT_EQ(ask("render get fogDensity")["value"], Json(0.04f));
+  EXPECT_TRUE(ask("render set fogColor [1, 0, 0, 1]")["ok"].get<bool>());
+  EXPECT_EQ(ask("render get fogColor")["value"], Json::parse("[1, 0, 0, 1]"));
+  w.time().timeScale = 0.5f;
+  EXPECT_EQ(ask("render get timeScale")["value"], Json(0.5f));
+  EXPECT_EQ(ask("text /Car")["value"], "KRVT");
+
+  Json shot = ask("screenshot out.png");
+  EXPECT_FALSE(shot["ok"].get<bool>());
+  EXPECT_EQ(shot["error"], "no window: running headless");
+}
+
+TEST(RenderSettings, SceneChangeResetsAndSceneComponentApplies) {
+  AssetFolder files;
+  files.Write("settings/project.json", R"({"layers": {"0": "Default"}, "tags": []})");
+  files.Write("scenes/build.json", R"({"scenes": ["Foggy", "Plain"]})");
+  files.Write("scenes/Foggy.json", R"({"entities": [{"name": "Env", "components": [
+      {"type": "SceneRenderSettings", "fields": {"fog": true, "fogDensity": 0.03, "fogColor": [0.5, 0.6, 0.7]}}]}]})");
+  files.Write("scenes/Plain.json", R"({"entities": [{"name": "Nothing"}]})");
+  World w(InFolder(files));
+  ASSERT_TRUE(w.scenes().LoadNow("Foggy"));
+  w.Frame(0.02f);
+  RenderSettings& rs = w.System<RenderSettings>();
+  EXPECT_TRUE(rs.fog);
+  EXPECT_FLOAT_EQ(rs.fogDensity, 0.03f);
+  ASSERT_TRUE(w.scenes().LoadNow("Plain"));
+  w.Frame(0.02f);
+  EXPECT_FALSE(rs.fog);
+}
+
+}  // namespace
+}  // namespace kc
