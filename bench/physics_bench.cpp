@@ -58,7 +58,8 @@ VehicleController* Car(World& w, int i) {
   }
   auto* vc = car->AddComponent<VehicleController>();
   vc->registerAsPlayerVehicle = false;
-  const Vec3 spots[] = {{-0.8f, 0.34f, 1.35f}, {0.8f, 0.34f, 1.35f}, {-0.8f, 0.34f, -1.35f}, {0.8f, 0.34f, -1.35f}};
+  const Vec3 spots[] = {
+      {-0.8f, 0.34f, 1.35f}, {0.8f, 0.34f, 1.35f}, {-0.8f, 0.34f, -1.35f}, {0.8f, 0.34f, -1.35f}};
   for (int k = 0; k < 4; ++k) {
     Entity* wh = w.CreateEntity("Wheel", car);
     wh->transform().SetLocalPosition(spots[k]);
