@@ -68,7 +68,9 @@ std::optional<Json> PhysicsCommand(Console& c, const ConsoleArgs& a) {
 
 }  // namespace
 
-KC_CONSOLE_COMMAND(physics, "physics", "physics gravity [X Y Z] | physics ignore LAYER LAYER on|off | physics raycast X Y Z DX DY DZ [DISTANCE]",
-                   PhysicsCommand);
+KC_CONSOLE_COMMAND(
+    physics, "physics",
+    "physics gravity [X Y Z] | physics ignore LAYER LAYER on|off | physics raycast X Y Z DX DY DZ [DISTANCE]",
+    PhysicsCommand);
 
 }  // namespace kc

@@ -95,10 +95,10 @@ struct HingeDesc {
   bool useLimits = false;
   float minAngle = 0;  // degrees, -180..180
   float maxAngle = 0;
-  float bounciness = 0;  // 0..1 at the limits
+  float bounciness = 0;                                        // 0..1 at the limits
   float breakForce = std::numeric_limits<float>::infinity();   // newtons
   float breakTorque = std::numeric_limits<float>::infinity();  // newton-metres
-  bool enableCollision = false;  // between the two bodies
+  bool enableCollision = false;                                // between the two bodies
 };
 
 struct ContactPointInfo {
@@ -147,8 +147,7 @@ class PhysicsScene {
   void ResetLayers();
 
   // ---- bodies ----
-  SceneBody* CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation,
-                        uint64_t user = 0);
+  SceneBody* CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation, uint64_t user = 0);
   // Its colliders stay where they are, as static ones; its joints go.
   void DestroyBody(SceneBody* b);
   void SetBodyDesc(SceneBody* b, const BodyDesc& desc);
@@ -214,8 +213,7 @@ class PhysicsScene {
   // ---- queries ----
   // The nearest hit along the ray; bodies and layers not wanted are passed through.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHitInfo& hit,
-               uint32_t layerMask = 0xffffffffu, bool hitTriggers = false,
-               const SceneBody* ignore = nullptr);
+               uint32_t layerMask = 0xffffffffu, bool hitTriggers = false, const SceneBody* ignore = nullptr);
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
 

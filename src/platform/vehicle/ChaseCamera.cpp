@@ -28,7 +28,8 @@ void ChaseCamera::SetTarget(Entity* e) { target = e; }
 
 void ChaseCamera::Follow(float dt) {
   if (!target) {
-    if (VehicleController* vc = world().System<VehicleSceneManager>().activePlayerVehicle()) target = &vc->entity();
+    if (VehicleController* vc = world().System<VehicleSceneManager>().activePlayerVehicle())
+      target = &vc->entity();
   }
   Entity* t = target.get();
   if (!t) return;

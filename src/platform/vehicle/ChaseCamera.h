@@ -13,11 +13,11 @@ class ChaseCamera : public Component {
   static void Describe(Schema<ChaseCamera>& s);
 
   EntityRef target;
-  float distance = 6;        // metres behind the target
-  float height = 2.2f;       // third-person height above the target, metres
-  float lookAtHeight = 1;    // the point looked at, above the target's origin
-  float heightDamping = 3;   // per second; higher follows faster
-  float rotationDamping = 3; // per second
+  float distance = 6;         // metres behind the target
+  float height = 2.2f;        // third-person height above the target, metres
+  float lookAtHeight = 1;     // the point looked at, above the target's origin
+  float heightDamping = 3;    // per second; higher follows faster
+  float rotationDamping = 3;  // per second
 
   void SetTarget(Entity* e);
   void SetHeight(float h) { height = h; }

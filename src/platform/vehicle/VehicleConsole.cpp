@@ -25,7 +25,8 @@ float Number(const std::string& word, float lo, float hi) {
     used = 0;
   }
   if (used != word.size() || !std::isfinite(v)) throw ConsoleError("not a number: " + word);
-  if (v < lo || v > hi) throw ConsoleError(word + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  if (v < lo || v > hi)
+    throw ConsoleError(word + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
   return v;
 }
 
@@ -35,7 +36,8 @@ std::optional<Json> DriveCommand(Console& c, const ConsoleArgs& a) {
     vc.ClearOverride();
     return Json::object();
   }
-  if (a.size() < 5) throw ConsoleError("drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off");
+  if (a.size() < 5)
+    throw ConsoleError("drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off");
   float throttle = Number(a[2], -1, 1);
   float brake = Number(a[3], 0, 1);
   float steer = Number(a[4], -1, 1);
@@ -49,13 +51,14 @@ std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
   VehicleSettings& s = c.world().System<VehicleSettings>();
   if (a.size() >= 3) {
     int v = static_cast<int>(Number(a[2], -1e9f, 1e9f));
-    bool ok = a[1] == "units" ? s.SetSpeedUnits(v)
+    bool ok = a[1] == "units"       ? s.SetSpeedUnits(v)
               : a[1] == "behaviour" ? s.SetBehaviour(v)
-              : a[1] == "touch" ? s.SetTouchControlType(v)
-                                : throw ConsoleError("vehicles units|behaviour|touch N");
+              : a[1] == "touch"     ? s.SetTouchControlType(v)
+                                    : throw ConsoleError("vehicles units|behaviour|touch N");
     if (!ok) throw ConsoleError(a[2] + " is not a value of " + a[1]);
   }
-  Json value = {{"units", s.speedUnits()}, {"behaviour", s.behaviourIndex()}, {"touch", s.touchControlType()}};
+  Json value = {
+      {"units", s.speedUnits()}, {"behaviour", s.behaviourIndex()}, {"touch", s.touchControlType()}};
   VehicleController* player = c.world().System<VehicleSceneManager>().activePlayerVehicle();
   value["player"] = player ? Json(EntityPathOf(&player->entity())) : Json(nullptr);
   return Json{{"value", value}};
@@ -63,7 +66,8 @@ std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
 
 }  // namespace
 
-KC_CONSOLE_COMMAND(drive, "drive", "drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off", DriveCommand);
+KC_CONSOLE_COMMAND(drive, "drive", "drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off",
+                   DriveCommand);
 KC_CONSOLE_COMMAND(vehicles, "vehicles", "vehicles [units N | behaviour N | touch N]", VehiclesCommand);
 
 }  // namespace kc

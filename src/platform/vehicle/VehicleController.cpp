@@ -32,7 +32,8 @@ struct VehicleRaycaster : btVehicleRaycaster {
     Vec3 a = FromBt(from), b = FromBt(to);
     float len = glm::length(b - a);
     RayHitInfo hit;
-    if (len <= 0 || !scene->Raycast(a, (b - a) / len, len, hit, scene->BodyCollisionMask(chassis), false, chassis))
+    if (len <= 0 ||
+        !scene->Raycast(a, (b - a) / len, len, hit, scene->BodyCollisionMask(chassis), false, chassis))
       return nullptr;
     result.m_hitPointInWorld = ToBt(hit.point);
     result.m_hitNormalInWorld = ToBt(hit.normal);
@@ -160,7 +161,8 @@ bool VehicleController::EnsureBuilt() {
   }
   TearDownVehicle();
   if (wheels.empty()) {
-    if (!warnedNoWheels_) world().log().Warning("VehicleController on " + EntityPathOf(&entity()) + " has no wheels");
+    if (!warnedNoWheels_)
+      world().log().Warning("VehicleController on " + EntityPathOf(&entity()) + " has no wheels");
     warnedNoWheels_ = true;
     return false;
   }
@@ -202,8 +204,8 @@ bool VehicleController::EnsureBuilt() {
     wheelRestRotation_[i] = carInv * we->transform().rotation();
     wheelHardPoint_[i] = local + Vec3(0, std::max(rest - sag, 0.0f), 0);
     float radius = std::max(wheels[i].radius, 0.05f);
-    btWheelInfo& info = vehicle_->addWheel(ToBt(wheelHardPoint_[i] - com), btVector3(0, -1, 0), btVector3(-1, 0, 0), rest, radius,
-                                           tuning, wheels[i].front);
+    btWheelInfo& info = vehicle_->addWheel(ToBt(wheelHardPoint_[i] - com), btVector3(0, -1, 0),
+                                           btVector3(-1, 0, 0), rest, radius, tuning, wheels[i].front);
     info.m_rollInfluence = rollInfluence;
     wheelIndex_[i] = vehicle_->getNumWheels() - 1;
   }
@@ -244,7 +246,8 @@ float VehicleController::forwardSpeed() const {
 int VehicleController::wheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
 
 bool VehicleController::WheelOnGround(int i) const {
-  return vehicle_ && i >= 0 && i < vehicle_->getNumWheels() && vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  return vehicle_ && i >= 0 && i < vehicle_->getNumWheels() &&
+         vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
 }
 
 float VehicleController::WheelSlip(int i) const {
@@ -271,13 +274,15 @@ VehicleController::Controls VehicleController::ReadControls() {
   float fwd = forwardSpeed();
   c.brake = b;
   if (t > 0) {
-    if (direction < 0 && fwd < -1) c.brake = std::max(c.brake, t);
+    if (direction < 0 && fwd < -1)
+      c.brake = std::max(c.brake, t);
     else {
       direction = 1;
       c.throttle = t;
     }
   } else if (t < 0) {
-    if (direction > 0 && fwd > 1) c.brake = std::max(c.brake, -t);
+    if (direction > 0 && fwd > 1)
+      c.brake = std::max(c.brake, -t);
     else {
       direction = -1;
       c.throttle = -t;
@@ -321,9 +326,11 @@ void VehicleController::FixedUpdate() {
   float radius = 0.34f;
   for (size_t i = 0; i < wheels.size(); ++i)
     if (wheelIndex_[i] >= 0 && wheels[i].power) radius = std::max(wheels[i].radius, 0.05f);
-  float ratio = gear < 0 ? reverseRatio
-                         : gearRatios.empty() ? 1.0f
-                                              : gearRatios[static_cast<size_t>(std::clamp(gear, 1, static_cast<int>(gearRatios.size())) - 1)];
+  float ratio =
+      gear < 0 ? reverseRatio
+      : gearRatios.empty()
+          ? 1.0f
+          : gearRatios[static_cast<size_t>(std::clamp(gear, 1, static_cast<int>(gearRatios.size())) - 1)];
   float x = (engineRPM - peakRPM) / std::max(maxRPM - minRPM, 1.0f);
   float curve = std::clamp(1.0f - 1.5f * x * x, 0.35f, 1.0f);
   float torque = engineRunning ? engineTorque * curve * c.throttle : 0.0f;
@@ -360,8 +367,10 @@ void VehicleController::FixedUpdate() {
       int k = wheelIndex_[i];
       if (k < 0) continue;
       float z = vehicle_->getWheelInfo(k).m_chassisConnectionPointCS.z();
-      if (wheels[i].front) front += z, ++nf;
-      else rear += z, ++nr;
+      if (wheels[i].front)
+        front += z, ++nf;
+      else
+        rear += z, ++nr;
     }
     float base = nf && nr ? std::max(front / nf - rear / nr, 0.5f) : 2.5f;
     float wanted = (fwd / kMsToKmh) / base * std::tan(glm::radians(steerAngle_));
@@ -382,8 +391,10 @@ void VehicleController::StepEngine(float dt, const Controls& c) {
   for (size_t i = 0; i < wheels.size(); ++i)
     if (wheelIndex_[i] >= 0 && wheels[i].power) radius = std::max(wheels[i].radius, 0.05f);
   int gears = static_cast<int>(gearRatios.size());
-  if (direction < 0) gear = -1;
-  else if (gear < 1) gear = 1;
+  if (direction < 0)
+    gear = -1;
+  else if (gear < 1)
+    gear = 1;
   if (gears > 0) gear = std::min(gear, gears);
   auto rpmIn = [&](int g) {
     float ratio = g < 0 ? reverseRatio : gears > 0 ? gearRatios[static_cast<size_t>(g - 1)] : 1.0f;
@@ -413,7 +424,8 @@ void VehicleController::StepEngine(float dt, const Controls& c) {
   // Heat tends to a level set by load and revs; fuel goes with them.
   float rev = std::clamp((engineRPM - minRPM) / std::max(maxRPM - minRPM, 1.0f), 0.0f, 1.0f);
   float load = engineRunning ? c.throttle : 0.0f;
-  float target = engineRunning ? idleHeat + (maxLoadHeat - idleHeat) * load * (0.5f + 0.5f * rev) : ambientHeat;
+  float target =
+      engineRunning ? idleHeat + (maxLoadHeat - idleHeat) * load * (0.5f + 0.5f * rev) : ambientHeat;
   engineHeat += (target - engineHeat) * (1 - std::exp(-dt / std::max(heatTimeConstant, 0.1f)));
   if (engineRunning) {
     fuelTank -= fuelConsumption * dt * (0.05f + 0.95f * load * (0.3f + 0.7f * rev));
@@ -443,8 +455,8 @@ void VehicleController::PlaceWheels() {
     vehicle_->updateWheelTransform(k, false);
     info.m_raycastInfo.m_isInContact = contact;
     Vec3 pos = FromBt(info.m_worldTransform.getOrigin());
-    Quat rot = car * glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) * glm::angleAxis(info.m_rotation, Vec3(1, 0, 0)) *
-               wheelRestRotation_[i];
+    Quat rot = car * glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) *
+               glm::angleAxis(info.m_rotation, Vec3(1, 0, 0)) * wheelRestRotation_[i];
     we->transform().SetPositionAndRotation(pos, rot);
   }
 }

@@ -28,12 +28,12 @@ class PhysicsWorld;
 struct VehicleRaycaster;
 
 struct VehicleWheel {
-  EntityRef wheel;        // the wheel's mesh entity, a child of the car
-  bool steer = false;     // turns with the steering
-  bool power = false;     // driven by the engine
-  bool handbrake = false; // held by the handbrake
-  bool front = false;     // on the front axle (front grip)
-  float radius = 0.34f;   // metres
+  EntityRef wheel;         // the wheel's mesh entity, a child of the car
+  bool steer = false;      // turns with the steering
+  bool power = false;      // driven by the engine
+  bool handbrake = false;  // held by the handbrake
+  bool front = false;      // on the front axle (front grip)
+  float radius = 0.34f;    // metres
   static void Describe(Schema<VehicleWheel>& s);
 };
 
@@ -60,32 +60,32 @@ class VehicleController : public Component {
   float reverseRatio = 3.5f;
   float finalDrive = 3.9f;
   float driveEfficiency = 0.85f;
-  float maxSpeed = 220;         // km/h
-  float maxReverseSpeed = 40;   // km/h
-  float brakeForce = 3500;      // newtons per wheel at full brake
-  float handbrakeForce = 5000;  // newtons per handbrake wheel
-  float rollingResistance = 60; // newtons per wheel, coasting
-  float airDrag = 0.4f;         // newtons per (m/s)^2
-  float maxSteerAngle = 35;     // degrees
-  float idleHeat = 70;          // engine heat at idle, once warm
-  float maxLoadHeat = 130;      // heat it tends to at full throttle and top revs
-  float ambientHeat = 20;       // heat it cools to with the engine off
-  float heatTimeConstant = 40;  // seconds
+  float maxSpeed = 220;          // km/h
+  float maxReverseSpeed = 40;    // km/h
+  float brakeForce = 3500;       // newtons per wheel at full brake
+  float handbrakeForce = 5000;   // newtons per handbrake wheel
+  float rollingResistance = 60;  // newtons per wheel, coasting
+  float airDrag = 0.4f;          // newtons per (m/s)^2
+  float maxSteerAngle = 35;      // degrees
+  float idleHeat = 70;           // engine heat at idle, once warm
+  float maxLoadHeat = 130;       // heat it tends to at full throttle and top revs
+  float ambientHeat = 20;        // heat it cools to with the engine off
+  float heatTimeConstant = 40;   // seconds
   float fuelTankCapacity = 65;
-  float fuelConsumption = 0.012f;  // per second at full throttle and top revs
-  bool exhaustFlame = false;       // the exhaust-flame switch
-  float flameThrottle = 0.8f;      // throttle above which the flames show
+  float fuelConsumption = 0.012f;        // per second at full throttle and top revs
+  bool exhaustFlame = false;             // the exhaust-flame switch
+  float flameThrottle = 0.8f;            // throttle above which the flames show
   std::vector<EntityRef> exhaustFlames;  // shown while the flames are on
 
   // ---- state the game reads ----
-  float speed = 0;        // km/h over the ground
-  int direction = 1;      // 1 forward, -1 reverse
+  float speed = 0;    // km/h over the ground
+  int direction = 1;  // 1 forward, -1 reverse
   float throttleInput = 0;
   float brakeInput = 0;
-  float steerInput = 0;   // -1 left .. 1 right
+  float steerInput = 0;  // -1 left .. 1 right
   float handbrakeInput = 0;
   float engineRPM = 0;
-  int gear = 1;           // -1 reverse, 1.. forward
+  int gear = 1;  // -1 reverse, 1.. forward
   float engineHeat = 50;
   float fuelTank = 65;
   bool engineRunning = true;
@@ -143,7 +143,7 @@ class VehicleController : public Component {
   std::unique_ptr<VehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::vector<Quat> wheelRestRotation_;
-  std::vector<int> wheelIndex_;  // Bullet wheel of each entry in `wheels`, -1 none
+  std::vector<int> wheelIndex_;       // Bullet wheel of each entry in `wheels`, -1 none
   std::vector<Vec3> wheelHardPoint_;  // suspension tops, car origin space
   Vec3 builtCom_{0};
   VehicleDriverInput manual_;

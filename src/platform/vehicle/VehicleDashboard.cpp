@@ -43,7 +43,8 @@ void VehicleDashboard::LateUpdate() {
   rpm = vc->engineRPM;
   rpmFraction = vc->maxRPM > 0 ? std::clamp(rpm / vc->maxRPM, 0.0f, 1.0f) : 0.0f;
   gearText = vc->gear < 0 ? "R" : std::to_string(vc->gear);
-  fuelFraction = vc->fuelTankCapacity > 0 ? std::clamp(vc->fuelTank / vc->fuelTankCapacity, 0.0f, 1.0f) : 0.0f;
+  fuelFraction =
+      vc->fuelTankCapacity > 0 ? std::clamp(vc->fuelTank / vc->fuelTankCapacity, 0.0f, 1.0f) : 0.0f;
   heat = vc->engineHeat;
   engineRunning = vc->engineRunning;
 }

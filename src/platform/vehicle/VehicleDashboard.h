@@ -18,13 +18,13 @@ class VehicleDashboard : public Component {
   Ref<VehicleController> vehicle;  // none: the scene's player vehicle
 
   // ---- readouts ----
-  float displaySpeed = 0;    // in the chosen units
+  float displaySpeed = 0;  // in the chosen units
   std::string speedText = "0";
   std::string unitText = "km/h";
   float rpm = 0;
-  float rpmFraction = 0;     // 0..1 of the rev range, for a needle or bar
+  float rpmFraction = 0;  // 0..1 of the rev range, for a needle or bar
   std::string gearText = "N";
-  float fuelFraction = 0;    // 0..1
+  float fuelFraction = 0;  // 0..1
   float heat = 0;
   bool engineRunning = false;
 

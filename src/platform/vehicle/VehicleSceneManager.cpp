@@ -37,7 +37,9 @@ void VehicleSceneManager::ShowInfo(const std::string& text, float seconds) {
   if (VehicleInfoLabel* l = label_.get()) l->Show(text, seconds);
 }
 
-VehicleDriverInput VehicleSceneManager::ReadDriverInput() const { return provider_ ? provider_() : VehicleDriverInput{}; }
+VehicleDriverInput VehicleSceneManager::ReadDriverInput() const {
+  return provider_ ? provider_() : VehicleDriverInput{};
+}
 
 void VehicleSceneManager::AddCamera(ChaseCamera* cam) {
   if (std::find(cameras_.begin(), cameras_.end(), cam) == cameras_.end()) cameras_.push_back(cam);

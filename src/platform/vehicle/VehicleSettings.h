@@ -14,14 +14,14 @@ namespace kc {
 // electronics help.
 struct DrivingBehaviour {
   std::string name;
-  float frontGrip = 1.5f;       // tyre friction (Bullet friction slip)
+  float frontGrip = 1.5f;  // tyre friction (Bullet friction slip)
   float rearGrip = 1.5f;
-  float handbrakeGrip = 0.5f;   // rear grip factor while the handbrake is on
-  float steerSpeed = 180;       // degrees per second the wheels turn towards the wanted angle
-  float highSpeedSteer = 0.35f; // fraction of the steering angle left at top speed
-  float tractionControl = 0.5f; // 0..1: engine force taken back from a spinning wheel
-  float stability = 0.3f;       // 0..1: how hard yaw beyond the steering is damped
-  float counterSteer = 0;       // 0..1: wheels turned into a slide by themselves
+  float handbrakeGrip = 0.5f;    // rear grip factor while the handbrake is on
+  float steerSpeed = 180;        // degrees per second the wheels turn towards the wanted angle
+  float highSpeedSteer = 0.35f;  // fraction of the steering angle left at top speed
+  float tractionControl = 0.5f;  // 0..1: engine force taken back from a spinning wheel
+  float stability = 0.3f;        // 0..1: how hard yaw beyond the steering is damped
+  float counterSteer = 0;        // 0..1: wheels turned into a slide by themselves
 };
 
 class VehicleSettings : public WorldSystem {

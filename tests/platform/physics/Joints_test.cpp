@@ -105,13 +105,13 @@ TEST(Hinge, ConnectsTwoBodiesAndIsMadeAtRunTime) {
   ASSERT_NE(door->GetComponent<Rigidbody>(), nullptr);
   h->connectedBody = car->GetComponent<Rigidbody>();
   h->anchor = Vec3(0, 0, 0.5f);  // front edge
-  h->axis = Vec3(0, -1, 0);  // positive angles open it outwards
+  h->axis = Vec3(0, -1, 0);      // positive angles open it outwards
   h->useLimits = true;
   h->limits.max = 70;
   // Swing it open by pushing its back edge outwards.
   Steps(w, 1);
-  door->GetComponent<Rigidbody>()->AddForceAtPosition({1, 0, 0}, door->transform().TransformPoint({0, 0, -0.5f}),
-                                                      ForceMode::Impulse);
+  door->GetComponent<Rigidbody>()->AddForceAtPosition(
+      {1, 0, 0}, door->transform().TransformPoint({0, 0, -0.5f}), ForceMode::Impulse);
   float most = 0;
   for (int i = 0; i < 100; ++i) {
     w.Frame(0.02f);

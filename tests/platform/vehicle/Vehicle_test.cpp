@@ -126,7 +126,8 @@ TEST(Vehicle, AcceleratesToAPlausibleSpeedInFiveSeconds) {
   // The wheels turned: a rear wheel spun about its axle.
   Entity* rr = &vc->entity().transform().Find("RR")->entity();
   EXPECT_GT(std::abs(glm::dot(rr->transform().up(), vc->entity().transform().up())), 0.0f);
-  EXPECT_NEAR(glm::length(rr->transform().position() - vc->entity().transform().TransformPoint({0.8f, 0.34f, -1.35f})),
+  EXPECT_NEAR(glm::length(rr->transform().position() -
+                          vc->entity().transform().TransformPoint({0.8f, 0.34f, -1.35f})),
               0, 0.1f);
 }
 
@@ -213,7 +214,11 @@ std::vector<uint32_t> Drive(int behaviour) {
   const struct {
     int frames;
     float throttle, brake, steer, handbrake;
-  } script[] = {{60, 1, 0, 0, 0}, {80, 1, 0, 0.6f, 0}, {40, 0, 0.5f, -1, 0}, {60, 1, 0, -0.3f, 1}, {100, -1, 0, 0.2f, 0}};
+  } script[] = {{60, 1, 0, 0, 0},
+                {80, 1, 0, 0.6f, 0},
+                {40, 0, 0.5f, -1, 0},
+                {60, 1, 0, -0.3f, 1},
+                {100, -1, 0, 0.2f, 0}};
   for (const auto& s : script) {
     vc->OverrideInput(s.throttle, s.brake, s.steer, s.handbrake, 0);
     Steps(w, s.frames);
@@ -341,11 +346,12 @@ TEST(Vehicle, ThePlayerVehicleHasControlAndTheCameraFollowsIt) {
   EXPECT_GT(glm::dot(camEntity->transform().forward(), look), 0.999f);
 
   // The car turns: the camera swings round behind it smoothly, not at once.
-  first->entity().GetComponent<Rigidbody>()->Teleport(car, glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
+  first->entity().GetComponent<Rigidbody>()->Teleport(car,
+                                                      glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0)));
   Steps(w, 2);
   Vec3 behind = camEntity->transform().position() - first->entity().transform().position();
-  EXPECT_LT(behind.x, -0.1f);     // moving round
-  EXPECT_LT(behind.z, -1.0f);     // but not there yet
+  EXPECT_LT(behind.x, -0.1f);  // moving round
+  EXPECT_LT(behind.z, -1.0f);  // but not there yet
   Steps(w, 200);
   behind = camEntity->transform().position() - first->entity().transform().position();
   EXPECT_NEAR(behind.x, -cam->distance, 0.2f);
