@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "appearance/ChangeColor.h"
 #include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
 #include "garage/TuningController.h"
@@ -237,6 +238,19 @@ TEST(CarSelector, BrowsingWrapsAroundBothWaysAndHandsEveryScreenTheCar) {
   }
   EXPECT_EQ(g.paint->calls, 5);
   EXPECT_FALSE(g.prefs().HasKey("CarSelected"));  // browsing never stores the selection
+}
+
+// A scene may name the paint shop by the garage's main object, whose first component is
+// another one: the hand-off still finds the paint shop there.
+TEST(CarSelector, ThePaintShopNamedByItsObjectStillLearnsTheCar) {
+  Garage g;
+  auto* paint = g.main->AddComponent<ChangeColor>();
+  g.sel->ColorScript = Ref<Component>(g.audio);
+  g.Begin();
+  g.sel->Next();
+  EXPECT_EQ(paint->CarSelected, 1);
+  g.sel->BackFunc();
+  EXPECT_EQ(paint->CarSelected, 0);
 }
 
 TEST(CarSelector, ACatalogueOfOneCarStaysOnItAndAnEmptyOneDoesNothing) {
