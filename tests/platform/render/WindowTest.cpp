@@ -21,6 +21,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
@@ -311,6 +312,36 @@ TEST(WindowHeadless, NoDisplayGivesALogLineAndABlackCapture) {
   win.SetVSync(false);
   EXPECT_EQ(win.targetFrameRate(), 60);
   w.Frame(0.016f);  // a frame without a window draws nothing and does not fail
+}
+
+TEST(WindowOffscreen, DrawsOnlyTheFramesThatAreCaptured) {
+  World w;
+  WindowOptions o;
+  o.width = 160;
+  o.height = 90;
+  o.offscreen = true;
+  o.drawOnlyForScreenshots = true;
+  ASSERT_TRUE(Window::Open(w, o));
+  Console console(w);
+  Entity* cam = w.CreateEntity("Cam");
+  cam->transform().SetPosition({0, 0, -5});
+  auto* c = cam->AddComponent<Camera>();
+  c->clearFlags = CameraClearFlags::SolidColor;
+  c->backgroundColor = Color(0, 1, 0, 1);
+  w.Frame(0.016f);
+  EXPECT_FALSE(w.screen().graphics);  // the interface does not draw either
+  EXPECT_EQ(w.System<Window>().renderer()->stats().cameras, 0);
+  const char* base = std::getenv("KC_TEST_TMP");
+  std::string file = (fs::path(base ? base : "/tmp") / "offscreen_shot.png").string();
+  Json answer = Json::parse(console.Execute("screenshot \"" + file + "\""));
+  ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  Texture t(0, 0);
+  ASSERT_TRUE(t.LoadImage(bytes));
+  EXPECT_EQ(t.width(), 160);
+  EXPECT_EQ(t.GetPixel(80, 45), Color(0, 1, 0, 1));
+  EXPECT_FALSE(w.screen().graphics);
 }
 
 TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
