@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/core/TextAnchor.h"
 #include "platform/render/Renderer.h"
 
 namespace kc {
@@ -12,7 +13,6 @@ namespace kc {
 class FontAtlas;
 class Font;
 
-enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Renderer {
