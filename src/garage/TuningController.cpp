@@ -8,7 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 
@@ -75,7 +75,7 @@ void SetShown(const EntityRef& object, bool shown) {
   if (Entity* e = object.get()) e->SetActive(shown);
 }
 
-void SetPicture(const Ref<Image>& widget, const std::shared_ptr<UiTexture>& picture) {
+void SetPicture(const Ref<Image>& widget, const std::shared_ptr<Texture>& picture) {
   if (Image* i = widget.get()) i->sprite = picture;
 }
 

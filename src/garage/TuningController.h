@@ -16,7 +16,7 @@ namespace kc {
 
 class Text;
 class Image;
-class UiTexture;
+class Texture;
 class AudioSource;
 class AudioClip;
 class CarSelector;
@@ -28,7 +28,7 @@ class TuningController : public Component {
   int TuningCarSelected = 0;
   int CategorySelected = 0;
   // One picture per category in category order; its length is how many categories are browsed.
-  std::vector<std::shared_ptr<UiTexture>> CategoryImage;
+  std::vector<std::shared_ptr<Texture>> CategoryImage;
   Ref<Image> CategoryImageUI;
   Ref<Image> NextCategoryImageUI;
   Ref<Image> PreviuosCategoryImageUI;

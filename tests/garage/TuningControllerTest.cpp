@@ -14,7 +14,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 namespace {
@@ -80,7 +80,7 @@ struct BodyShop {
   Image* next = nullptr;
   Image* previous = nullptr;
   Journal views;
-  std::vector<std::shared_ptr<UiTexture>> pictures;
+  std::vector<std::shared_ptr<Texture>> pictures;
   std::shared_ptr<AudioClip> click = AudioClip::Silent(1.0f);
   std::shared_ptr<AudioClip> kaching = AudioClip::Silent(1.0f);
   std::shared_ptr<AudioClip> sorry = AudioClip::Silent(1.0f);
@@ -111,7 +111,7 @@ struct BodyShop {
     notMoney = w.CreateEntity("NotMoney");
     notMoney->SetActive(false);
     for (int c = 0; c < kCategories; ++c)
-      pictures.push_back(UiTexture::Solid(Color(static_cast<float>(c) / kCategories, 0, 0, 1)));
+      pictures.push_back(Texture::Solid(Color(static_cast<float>(c) / kCategories, 0, 0, 1)));
     tc->CategoryImage = pictures;
     tc->CategoryImageUI = current;
     tc->NextCategoryImageUI = next;

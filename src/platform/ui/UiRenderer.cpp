@@ -10,7 +10,7 @@
 
 #include "platform/ui/UiFont.h"
 #include "platform/ui/UiMesh.h"
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 namespace {
@@ -168,7 +168,7 @@ unsigned UiRenderer::TextureFor(const UiBatch& b) {
       return id;
     }
     case UiBatch::Source::Image: {
-      const UiTexture* img = b.image.get();
+      const Texture* img = b.image.get();
       if (!img || img->width() <= 0 || img->height() <= 0 ||
           img->data().size() < static_cast<size_t>(img->width()) * static_cast<size_t>(img->height()) *
                                    static_cast<size_t>(img->channels()))
