@@ -230,14 +230,6 @@ void VehicleController::OverrideInput(float throttle, float brake, float steer, 
   overrideFrames_ = std::max(frames, 0);
 }
 
-// Along the road: the suspension's last push shows as a small vertical speed at rest.
-float VehicleController::GroundSpeed() const {
-  if (!body_) return 0;
-  Vec3 v = body_->GetVelocity();
-  Vec3 up = transform().up();
-  return glm::length(v - up * glm::dot(v, up)) * kMsToKmh;
-}
-
 float VehicleController::forwardSpeed() const {
   if (!body_) return 0;
   return glm::dot(body_->GetVelocity(), transform().forward()) * kMsToKmh;
@@ -379,8 +371,18 @@ void VehicleController::FixedUpdate() {
     float excess = yaw - wanted;
     body_->AddTorque(-up * excess * preset.stability * 4.0f, ForceMode::Acceleration);
   }
+  // Held on the brakes at a crawl: Bullet's wheel friction lets a car creep down a slope,
+  // so the slope's pull is taken off and what little motion is left is stopped.
+  if (ground && std::max(c.brake, c.handbrake) > 0.3f && c.throttle < 0.01f) {
+    Vec3 up = t.up();
+    Vec3 g = physics_->gravity();
+    Vec3 planar = v - up * glm::dot(v, up);
+    if (glm::length(planar) < 1.0f)
+      body_->AddForce(-(g - up * glm::dot(g, up)) - planar * (0.5f / dt), ForceMode::Acceleration);
+  }
   onGround = ground;
-  speed = GroundSpeed();
+  stepStart_ = t.position();
+  stepped_ = true;
 
   flameOn = exhaustFlame && engineRunning && c.throttle > flameThrottle;
   ShowFlames(flameOn);
@@ -438,7 +440,14 @@ void VehicleController::StepEngine(float dt, const Controls& c) {
 
 void VehicleController::Update() {
   if (overrideFrames_ > 0 && --overrideFrames_ == 0) overrideFrames_ = -1;
-  speed = GroundSpeed();
+  // The speed the car moved at in the last step: unlike the body's velocity right after
+  // a step, it holds no leftover of the suspension's push against gravity.
+  if (stepped_) {
+    float dt = world().time().fixedDeltaTime;
+    float metres = glm::length(transform().position() - stepStart_);
+    if (dt > 0 && metres < 200 * dt) speed = metres / dt * kMsToKmh;  // else a teleport
+    stepped_ = false;
+  }
   PlaceWheels();
 }
 

@@ -106,8 +106,6 @@ class VehicleController : public Component {
 
   // Signed speed along the car's forward axis, km/h.
   float forwardSpeed() const;
-  // Speed over the ground (the car's plane), km/h: what `speed` shows.
-  float GroundSpeed() const;
   int wheelCount() const;
   bool WheelOnGround(int i) const;
   float WheelSlip(int i) const;  // 0 gripping .. 1 sliding
@@ -155,6 +153,8 @@ class VehicleController : public Component {
   bool flamesShown_ = false;
   bool flamesInitialised_ = false;
   bool warnedNoWheels_ = false;
+  Vec3 stepStart_{0};
+  bool stepped_ = false;
 };
 
 }  // namespace kc

@@ -111,7 +111,7 @@ TEST(Vehicle, AcceleratesToAPlausibleSpeedInFiveSeconds) {
   }
   EXPECT_GT(vc->speed, 60);
   EXPECT_LT(vc->speed, 160);
-  EXPECT_NEAR(vc->speed, glm::length(vc->entity().GetComponent<Rigidbody>()->velocity) * 3.6f, 0.5f);
+  EXPECT_NEAR(vc->speed, glm::length(vc->entity().GetComponent<Rigidbody>()->velocity) * 3.6f, 1.0f);
   EXPECT_NEAR(vc->forwardSpeed(), vc->speed, 1.0f);
   EXPECT_EQ(vc->direction, 1);
   EXPECT_GE(gearsSeen, 2);
