@@ -123,9 +123,17 @@ TEST(Vehicle, AcceleratesToAPlausibleSpeedInFiveSeconds) {
   EXPECT_GT(p.z, 40);
   EXPECT_NEAR(p.x, 0, 0.5f);
   EXPECT_NEAR(std::abs(Yaw(vc->entity())), 0, 1.0f);
-  // The wheels turned: a rear wheel spun about its axle.
+  // The wheel meshes roll: per frame a wheel turns about its axle by distance / radius.
   Entity* rr = &vc->entity().transform().Find("RR")->entity();
-  EXPECT_GT(std::abs(glm::dot(rr->transform().up(), vc->entity().transform().up())), 0.0f);
+  auto spin = [&] {
+    Vec3 local = glm::inverse(vc->entity().transform().rotation()) * rr->transform().up();
+    return std::atan2(local.z, local.y);  // about the car's X axis
+  };
+  float before = spin();
+  w.Frame(0.02f);
+  float turned = std::remainder(spin() - before, 2 * 3.14159265f);
+  float expected = vc->speed / 3.6f * 0.02f / 0.34f;
+  EXPECT_NEAR(turned, expected, 0.15f * expected);
   EXPECT_NEAR(glm::length(rr->transform().position() -
                           vc->entity().transform().TransformPoint({0.8f, 0.34f, -1.35f})),
               0, 0.1f);
@@ -197,6 +205,17 @@ TEST(Vehicle, TurnsTheWayItIsSteered) {
   EXPECT_GT(right->entity().transform().position().x, 3);
   EXPECT_LT(left->entity().transform().position().x, 47);
   EXPECT_FLOAT_EQ(right->steerInput, 1);
+  // The front wheel meshes are turned with the steering, the rear ones are not (read
+  // from the axle, which spinning leaves alone).
+  auto wheelYaw = [](VehicleController* vc, const char* name) {
+    Entity* wh = &vc->entity().transform().Find(name)->entity();
+    Vec3 axle = glm::inverse(vc->entity().transform().rotation()) * wh->transform().right();
+    return glm::degrees(std::atan2(-axle.z, axle.x));
+  };
+  EXPECT_GT(wheelYaw(right, "FL"), 5);
+  EXPECT_LT(wheelYaw(left, "FR"), -5);
+  EXPECT_NEAR(wheelYaw(right, "RL"), 0, 0.01f);
+  EXPECT_NEAR(wheelYaw(straight, "FL"), 0, 0.01f);
 }
 
 std::vector<uint32_t> Drive(int behaviour) {
