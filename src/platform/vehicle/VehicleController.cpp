@@ -133,10 +133,10 @@ void VehicleController::OnDisable() { TearDownVehicle(); }
 void VehicleController::OnDestroy() { TearDownVehicle(); }
 
 void VehicleController::TearDownVehicle() {
-  if (vehicle_ && physics_) physics_->scene().native().removeVehicle(vehicle_.get());
+  if (vehicle_ && physics_) physics_->scene().DetachAction(vehicle_.get());
   vehicle_.reset();
   raycaster_.reset();
-  chassis_ = nullptr;
+  builtSerial_ = 0;
 }
 
 bool VehicleController::EnsureBuilt() {
@@ -145,10 +145,13 @@ bool VehicleController::EnsureBuilt() {
     if (!body_ || !physics_) return false;
   }
   SceneBody* handle = body_->handle();
-  if (!handle) return false;
   PhysicsScene& scene = physics_->scene();
+  if (!handle) {
+    TearDownVehicle();
+    return false;
+  }
   btRigidBody* native = scene.NativeBody(handle);
-  if (vehicle_ && native == chassis_) {
+  if (vehicle_ && scene.bodySerial(handle) == builtSerial_) {
     // The body's centre of mass moves when parts come off: keep the hard points put.
     Vec3 com = scene.LocalCenterOfMass(handle);
     if (com != builtCom_) {
@@ -167,7 +170,7 @@ bool VehicleController::EnsureBuilt() {
     return false;
   }
   scene.Flush();
-  chassis_ = native;
+  builtSerial_ = scene.bodySerial(handle);
   raycaster_ = std::make_unique<VehicleRaycaster>();
   raycaster_->scene = &scene;
   raycaster_->chassis = handle;
@@ -210,7 +213,7 @@ bool VehicleController::EnsureBuilt() {
     wheelIndex_[i] = vehicle_->getNumWheels() - 1;
   }
   vehicle_->resetSuspension();
-  scene.native().addVehicle(vehicle_.get());
+  scene.AttachAction(handle, vehicle_.get());
   return true;
 }
 

@@ -19,7 +19,6 @@
 #include "platform/vehicle/VehicleSceneManager.h"
 
 class btRaycastVehicle;
-class btRigidBody;
 
 namespace kc {
 
@@ -137,7 +136,7 @@ class VehicleController : public Component {
 
   Rigidbody* body_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
-  btRigidBody* chassis_ = nullptr;
+  uint64_t builtSerial_ = 0;  // of the body the vehicle was built on
   std::unique_ptr<VehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::vector<Quat> wheelRestRotation_;

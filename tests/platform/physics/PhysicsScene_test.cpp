@@ -1,10 +1,10 @@
 // The Bullet scene on its own: which collider of a compound body touched which, exits of
 // removed colliders, refiltering of existing pairs, joints cut off with their bodies.
+#include "platform/physics/PhysicsScene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
-#include "platform/physics/PhysicsScene.h"
 
 namespace kc::test {
 namespace {

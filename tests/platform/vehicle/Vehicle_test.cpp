@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerLogger.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDashboard.h"
@@ -461,6 +462,23 @@ TEST(Vehicle, InfoLabelShowsAMessageForAWhile) {
   EXPECT_FALSE(label->visible);
 }
 
+TEST(Vehicle, ItsBodyGoingAndComingBackRebuildsTheVehicle) {
+  World w;
+  Flat(w);
+  VehicleController* vc = Car(w, "Car", {0, 0, 0});
+  auto* rb = vc->entity().GetComponent<Rigidbody>();
+  Steps(w, 20);
+  ASSERT_EQ(vc->wheelCount(), 4);
+  rb->SetEnabled(false);  // the vehicle must not be stepped on a body that is gone
+  Steps(w, 5);
+  EXPECT_EQ(vc->wheelCount(), 0);
+  rb->SetEnabled(true);
+  vc->OverrideInput(1, 0, 0, 0, 0);
+  Steps(w, 100);
+  EXPECT_EQ(vc->wheelCount(), 4);
+  EXPECT_GT(vc->speed, 20);
+}
+
 TEST(Vehicle, WheelsIgnoreTriggersAndTheCarHearsThem) {
   World w;
   Flat(w);
@@ -468,10 +486,12 @@ TEST(Vehicle, WheelsIgnoreTriggersAndTheCarHearsThem) {
   auto* box = zone->AddComponent<BoxCollider>();
   box->size = {10, 10, 10};
   box->isTrigger = true;
+  zone->AddComponent<TriggerLogger>();
   VehicleController* vc = Car(w, "Car", {0, 0, 0});
   Steps(w, 50);
   EXPECT_TRUE(vc->onGround);
   EXPECT_NEAR(vc->entity().transform().position().y, 0, 0.03f);
+  EXPECT_EQ(w.log().Count("Zone: enter /Car"), 1u);
 }
 
 TEST(Vehicle, ConsoleDrivesAndReadsTheCar) {
