@@ -146,7 +146,8 @@ bool VehicleController::EnsureBuilt() {
   }
   SceneBody* handle = body_->handle();
   PhysicsScene& scene = physics_->scene();
-  if (!handle) {
+  // A frozen (kinematic) car has no mass for the suspension to carry: no vehicle then.
+  if (!handle || body_->isKinematic) {
     TearDownVehicle();
     return false;
   }

@@ -477,6 +477,18 @@ TEST(Vehicle, ItsBodyGoingAndComingBackRebuildsTheVehicle) {
   Steps(w, 100);
   EXPECT_EQ(vc->wheelCount(), 4);
   EXPECT_GT(vc->speed, 20);
+
+  // Frozen in the air (kinematic, as a towing helicopter holds it), then let go.
+  rb->isKinematic = true;
+  vc->entity().transform().SetPosition({0, 5, 0});
+  Steps(w, 50);
+  EXPECT_NEAR(vc->entity().transform().position().y, 5, 1e-5f);
+  rb->isKinematic = false;
+  Steps(w, 150);
+  Vec3 p = vc->entity().transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_NEAR(p.y, 0, 0.05f);
+  EXPECT_TRUE(vc->onGround);
 }
 
 TEST(Vehicle, WheelsIgnoreTriggersAndTheCarHearsThem) {
