@@ -287,4 +287,20 @@ KeyCode MouseKey(int button) {
   return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
 }
 
+void FieldCodec<KeyCode>::Read(const Json& j, KeyCode& v, ReadContext& c) {
+  if (j.is_string()) {
+    auto k = KeyCodeFromName(j.get<std::string>());
+    if (!k) c.Fail("unknown key \"" + j.get<std::string>() + "\"");
+    v = *k;
+    return;
+  }
+  if (j.is_number_integer()) {
+    int i = j.get<int>();
+    if (i < 0 || i >= kKeyCodeCount) c.Fail("no key has the code " + std::to_string(i));
+    v = static_cast<KeyCode>(i);
+    return;
+  }
+  c.Fail("expected a key name such as \"Escape\"");
+}
+
 }  // namespace kc

@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/Schema.h"
+
 namespace kc {
 
 enum class KeyCode : int {
@@ -140,5 +142,13 @@ std::optional<KeyCode> KeyCodeFromName(std::string_view name);
 KeyCode KeyCodeFromScancode(int scancode);
 // Mouse button index 0 (left), 1 (right), 2 (middle), 3, 4 ... as its key code.
 KeyCode MouseKey(int button);
+
+// Key fields in scenes are written by name ("Escape"); a code number is accepted too.
+template <>
+struct FieldCodec<KeyCode> {
+  static void Read(const Json& j, KeyCode& v, ReadContext& c);
+  static Json Write(const KeyCode& v) { return std::string(KeyCodeName(v)); }
+  static constexpr const char* kName = "key";
+};
 
 }  // namespace kc

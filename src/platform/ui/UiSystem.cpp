@@ -34,9 +34,13 @@ bool IsUiPlumbing(Component* c) {
          dynamic_cast<CanvasGroup*>(c) || dynamic_cast<RectMask2D*>(c) || dynamic_cast<ToggleGroup*>(c);
 }
 
+// A component that handles clicks itself: registered types say so in their hook bits;
+// an unregistered one might, so it counts unless it is interface plumbing.
 bool HasOwnComponent(const Entity& e) {
-  for (const auto& c : e.components())
-    if (c->IsActiveAndEnabled() && !IsUiPlumbing(c.get())) return true;
+  for (const auto& c : e.components()) {
+    if (!c->IsActiveAndEnabled() || IsUiPlumbing(c.get())) continue;
+    if (!c->type() || (c->type()->hooks & kHookPointerClick)) return true;
+  }
   return false;
 }
 

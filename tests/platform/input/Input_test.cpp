@@ -95,6 +95,28 @@ TEST(InputSystem, ConsoleKeyCommandsAsComponentsSeeThem) {
   EXPECT_NE(console.Execute("key down").find("\"ok\":false"), std::string::npos);
 }
 
+// A component with a designer key field, like a quit-on-key component.
+class QuitKey : public Component {
+ public:
+  KeyCode key = KeyCode::Escape;
+  static void Describe(Schema<QuitKey>& s) { s.Field("key", &QuitKey::key); }
+};
+KC_COMPONENT(QuitKey);
+
+TEST(InputSystem, KeyFieldsReadAndWriteByName) {
+  World w;
+  Console console(w);
+  auto* q = w.CreateEntity("Quit")->AddComponent<QuitKey>();
+  EXPECT_EQ(console.Execute("get /Quit QuitKey.key"), R"({"ok":true,"value":"Escape"})");
+  EXPECT_EQ(console.Execute(R"(set /Quit QuitKey.key "F1")"), R"({"ok":true})");
+  EXPECT_EQ(q->key, KeyCode::F1);
+  EXPECT_EQ(console.Execute("set /Quit QuitKey.key 4"), R"({"ok":true})");
+  EXPECT_EQ(q->key, KeyCode::Return);
+  EXPECT_NE(console.Execute(R"(set /Quit QuitKey.key "Nope")").find("unknown key"), std::string::npos);
+  EXPECT_NE(console.Execute("set /Quit QuitKey.key 9999").find("no key has the code"), std::string::npos);
+  EXPECT_EQ(q->key, KeyCode::Return);
+}
+
 TEST(InputSystem, TwoWorldsKeepTheirOwnInput) {
   World a, b;
   a.System<Input>().InjectKey(KeyCode::W, true);

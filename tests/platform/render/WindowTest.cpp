@@ -21,6 +21,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
@@ -313,6 +314,36 @@ TEST(WindowHeadless, NoDisplayGivesALogLineAndABlackCapture) {
   w.Frame(0.016f);  // a frame without a window draws nothing and does not fail
 }
 
+TEST(WindowOffscreen, DrawsOnlyTheFramesThatAreCaptured) {
+  World w;
+  WindowOptions o;
+  o.width = 160;
+  o.height = 90;
+  o.offscreen = true;
+  o.drawOnlyForScreenshots = true;
+  ASSERT_TRUE(Window::Open(w, o));
+  Console console(w);
+  Entity* cam = w.CreateEntity("Cam");
+  cam->transform().SetPosition({0, 0, -5});
+  auto* c = cam->AddComponent<Camera>();
+  c->clearFlags = CameraClearFlags::SolidColor;
+  c->backgroundColor = Color(0, 1, 0, 1);
+  w.Frame(0.016f);
+  EXPECT_FALSE(w.screen().graphics);  // the interface does not draw either
+  EXPECT_EQ(w.System<Window>().renderer()->stats().cameras, 0);
+  const char* base = std::getenv("KC_TEST_TMP");
+  std::string file = (fs::path(base ? base : "/tmp") / "offscreen_shot.png").string();
+  Json answer = Json::parse(console.Execute("screenshot \"" + file + "\""));
+  ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  Texture t(0, 0);
+  ASSERT_TRUE(t.LoadImage(bytes));
+  EXPECT_EQ(t.width(), 160);
+  EXPECT_EQ(t.GetPixel(80, 45), Color(0, 1, 0, 1));
+  EXPECT_FALSE(w.screen().graphics);
+}
+
 TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
   Entity* sunE = world_->CreateEntity("Sun");
   sunE->transform().SetEulerAngles({40, 20, 0});
@@ -348,6 +379,39 @@ TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
   glass->SetTexture("_DecalsLayer", decal);
   Color decalled = avg(Shot("glass_decal"), 1.4f);
   EXPECT_GT(decalled.r, seeThrough.r + 0.3f);
+}
+
+}  // namespace
+}  // namespace kc
+
+namespace kc {
+
+// As the photo mode's glitch component does: a material made from the glitch shader.
+class GlitchEffect : public Component {
+ public:
+  void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+    if (!material) material = std::make_shared<Material>("Custom/Glitchy Footage Shader");
+    material->SetColor("_GlitchColor", Color(1, 0.2f, 0.2f, 1));
+    material->SetFloat("_GlitchRate", 1);
+    Graphics::Blit(src, dst, material.get());
+  }
+  std::shared_ptr<Material> material;
+};
+KC_COMPONENT(GlitchEffect);
+
+namespace {
+
+TEST_F(WindowTest, GlitchShaderMaterialChangesThePicture) {
+  Cube("Box", {0, 0, 0}, Color(0.6f, 0.6f, 0.6f, 1))->transform().SetLocalScale(Vec3(4));
+  Color before = Shot("glitch_off")->GetPixel(kW / 2, kH / 2);
+  auto* g = cam_->AddComponent<GlitchEffect>();
+  Color after = Shot("glitch_on")->GetPixel(kW / 2, kH / 2);
+  ASSERT_TRUE(g->material);
+  EXPECT_EQ(g->material->shader().kind(), ShaderKind::Glitch);
+  // The glitch tint pulls green and blue down.
+  EXPECT_LT(after.g, before.g - 0.2f);
+  g->SetEnabled(false);
+  EXPECT_LT(Diff(Shot("glitch_gone")->GetPixel(kW / 2, kH / 2), before), 0.01f);
 }
 
 }  // namespace

@@ -1,0 +1,144 @@
+#include "platform/kit/LiveryFiles.h"
+
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <vector>
+
+#include "platform/core/Console.h"
+#include "platform/core/World.h"
+#include "platform/render/Texture.h"
+
+namespace kc {
+
+namespace fs = std::filesystem;
+
+std::string LiveryFolder(World& world) {
+  const std::string& dir = world.options().dataDir;
+  if (dir.empty()) return {};
+  return dir + (dir.back() == '/' ? "" : "/") + "Livery/";
+}
+
+std::string LiveryPath(World& world, int car, int slot) {
+  if (car < 0 || slot < 0 || slot >= kCustomLiverySlots) return {};
+  std::string folder = LiveryFolder(world);
+  if (folder.empty()) return {};
+  return folder + "Livery_" + std::to_string(car) + std::to_string(slot) + ".png";
+}
+
+bool SaveCustomLivery(World& world, int car, int slot, const Texture& picture) {
+  const std::string path = LiveryPath(world, car, slot);
+  if (path.empty()) {
+    world.log().Warning("Custom livery of car " + std::to_string(car) + " slot " + std::to_string(slot) +
+                        " not saved: " + (LiveryFolder(world).empty() ? "no save folder" : "no such slot"));
+    return false;
+  }
+  std::error_code ec;
+  fs::create_directories(LiveryFolder(world), ec);
+  if (ec) {
+    world.log().Warning("Custom livery not saved: cannot create " + LiveryFolder(world) + " (" + ec.message() + ")");
+    return false;
+  }
+  std::vector<uint8_t> bytes = picture.EncodeToPNG();
+  if (bytes.empty()) {
+    world.log().Warning("Custom livery not saved: the picture could not be encoded (" + path + ")");
+    return false;
+  }
+  // Written beside and renamed over, so a reader never sees half a file.
+  const std::string temp = path + ".part";
+  {
+    std::ofstream f(temp, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    f.close();
+    if (!f) {
+      fs::remove(temp, ec);
+      world.log().Warning("Custom livery not saved: cannot write " + path);
+      return false;
+    }
+  }
+  fs::rename(temp, path, ec);
+  if (ec) {
+    fs::remove(temp, ec);
+    world.log().Warning("Custom livery not saved: cannot replace " + path);
+    return false;
+  }
+  return true;
+}
+
+std::shared_ptr<Texture> LoadCustomLivery(World& world, int car, int slot) {
+  const std::string path = LiveryPath(world, car, slot);
+  if (path.empty()) {
+    world.log().Warning("Custom livery of car " + std::to_string(car) + " slot " + std::to_string(slot) +
+                        " not loaded: " + (LiveryFolder(world).empty() ? "no save folder" : "no such slot"));
+    return nullptr;
+  }
+  std::error_code ec;
+  if (!fs::is_directory(LiveryFolder(world), ec)) {
+    world.log().Info("Custom livery not loaded: no livery folder " + LiveryFolder(world));
+    return nullptr;
+  }
+  if (!fs::is_regular_file(path, ec)) {
+    world.log().Info("Custom livery not loaded: no file " + path);
+    return nullptr;
+  }
+  std::vector<uint8_t> bytes;
+  if (!ReadFileBytes(path, bytes)) {
+    world.log().Warning("Custom livery not loaded: cannot read " + path);
+    return nullptr;
+  }
+  auto picture = std::make_shared<Texture>(1, 1);
+  std::string error;
+  if (!picture->LoadImage(bytes, &error)) {
+    world.log().Warning("Custom livery not loaded: " + path + ": " + error);
+    return nullptr;
+  }
+  return picture;
+}
+
+namespace {
+
+int IntArg(const ConsoleArgs& a, size_t i) {
+  if (a.size() <= i) throw ConsoleError("usage: livery path|save CAR SLOT [COLOUR]");
+  try {
+    size_t used = 0;
+    int v = std::stoi(a[i], &used);
+    if (used == a[i].size()) return v;
+  } catch (const std::exception&) {
+  }
+  throw ConsoleError("not an int: " + a[i]);
+}
+
+// `livery path CAR SLOT` names the file; `livery save CAR SLOT [r,g,b,a]` writes a test
+// picture (that colour with a white band) as the decal painter would.
+std::optional<Json> LiveryCommand(Console& c, const ConsoleArgs& a) {
+  if (a.size() < 2) throw ConsoleError("usage: livery path|save CAR SLOT [COLOUR]");
+  World& w = c.world();
+  const int car = IntArg(a, 2), slot = IntArg(a, 3);
+  if (a[1] == "path") {
+    std::string p = LiveryPath(w, car, slot);
+    if (p.empty()) throw ConsoleError("no livery file for that car and slot");
+    return Json{{"value", p}};
+  }
+  if (a[1] == "save") {
+    Color color(0.1f, 0.3f, 0.9f, 1);
+    if (a.size() > 4) {
+      Json j = Console::ParseValue(a.From(4), false);
+      if (!j.is_array() || j.size() < 3) throw ConsoleError("the colour is [r, g, b] or [r, g, b, a]");
+      for (const auto& v : j)
+        if (!v.is_number()) throw ConsoleError("the colour is [r, g, b] or [r, g, b, a]");
+      color = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
+    }
+    Texture t(256, 256, Texture::Format::RGBA8, color);
+    for (int y = 112; y < 144; ++y)
+      for (int x = 0; x < 256; ++x) t.SetPixel(x, y, Color::White());
+    if (!SaveCustomLivery(w, car, slot, t)) throw ConsoleError("could not save the livery (see the log)");
+    return Json{{"value", LiveryPath(w, car, slot)}};
+  }
+  throw ConsoleError("usage: livery path|save CAR SLOT [COLOUR]");
+}
+
+}  // namespace
+
+KC_CONSOLE_COMMAND(livery, "livery", "livery path CAR SLOT | livery save CAR SLOT [r,g,b,a]", LiveryCommand);
+
+}  // namespace kc
