@@ -70,6 +70,7 @@ struct SceneCollider {
 struct SceneBody {
   BodyDesc desc;
   uint64_t user = 0;
+  uint64_t serial = 0;
   size_t index = 0;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
@@ -222,6 +223,7 @@ PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
 
 PhysicsScene::~PhysicsScene() {
   auto& w = impl_->world;
+  for (auto& [body, action] : actions_) w.removeAction(action);
   for (auto& j : joints_)
     if (j->constraint) w.removeConstraint(j->constraint.get());
   for (auto& c : colliders_)
@@ -232,6 +234,20 @@ PhysicsScene::~PhysicsScene() {
 
 btDiscreteDynamicsWorld& PhysicsScene::native() { return impl_->world; }
 btRigidBody* PhysicsScene::NativeBody(SceneBody* b) { return b ? b->rb.get() : nullptr; }
+uint64_t PhysicsScene::bodySerial(const SceneBody* b) const { return b ? b->serial : 0; }
+
+void PhysicsScene::AttachAction(SceneBody* b, btActionInterface* action) {
+  if (!b || !action) return;
+  impl_->world.addAction(action);
+  actions_.emplace_back(b, action);
+}
+
+void PhysicsScene::DetachAction(btActionInterface* action) {
+  auto it = std::find_if(actions_.begin(), actions_.end(), [&](const auto& p) { return p.second == action; });
+  if (it == actions_.end()) return;  // its body went first and took it out
+  impl_->world.removeAction(action);
+  actions_.erase(it);
+}
 
 void PhysicsScene::SetGravity(const Vec3& g) {
   if (!Finite(g)) {
@@ -254,6 +270,7 @@ SceneBody* PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, 
   auto b = std::make_unique<SceneBody>();
   b->desc = desc;
   b->user = user;
+  b->serial = nextSeq_++;
   b->index = bodies_.size();
   b->compound = std::make_unique<btCompoundShape>(true, 0);
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get(), btVector3(1, 1, 1));
@@ -270,6 +287,14 @@ SceneBody* PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, 
 
 void PhysicsScene::DestroyBody(SceneBody* b) {
   if (!b) return;
+  for (auto it = actions_.begin(); it != actions_.end();) {
+    if (it->first == b) {
+      impl_->world.removeAction(it->second);
+      it = actions_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (SceneJoint* j : std::vector<SceneJoint*>(b->joints)) {
     RemoveJointConstraint(*j);
     j->detached = true;

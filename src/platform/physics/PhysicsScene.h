@@ -18,6 +18,7 @@
 #include "platform/core/Types.h"
 #include "platform/physics/CollisionMatrix.h"
 
+class btActionInterface;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -220,6 +221,12 @@ class PhysicsScene {
   // For modules that build on Bullet directly (the raycast vehicle).
   btDiscreteDynamicsWorld& native();
   btRigidBody* NativeBody(SceneBody* b);
+  // Never reused, unlike the body's address: tells a rebuilt body from the old one.
+  uint64_t bodySerial(const SceneBody* b) const;
+  // An action (a vehicle) stepped with the world for as long as its body lives: removing
+  // the body removes the action first.
+  void AttachAction(SceneBody* b, btActionInterface* action);
+  void DetachAction(btActionInterface* action);
   // The layers a body's solid colliders collide with.
   uint32_t BodyCollisionMask(const SceneBody* b) const;
 
@@ -259,6 +266,7 @@ class PhysicsScene {
   std::vector<std::unique_ptr<SceneBody>> bodies_;
   std::vector<std::unique_ptr<SceneCollider>> colliders_;
   std::vector<std::unique_ptr<SceneJoint>> joints_;
+  std::vector<std::pair<SceneBody*, btActionInterface*>> actions_;
   std::vector<PairKey> triggerPairs_;
   std::vector<PairKey> contactPairs_;
   std::vector<PhysicsEvent> pendingExits_;

@@ -272,12 +272,15 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::SyncJoints() {
   for (HingeJoint* j : std::vector<HingeJoint*>(joints_)) {
     if (j->broken_ || !j->IsActiveAndEnabled()) continue;
+    // The joint gave its entity a body when it was added; without one (removed since,
+    // or going with the joint) it holds nothing.
     Rigidbody* rb = j->entity().GetComponent<Rigidbody>();
-    if (!rb) {
-      rb = j->entity().AddComponent<Rigidbody>();
-      SyncColliders();  // its colliders now move with it
+    if (!rb || !rb->handle_) {
+      if (j->handle_) scene_.DestroyJoint(j->handle_);
+      j->handle_ = nullptr;
+      j->built_ = {};
+      continue;
     }
-    if (!rb || !rb->handle_) continue;
     Rigidbody* cb = j->connectedBody.get();
     HingeJoint::Built want;
     want.body = rb->handle_;

@@ -133,10 +133,10 @@ void VehicleController::OnDisable() { TearDownVehicle(); }
 void VehicleController::OnDestroy() { TearDownVehicle(); }
 
 void VehicleController::TearDownVehicle() {
-  if (vehicle_ && physics_) physics_->scene().native().removeVehicle(vehicle_.get());
+  if (vehicle_ && physics_) physics_->scene().DetachAction(vehicle_.get());
   vehicle_.reset();
   raycaster_.reset();
-  chassis_ = nullptr;
+  builtSerial_ = 0;
 }
 
 bool VehicleController::EnsureBuilt() {
@@ -145,10 +145,14 @@ bool VehicleController::EnsureBuilt() {
     if (!body_ || !physics_) return false;
   }
   SceneBody* handle = body_->handle();
-  if (!handle) return false;
   PhysicsScene& scene = physics_->scene();
+  // A frozen (kinematic) car has no mass for the suspension to carry: no vehicle then.
+  if (!handle || body_->isKinematic) {
+    TearDownVehicle();
+    return false;
+  }
   btRigidBody* native = scene.NativeBody(handle);
-  if (vehicle_ && native == chassis_) {
+  if (vehicle_ && scene.bodySerial(handle) == builtSerial_) {
     // The body's centre of mass moves when parts come off: keep the hard points put.
     Vec3 com = scene.LocalCenterOfMass(handle);
     if (com != builtCom_) {
@@ -167,7 +171,7 @@ bool VehicleController::EnsureBuilt() {
     return false;
   }
   scene.Flush();
-  chassis_ = native;
+  builtSerial_ = scene.bodySerial(handle);
   raycaster_ = std::make_unique<VehicleRaycaster>();
   raycaster_->scene = &scene;
   raycaster_->chassis = handle;
@@ -210,7 +214,7 @@ bool VehicleController::EnsureBuilt() {
     wheelIndex_[i] = vehicle_->getNumWheels() - 1;
   }
   vehicle_->resetSuspension();
-  scene.native().addVehicle(vehicle_.get());
+  scene.AttachAction(handle, vehicle_.get());
   return true;
 }
 
@@ -228,14 +232,6 @@ void VehicleController::OverrideInput(float throttle, float brake, float steer, 
   override_.steer = std::clamp(steer, -1.0f, 1.0f);
   override_.handbrake = std::clamp(handbrake, 0.0f, 1.0f);
   overrideFrames_ = std::max(frames, 0);
-}
-
-// Along the road: the suspension's last push shows as a small vertical speed at rest.
-float VehicleController::GroundSpeed() const {
-  if (!body_) return 0;
-  Vec3 v = body_->GetVelocity();
-  Vec3 up = transform().up();
-  return glm::length(v - up * glm::dot(v, up)) * kMsToKmh;
 }
 
 float VehicleController::forwardSpeed() const {
@@ -379,8 +375,18 @@ void VehicleController::FixedUpdate() {
     float excess = yaw - wanted;
     body_->AddTorque(-up * excess * preset.stability * 4.0f, ForceMode::Acceleration);
   }
+  // Held on the brakes at a crawl: Bullet's wheel friction lets a car creep down a slope,
+  // so the slope's pull is taken off and what little motion is left is stopped.
+  if (ground && std::max(c.brake, c.handbrake) > 0.3f && c.throttle < 0.01f) {
+    Vec3 up = t.up();
+    Vec3 g = physics_->gravity();
+    Vec3 planar = v - up * glm::dot(v, up);
+    if (glm::length(planar) < 1.0f)
+      body_->AddForce(-(g - up * glm::dot(g, up)) - planar * (0.5f / dt), ForceMode::Acceleration);
+  }
   onGround = ground;
-  speed = GroundSpeed();
+  stepStart_ = t.position();
+  stepped_ = true;
 
   flameOn = exhaustFlame && engineRunning && c.throttle > flameThrottle;
   ShowFlames(flameOn);
@@ -438,7 +444,14 @@ void VehicleController::StepEngine(float dt, const Controls& c) {
 
 void VehicleController::Update() {
   if (overrideFrames_ > 0 && --overrideFrames_ == 0) overrideFrames_ = -1;
-  speed = GroundSpeed();
+  // The speed the car moved at in the last step: unlike the body's velocity right after
+  // a step, it holds no leftover of the suspension's push against gravity.
+  if (stepped_) {
+    float dt = world().time().fixedDeltaTime;
+    float metres = glm::length(transform().position() - stepStart_);
+    if (dt > 0 && metres < 200 * dt) speed = metres / dt * kMsToKmh;  // else a teleport
+    stepped_ = false;
+  }
   PlaceWheels();
 }
 

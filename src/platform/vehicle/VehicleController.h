@@ -19,7 +19,6 @@
 #include "platform/vehicle/VehicleSceneManager.h"
 
 class btRaycastVehicle;
-class btRigidBody;
 
 namespace kc {
 
@@ -106,8 +105,6 @@ class VehicleController : public Component {
 
   // Signed speed along the car's forward axis, km/h.
   float forwardSpeed() const;
-  // Speed over the ground (the car's plane), km/h: what `speed` shows.
-  float GroundSpeed() const;
   int wheelCount() const;
   bool WheelOnGround(int i) const;
   float WheelSlip(int i) const;  // 0 gripping .. 1 sliding
@@ -139,7 +136,7 @@ class VehicleController : public Component {
 
   Rigidbody* body_ = nullptr;
   PhysicsWorld* physics_ = nullptr;
-  btRigidBody* chassis_ = nullptr;
+  uint64_t builtSerial_ = 0;  // of the body the vehicle was built on
   std::unique_ptr<VehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::vector<Quat> wheelRestRotation_;
@@ -155,6 +152,8 @@ class VehicleController : public Component {
   bool flamesShown_ = false;
   bool flamesInitialised_ = false;
   bool warnedNoWheels_ = false;
+  Vec3 stepStart_{0};
+  bool stepped_ = false;
 };
 
 }  // namespace kc

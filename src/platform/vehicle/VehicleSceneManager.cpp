@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/input/Input.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInfoLabel.h"
@@ -38,7 +39,11 @@ void VehicleSceneManager::ShowInfo(const std::string& text, float seconds) {
 }
 
 VehicleDriverInput VehicleSceneManager::ReadDriverInput() const {
-  return provider_ ? provider_() : VehicleDriverInput{};
+  if (provider_) return provider_();
+  // The keyboard: W/Up and S/Down, A/D and Left/Right (smoothed axes), Space.
+  if (Input* in = world_.FindSystem<Input>())
+    return {in->GetAxis("Vertical"), in->GetAxis("Horizontal"), in->GetKey(KeyCode::Space)};
+  return {};
 }
 
 void VehicleSceneManager::AddCamera(ChaseCamera* cam) {

@@ -42,7 +42,8 @@ class VehicleSceneManager : public WorldSystem {
   void ShowInfo(const std::string& text);
   void ShowInfo(const std::string& text, float seconds);
 
-  // The keyboard, touch buttons or a test: read by the controlled vehicle every step.
+  // Read by the controlled vehicle every step; without one, the keyboard of the World's
+  // input system.
   void SetInputProvider(std::function<VehicleDriverInput()> provider) { provider_ = std::move(provider); }
   VehicleDriverInput ReadDriverInput() const;
 

@@ -130,6 +130,28 @@ TEST(Hinge, ConnectsTwoBodiesAndIsMadeAtRunTime) {
   EXPECT_LT(door->transform().position().y, 0.45f);
 }
 
+TEST(Hinge, APartStrippedOfHingeAndBodyRidesWithTheCar) {
+  World w;
+  Ground(w);
+  Entity* car = Box(w, "Car", {0, 0.5f, 0}, {2, 1, 4}, 100);
+  // As a template has it: the part with its own body and a hinge to the car.
+  Entity* hood = Box(w, "Hood", {0, 1.05f, 1.5f}, {1.8f, 0.1f, 1}, 0, car);
+  auto* rb = hood->AddComponent<Rigidbody>();
+  auto* h = hood->AddComponent<HingeJoint>();
+  h->connectedBody = car->GetComponent<Rigidbody>();
+  Steps(w, 2);
+  ASSERT_EQ(hood->GetComponent<Collider>()->attachedRigidbody(), rb);
+  // The part makes itself rigid: both go in the same frame.
+  w.Destroy(h);
+  w.Destroy(rb);
+  Steps(w, 2);
+  EXPECT_EQ(hood->GetComponent<Rigidbody>(), nullptr);  // none was added back
+  EXPECT_EQ(hood->GetComponent<Collider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
+  car->GetComponent<Rigidbody>()->velocity = Vec3(0, 0, 3);
+  Steps(w, 30);
+  EXPECT_NEAR(hood->transform().position().z - car->transform().position().z, 1.5f, 1e-3f);
+}
+
 TEST(Hinge, ChangingTheConnectedBodyMovesTheLoad) {
   World w;
   // A kinematic hook carrying a load on a hinge; released onto nothing, the load falls.

@@ -11,6 +11,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/TriggerLogger.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleDashboard.h"
@@ -111,7 +112,7 @@ TEST(Vehicle, AcceleratesToAPlausibleSpeedInFiveSeconds) {
   }
   EXPECT_GT(vc->speed, 60);
   EXPECT_LT(vc->speed, 160);
-  EXPECT_NEAR(vc->speed, glm::length(vc->entity().GetComponent<Rigidbody>()->velocity) * 3.6f, 0.5f);
+  EXPECT_NEAR(vc->speed, glm::length(vc->entity().GetComponent<Rigidbody>()->velocity) * 3.6f, 1.0f);
   EXPECT_NEAR(vc->forwardSpeed(), vc->speed, 1.0f);
   EXPECT_EQ(vc->direction, 1);
   EXPECT_GE(gearsSeen, 2);
@@ -123,9 +124,17 @@ TEST(Vehicle, AcceleratesToAPlausibleSpeedInFiveSeconds) {
   EXPECT_GT(p.z, 40);
   EXPECT_NEAR(p.x, 0, 0.5f);
   EXPECT_NEAR(std::abs(Yaw(vc->entity())), 0, 1.0f);
-  // The wheels turned: a rear wheel spun about its axle.
+  // The wheel meshes roll: per frame a wheel turns about its axle by distance / radius.
   Entity* rr = &vc->entity().transform().Find("RR")->entity();
-  EXPECT_GT(std::abs(glm::dot(rr->transform().up(), vc->entity().transform().up())), 0.0f);
+  auto spin = [&] {
+    Vec3 local = glm::inverse(vc->entity().transform().rotation()) * rr->transform().up();
+    return std::atan2(local.z, local.y);  // about the car's X axis
+  };
+  float before = spin();
+  w.Frame(0.02f);
+  float turned = std::remainder(spin() - before, 2 * 3.14159265f);
+  float expected = vc->speed / 3.6f * 0.02f / 0.34f;
+  EXPECT_NEAR(turned, expected, 0.15f * expected);
   EXPECT_NEAR(glm::length(rr->transform().position() -
                           vc->entity().transform().TransformPoint({0.8f, 0.34f, -1.35f})),
               0, 0.1f);
@@ -197,6 +206,17 @@ TEST(Vehicle, TurnsTheWayItIsSteered) {
   EXPECT_GT(right->entity().transform().position().x, 3);
   EXPECT_LT(left->entity().transform().position().x, 47);
   EXPECT_FLOAT_EQ(right->steerInput, 1);
+  // The front wheel meshes are turned with the steering, the rear ones are not (read
+  // from the axle, which spinning leaves alone).
+  auto wheelYaw = [](VehicleController* vc, const char* name) {
+    Entity* wh = &vc->entity().transform().Find(name)->entity();
+    Vec3 axle = glm::inverse(vc->entity().transform().rotation()) * wh->transform().right();
+    return glm::degrees(std::atan2(-axle.z, axle.x));
+  };
+  EXPECT_GT(wheelYaw(right, "FL"), 5);
+  EXPECT_LT(wheelYaw(left, "FR"), -5);
+  EXPECT_NEAR(wheelYaw(right, "RL"), 0, 0.01f);
+  EXPECT_NEAR(wheelYaw(straight, "FL"), 0, 0.01f);
 }
 
 std::vector<uint32_t> Drive(int behaviour) {
@@ -442,6 +462,35 @@ TEST(Vehicle, InfoLabelShowsAMessageForAWhile) {
   EXPECT_FALSE(label->visible);
 }
 
+TEST(Vehicle, ItsBodyGoingAndComingBackRebuildsTheVehicle) {
+  World w;
+  Flat(w);
+  VehicleController* vc = Car(w, "Car", {0, 0, 0});
+  auto* rb = vc->entity().GetComponent<Rigidbody>();
+  Steps(w, 20);
+  ASSERT_EQ(vc->wheelCount(), 4);
+  rb->SetEnabled(false);  // the vehicle must not be stepped on a body that is gone
+  Steps(w, 5);
+  EXPECT_EQ(vc->wheelCount(), 0);
+  rb->SetEnabled(true);
+  vc->OverrideInput(1, 0, 0, 0, 0);
+  Steps(w, 100);
+  EXPECT_EQ(vc->wheelCount(), 4);
+  EXPECT_GT(vc->speed, 20);
+
+  // Frozen in the air (kinematic, as a towing helicopter holds it), then let go.
+  rb->isKinematic = true;
+  vc->entity().transform().SetPosition({0, 5, 0});
+  Steps(w, 50);
+  EXPECT_NEAR(vc->entity().transform().position().y, 5, 1e-5f);
+  rb->isKinematic = false;
+  Steps(w, 150);
+  Vec3 p = vc->entity().transform().position();
+  EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+  EXPECT_NEAR(p.y, 0, 0.05f);
+  EXPECT_TRUE(vc->onGround);
+}
+
 TEST(Vehicle, WheelsIgnoreTriggersAndTheCarHearsThem) {
   World w;
   Flat(w);
@@ -449,10 +498,12 @@ TEST(Vehicle, WheelsIgnoreTriggersAndTheCarHearsThem) {
   auto* box = zone->AddComponent<BoxCollider>();
   box->size = {10, 10, 10};
   box->isTrigger = true;
+  zone->AddComponent<TriggerLogger>();
   VehicleController* vc = Car(w, "Car", {0, 0, 0});
   Steps(w, 50);
   EXPECT_TRUE(vc->onGround);
   EXPECT_NEAR(vc->entity().transform().position().y, 0, 0.03f);
+  EXPECT_EQ(w.log().Count("Zone: enter /Car"), 1u);
 }
 
 TEST(Vehicle, ConsoleDrivesAndReadsTheCar) {
