@@ -87,6 +87,7 @@ void BM_LitCubes(benchmark::State& state) {
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["draws"] = stats.drawCalls;
   state.counters["culled"] = stats.culled;
+  state.counters["instanced"] = stats.instanced;
 }
 BENCHMARK(BM_LitCubes)->Args({500, 1})->Args({2000, 1})->Args({2000, 0})->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -12,6 +12,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Window.h"
 
@@ -109,15 +110,20 @@ int RunGame(const GameOptions& opt) {
   World world(wo);
   Prefs(world);  // open the save data before the first scene reads it
   world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
-  if (!opt.headless) {
-    WindowOptions w;
-    w.width = opt.width;
-    w.height = opt.height;
-    w.fullscreen = opt.fullscreen;
-    // A script or the console drives frames itself: no waiting for the display.
-    w.vsync = opt.script.empty() && !opt.console;
-    if (!Window::Open(world, w)) world.log().Warning("no window could be opened: running headless");
+  // The window; headless runs keep a hidden off-screen one that draws only the frames a
+  // screenshot asks for, so `screenshot` works in scripts too.
+  WindowOptions wopt;
+  wopt.width = opt.width;
+  wopt.height = opt.height;
+  wopt.fullscreen = opt.fullscreen;
+  if (opt.headless) {
+    wopt.offscreen = true;
+    wopt.drawOnlyForScreenshots = true;
   }
+  bool windowed = Window::Open(world, wopt) && !opt.headless;
+  if (!opt.headless && !windowed) world.log().Warning("no window could be opened: running headless");
+  if (windowed) world.System<Window>().SetTargetFrameRate(60);
+  world.System<Input>();  // the close button and keys work even in scenes without a canvas
 
   std::string first = opt.scene;
   if (first.empty() && !world.scenes().buildList().empty()) first = world.scenes().buildList().front();
@@ -148,8 +154,9 @@ int RunGame(const GameOptions& opt) {
       float dt = std::chrono::duration<float>(now - last).count();
       last = now;
       world.Frame(n == 0 ? 0.0f : dt);
+      // The window paces its own frames (vertical sync and the target frame rate).
       auto spent = Clock::now() - now;
-      if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+      if (!windowed && spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
     }
   }
   world.Shutdown();

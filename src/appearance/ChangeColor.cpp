@@ -1,5 +1,6 @@
 #include "appearance/ChangeColor.h"
 
+#include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/World.h"
@@ -113,18 +114,6 @@ KC_COMPONENT(ChangeColor);
 
 namespace {
 
-// The catalogue's browsed car, read through its schema: the paint shop only needs that
-// one number from it.
-bool ReadCarSelected(Component& catalogue, int& out) {
-  const TypeInfo* t = catalogue.type();
-  const FieldInfo* f = t ? t->FindField("CarSelected") : nullptr;
-  if (!f || !t->fromComponent) return false;
-  Json v = f->write(t->fromComponent(&catalogue));
-  if (!v.is_number_integer()) return false;
-  out = v.get<int>();
-  return true;
-}
-
 template <class T>
 const T* Item(const std::vector<T>& list, int i) {
   if (i < 0 || static_cast<size_t>(i) >= list.size()) return nullptr;
@@ -136,10 +125,15 @@ const T* Item(const std::vector<T>& list, int i) {
 // ---- lifecycle -------------------------------------------------------------------------
 
 void ChangeColor::Start() {
-  if (!CarSelectorScript) {
-    if (Component* c = entity().GetComponent("CarSelector")) CarSelectorScript = c;
+  if (!CarSelectorScript) CarSelectorScript = GetComponent<CarSelector>();
+  if (CarSelector* catalogue = CarSelectorScript.get()) {
+    CarSelected = catalogue->CarSelected;
+    // Started before the catalogue: it is about to show the stored selection.
+    if (!catalogue->started()) {
+      const int stored = Prefs(world()).GetInt(keys::CarSelected(), 0);
+      CarSelected = stored >= 0 && static_cast<size_t>(stored) < catalogue->car.size() ? stored : 0;
+    }
   }
-  if (Component* catalogue = CarSelectorScript.get()) ReadCarSelected(*catalogue, CarSelected);
 
   Apply();
   Load();
@@ -433,7 +427,8 @@ void ChangeColor::NextSection() {
 }
 
 void ChangeColor::PaintStart() {
-  AuSource = GetComponent<AudioSource>();
+  // The own source when there is one; a source set in the scene is not dropped.
+  if (AudioSource* own = GetComponent<AudioSource>()) AuSource = own;
   PlaySound(SprayLoadSound);
 }
 

@@ -25,6 +25,7 @@ namespace kc {
 // ChangeColorPlateText.cpp, the interface text in ChangeColor.cpp.
 class Text;
 class TextMesh;
+class CarSelector;
 
 class ChangeColor : public Component {
  public:
@@ -89,7 +90,7 @@ class ChangeColor : public Component {
   Ref<Slider> GlassRslider, GlassGslider, GlassBslider, GlassAslider;
   Ref<Slider> WheelRslider, WheelGslider, WheelBslider;
   Ref<InputField> PlateTextText;
-  Ref<Component> CarSelectorScript;  // the catalogue beside this component, found at start
+  Ref<CarSelector> CarSelectorScript;  // the catalogue beside this component, found at start
   int CarSelected = 0;
 
   static void Describe(Schema<ChangeColor>& s);

@@ -38,13 +38,16 @@ Routine LoadNeon::NeonPulseAnimation() {
     neonMat_->SetColor("_Color", Color(nintensity_ * pulseColor_.r, nintensity_ * pulseColor_.g,
                                        nintensity_ * pulseColor_.b, 1));
   };
-  while (live()) {
+  for (;;) {
+    if (!live()) co_return;
     nintensity_ = 0;
     while (nintensity_ < 1 && live()) {
       nintensity_ += time().deltaTime * pulseSpeed_;
       paint();
       co_await NextFrame();
     }
+    // A superseded routine leaves the intensity to the new one.
+    if (!live()) co_return;
     nintensity_ = 1;
     while (nintensity_ > 0 && live()) {
       nintensity_ -= time().deltaTime * pulseSpeed_;

@@ -18,8 +18,10 @@ void SelectAnim(const std::vector<EntityRef>& list, int state) {
     Entity* e = r.get();
     anim* d = e ? e->GetComponent<anim>() : nullptr;
     if (!d) continue;
-    if (state == 1) d->Anim1();
-    else d->Anim2();
+    if (state == 1)
+      d->Anim1();
+    else
+      d->Anim2();
   }
 }
 
@@ -28,8 +30,10 @@ void SelectAnima4(const std::vector<EntityRef>& list, int state) {
     Entity* e = r.get();
     anima4* d = e ? e->GetComponent<anima4>() : nullptr;
     if (!d) continue;
-    if (state == 1) d->Anim1();
-    else d->Anim2();
+    if (state == 1)
+      d->Anim1();
+    else
+      d->Anim2();
   }
 }
 

@@ -7,7 +7,7 @@ namespace kc {
 
 class CameraController : public Component {
  public:
-  EntityRef Target;  // found again every frame
+  EntityRef Target;           // found again every frame
   float FollowIntensity = 3;  // per second
 
   static void Describe(Schema<CameraController>& s);

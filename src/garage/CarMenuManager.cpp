@@ -91,13 +91,27 @@ void CarMenuManager::SelectCarState(int k) {
     anima5* d = ComponentOn<anima5>(r);
     if (!d) continue;
     switch (k) {
-      case 1: d->Anim1(); break;
-      case 2: d->Anim2(); break;
-      case 3: d->Anim3(); break;
-      case 4: d->Anim4(); break;
-      case 5: d->Anim5(); break;
-      case 6: d->Anim6(); break;
-      default: d->Anim7(); break;
+      case 1:
+        d->Anim1();
+        break;
+      case 2:
+        d->Anim2();
+        break;
+      case 3:
+        d->Anim3();
+        break;
+      case 4:
+        d->Anim4();
+        break;
+      case 5:
+        d->Anim5();
+        break;
+      case 6:
+        d->Anim6();
+        break;
+      default:
+        d->Anim7();
+        break;
     }
   }
 }

@@ -99,8 +99,8 @@ Cars* CarSelector::Entry(int index) {
 int CarSelector::StoredSelection() {
   const int stored = Prefs(world()).GetInt(keys::CarSelected(), 0);
   if (Entry(stored)) return stored;
-  world().log().Warning("CarSelector: the stored car " + std::to_string(stored) + " is not in the catalogue of " +
-                        std::to_string(car.size()) + " cars; showing car 0");
+  world().log().Warning("CarSelector: the stored car " + std::to_string(stored) +
+                        " is not in the catalogue of " + std::to_string(car.size()) + " cars; showing car 0");
   return 0;
 }
 
@@ -174,7 +174,8 @@ void CarSelector::Previous() {
 
 void CarSelector::SetCarFromList(int i) {
   if (!Entry(i)) {
-    world().log().Warning("CarSelector: the car list names car " + std::to_string(i) + ", which is not in the catalogue");
+    world().log().Warning("CarSelector: the car list names car " + std::to_string(i) +
+                          ", which is not in the catalogue");
     return;
   }
   CarSelected = i;
@@ -183,8 +184,9 @@ void CarSelector::SetCarFromList(int i) {
 }
 
 void CarSelector::SwitchCarList(int index) {
-  const EntityRef* lists[kListCount] = {&ALLMenu,   &SedanMenu,     &CoupeMenu, &CabrioMenu,  &CombiMenu, &SportMenu,
-                                        &HatchbackMenu, &SuvMenu, &ClassicMenu, &JapanMenu, &USAMenu};
+  const EntityRef* lists[kListCount] = {&ALLMenu,     &SedanMenu, &CoupeMenu,     &CabrioMenu,
+                                        &CombiMenu,   &SportMenu, &HatchbackMenu, &SuvMenu,
+                                        &ClassicMenu, &JapanMenu, &USAMenu};
   if (index < 0 || index >= kListCount) return;
   for (int i = 0; i < kListCount; ++i) SetShown(*lists[i], i == index);
 }
@@ -236,8 +238,10 @@ void CarSelector::NotMoneyBack() { PlaySound(ButtonSound); }
 void CarSelector::genBut() { PlaySound(ButtonSound); }
 
 void CarSelector::HandOff() {
-  if (LatencyTime == 0) HandOffNow();
-  else StartRoutine(HandOffSlowly());
+  if (LatencyTime == 0)
+    HandOffNow();
+  else
+    StartRoutine(HandOffSlowly());
 }
 
 void CarSelector::HandOffNow() {

@@ -65,8 +65,8 @@ class CarSelector : public Component {
   Ref<PerformanceUpgradeScreen> PerformanceScript;
   Ref<WheelAlignmentScreen> DetailsScript;
   Ref<DecalPainterScreen> DecalsSystemScript;
-  bool AutoBuyCar = true;   // a car just bought is selected at once
-  float LatencyTime = 0;    // seconds between the hand-offs to the screens; 0: all at once
+  bool AutoBuyCar = true;  // a car just bought is selected at once
+  float LatencyTime = 0;   // seconds between the hand-offs to the screens; 0: all at once
   EntityRef ALLMenu, SedanMenu, CoupeMenu, CabrioMenu, CombiMenu, SportMenu, HatchbackMenu, SuvMenu,
       ClassicMenu, JapanMenu, USAMenu;
 

@@ -14,7 +14,7 @@ class TextMesh;
 
 class FrontPlateScript : public Component {
  public:
-  Ref<TextMesh> CorePlate;               // the main plate
+  Ref<TextMesh> CorePlate;                // the main plate
   std::vector<Ref<TextMesh>> FrontPlate;  // copies of it; unset entries are skipped
   bool CheckIT = false;                   // keep copying every 2 seconds
 

@@ -29,7 +29,9 @@ KC_COMPONENT(RandomTuning);
 
 void RandomTuning::Start() {
   Random& random = world().random();
-  auto draw = [&](const std::vector<EntityRef>& list) { return random.Range(0, static_cast<int>(list.size())); };
+  auto draw = [&](const std::vector<EntityRef>& list) {
+    return random.Range(0, static_cast<int>(list.size()));
+  };
   FrontBumperSelected = draw(FrontBumpers);
   RearBumperSelected = draw(RearBumpers);
   SideSkirtSelected = draw(SideSkirts);

@@ -121,6 +121,7 @@ struct TuningCars {
 
 template <class F>
 bool TuningCars::VisitCategory(int category, F&& f) {
+  // clang-format off
   switch (category) {
     case 0: f(FrontBumpers); return true;
     case 1: f(RearBumpers); return true;
@@ -137,6 +138,7 @@ bool TuningCars::VisitCategory(int category, F&& f) {
     case 12: f(LicensePlate); return true;
     default: return false;
   }
+  // clang-format on
 }
 
 }  // namespace kc

@@ -8,7 +8,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 
@@ -75,7 +75,7 @@ void SetShown(const EntityRef& object, bool shown) {
   if (Entity* e = object.get()) e->SetActive(shown);
 }
 
-void SetPicture(const Ref<Image>& widget, const std::shared_ptr<UiTexture>& picture) {
+void SetPicture(const Ref<Image>& widget, const std::shared_ptr<Texture>& picture) {
   if (Image* i = widget.get()) i->sprite = picture;
 }
 
@@ -93,22 +93,17 @@ Component* WithOperation(const EntityRef& object, const char* op) {
 }  // namespace
 
 int* TuningController::SelectionOf(int category) {
-  switch (category) {
-    case 0: return &FrontBumperSelected;
-    case 1: return &RearBumperSelected;
-    case 2: return &SideSkirtSelected;
-    case 3: return &HoodSelected;
-    case 4: return &RoofSelected;
-    case 5: return &SpoilerSelected;
-    case 6: return &WheelSelected;
-    case 7: return &SteeringWheelSelected;
-    case 8: return &TrunkThingSelected;
-    case 9: return &BrakeCaliperSelected;
-    case 10: return &DashboardAccSelected;
-    case 11: return &ExhaustFlameSelected;
-    case 12: return &LicensePlateSelected;
-    default: return nullptr;
-  }
+  static constexpr int TuningController::*kFields[keys::kPartCategoryCount] = {
+      &TuningController::FrontBumperSelected,  &TuningController::RearBumperSelected,
+      &TuningController::SideSkirtSelected,    &TuningController::HoodSelected,
+      &TuningController::RoofSelected,         &TuningController::SpoilerSelected,
+      &TuningController::WheelSelected,        &TuningController::SteeringWheelSelected,
+      &TuningController::TrunkThingSelected,   &TuningController::BrakeCaliperSelected,
+      &TuningController::DashboardAccSelected, &TuningController::ExhaustFlameSelected,
+      &TuningController::LicensePlateSelected,
+  };
+  if (category < 0 || category >= keys::kPartCategoryCount) return nullptr;
+  return &(this->*kFields[category]);
 }
 
 TuningCars* TuningController::CurrentCar() {
@@ -123,17 +118,22 @@ int TuningController::CategoryCount() const {
 
 int TuningController::VariantCount(int category) {
   int n = 0;
-  if (TuningCars* car = CurrentCar()) car->VisitCategory(category, [&](auto& list) { n = static_cast<int>(list.size()); });
+  if (TuningCars* car = CurrentCar())
+    car->VisitCategory(category, [&](auto& list) { n = static_cast<int>(list.size()); });
   return n;
 }
 
 void TuningController::Start() {
   if (CarSelector* catalogue = GetComponent<CarSelector>()) CarSelectorScript = catalogue;
   if (CarSelector* catalogue = CarSelectorScript.get()) {
-    // A catalogue that has not started yet still shows its scene value; it will show the
-    // stored selection, so take that.
-    TuningCarSelected = catalogue->started() ? catalogue->CarSelected
-                                             : Prefs(world()).GetInt(keys::CarSelected(), 0);
+    // A catalogue that has not started yet still holds its scene value; it will show the
+    // stored selection (car 0 when that names no car of it), so take that.
+    int car = catalogue->CarSelected;
+    if (!catalogue->started()) {
+      car = Prefs(world()).GetInt(keys::CarSelected(), 0);
+      if (car < 0 || car >= static_cast<int>(catalogue->car.size())) car = 0;
+    }
+    TuningCarSelected = car;
   }
   AuSource = GetComponent<AudioSource>();
   Load();
@@ -143,8 +143,9 @@ void TuningController::Start() {
 void TuningController::Load() {
   TuningCars* car = CurrentCar();
   if (!car) {
-    world().log().Warning("TuningController: there are no part lists for car " + std::to_string(TuningCarSelected) +
-                          " (" + std::to_string(TuningCar.size()) + " cars are listed)");
+    world().log().Warning("TuningController: there are no part lists for car " +
+                          std::to_string(TuningCarSelected) + " (" + std::to_string(TuningCar.size()) +
+                          " cars are listed)");
     ShowParts();
     return;
   }
@@ -155,7 +156,8 @@ void TuningController::Load() {
     car->VisitCategory(category, [&](auto& list) {
       count = static_cast<int>(list.size());
       for (int i = 0; i < count; ++i)
-        list[static_cast<size_t>(i)].unlocked = prefs.GetInt(keys::BoughtPartKey(car->CarName, cat, i), 0) == 1;
+        list[static_cast<size_t>(i)].unlocked =
+            prefs.GetInt(keys::BoughtPartKey(car->CarName, cat, i), 0) == 1;
     });
     int& selected = *SelectionOf(category);
     selected = prefs.GetInt(keys::SelectedPartKey(TuningCarSelected, cat), 0);
@@ -242,7 +244,8 @@ void TuningController::SetCarSelected(int car) {
 
 void TuningController::NextTuningCategory() {
   PlaySound(ButtonSound);
-  CategorySelected = CategorySelected + 1 >= CategoryCount() || CategorySelected < 0 ? 0 : CategorySelected + 1;
+  CategorySelected =
+      CategorySelected + 1 >= CategoryCount() || CategorySelected < 0 ? 0 : CategorySelected + 1;
   Refresh();
   ArriveAtCategory(true);
 }
@@ -361,8 +364,8 @@ void TuningController::SelectTuningPart() {
   }
   const int* selected = SelectionOf(CategorySelected);
   if (CurrentCar() && selected)
-    Prefs(world()).SetInt(keys::SelectedPartKey(TuningCarSelected, static_cast<PartCategory>(CategorySelected)),
-                          *selected);
+    Prefs(world()).SetInt(
+        keys::SelectedPartKey(TuningCarSelected, static_cast<PartCategory>(CategorySelected)), *selected);
   Refresh();
 }
 

@@ -16,7 +16,7 @@ namespace kc {
 
 class Text;
 class Image;
-class UiTexture;
+class Texture;
 class AudioSource;
 class AudioClip;
 class CarSelector;
@@ -28,7 +28,7 @@ class TuningController : public Component {
   int TuningCarSelected = 0;
   int CategorySelected = 0;
   // One picture per category in category order; its length is how many categories are browsed.
-  std::vector<std::shared_ptr<UiTexture>> CategoryImage;
+  std::vector<std::shared_ptr<Texture>> CategoryImage;
   Ref<Image> CategoryImageUI;
   Ref<Image> NextCategoryImageUI;
   Ref<Image> PreviuosCategoryImageUI;
@@ -57,9 +57,9 @@ class TuningController : public Component {
   std::shared_ptr<AudioClip> BuySound;
   std::shared_ptr<AudioClip> NotMoneySound;
   std::vector<std::shared_ptr<AudioClip>> FitSound;  // played in turn on each fit
-  bool AutoInstallParts = true;  // a variant just bought is fitted at once
-  EntityRef CameraScript;        // carries the camera views (AcitveorDeacCall)
-  EntityRef CarManager;          // carries the garage car's lights and flames (CarMenuManager)
+  bool AutoInstallParts = true;                      // a variant just bought is fitted at once
+  EntityRef CameraScript;                            // carries the camera views (AcitveorDeacCall)
+  EntityRef CarManager;  // carries the garage car's lights and flames (CarMenuManager)
 
   static void Describe(Schema<TuningController>& s);
   void Start() override;

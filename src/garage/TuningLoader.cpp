@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace kc {
 
@@ -75,8 +76,8 @@ void TuningLoader::Start() {
   LicensePlateSelected = read(PartCategory::LicensePlate);
   if (LoadPlate) PlateTextLoaded = prefs.GetString(keys::CarKey(keys::kPlateText, CarNumber), "KRVT");
   UpdateTuning(FrontBumperSelected, RearBumperSelected, SideSkirtSelected, HoodSelected, RoofSelected,
-               SpoilerSelected, WheelSelected, SteeringWheelSelected, TrunkThingSelected, BrakeCaliperSelected,
-               DashboardAccSelected, ExhaustFlameSelected, LicensePlateSelected);
+               SpoilerSelected, WheelSelected, SteeringWheelSelected, TrunkThingSelected,
+               BrakeCaliperSelected, DashboardAccSelected, ExhaustFlameSelected, LicensePlateSelected);
 }
 
 void TuningLoader::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe, int StWhe,
@@ -107,19 +108,22 @@ void TuningLoader::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro
     if (TextMesh* plate = PlateText.get()) plate->SetText(PlateTextLoaded);
   ShowSingle("SteeringWheel", SteeringWheels, StWhe);
   ShowSingle("TrunkThing", TrunkParts, TrPrts);
-  const std::vector<EntityRef>* calipers[4] = {&BrakeCaliperFR, &BrakeCaliperFL, &BrakeCaliperRR, &BrakeCaliperRL};
+  const std::vector<EntityRef>* calipers[4] = {&BrakeCaliperFR, &BrakeCaliperFL, &BrakeCaliperRR,
+                                               &BrakeCaliperRL};
   ShowCorners("BrakeCaliper", calipers, BrCalip);
   ShowSingle("DashboardAcc", DashboardAccessories, DshBrd);
-  if (ExhaustFlameSelected != 0) FlameOn();
-  else FlameOff();
+  if (ExhaustFlameSelected != 0)
+    FlameOn();
+  else
+    FlameOff();
   ShowSingle("LicensePlate", LicensePlate, Plts);
 }
 
 int TuningLoader::Checked(const char* category, int selected, size_t count) {
   if (selected >= 0 && selected < static_cast<int>(count)) return selected;
-  world().log().Warning("TuningLoader on " + entity().name() + ": car " + std::to_string(CarNumber) + " has no " +
-                        category + " variant " + std::to_string(selected) + " (" + std::to_string(count) +
-                        " variants); showing the standard part");
+  world().log().Warning("TuningLoader on " + entity().name() + ": car " + std::to_string(CarNumber) +
+                        " has no " + category + " variant " + std::to_string(selected) + " (" +
+                        std::to_string(count) + " variants); showing the standard part");
   return 0;
 }
 
@@ -143,7 +147,7 @@ void TuningLoader::FlameOn() { SetFlames(true); }
 void TuningLoader::FlameOff() { SetFlames(false); }
 
 void TuningLoader::SetFlames(bool on) {
-  (void)on;  // wired to the vehicle controller's exhaust-flame switch when it lands
+  if (VehicleController* car = GetComponent<VehicleController>()) car->SetExhaustFlame(on);
 }
 
 }  // namespace kc

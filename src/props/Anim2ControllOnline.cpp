@@ -18,8 +18,10 @@ void Anim2ControllOnline::Start() {
 
 bool& Anim2ControllOnline::Flag(int k) {
   switch (k) {
-    case 2: return anim2;
-    default: return anim1;
+    case 2:
+      return anim2;
+    default:
+      return anim1;
   }
 }
 

@@ -30,8 +30,10 @@ void ButtonObjActivator::SelectPopUps(int state) {
     Entity* e = r.get();
     anim* driver = e ? e->GetComponent<anim>() : nullptr;
     if (!driver) continue;
-    if (state == 1) driver->Anim1();
-    else driver->Anim2();
+    if (state == 1)
+      driver->Anim1();
+    else
+      driver->Anim2();
   }
 }
 

@@ -18,8 +18,10 @@ void anim::Start() {
 
 bool& anim::Flag(int k) {
   switch (k) {
-    case 2: return anim2;
-    default: return anim1;
+    case 2:
+      return anim2;
+    default:
+      return anim1;
   }
 }
 

@@ -21,9 +21,12 @@ void anima3::Start() {
 
 bool& anima3::Flag(int k) {
   switch (k) {
-    case 2: return anim2;
-    case 3: return anim3;
-    default: return anim1;
+    case 2:
+      return anim2;
+    case 3:
+      return anim3;
+    default:
+      return anim1;
   }
 }
 

@@ -22,10 +22,14 @@ void anima4::Start() {
 
 bool& anima4::Flag(int k) {
   switch (k) {
-    case 2: return anim2;
-    case 3: return anim3;
-    case 4: return anim4;
-    default: return anim1;
+    case 2:
+      return anim2;
+    case 3:
+      return anim3;
+    case 4:
+      return anim4;
+    default:
+      return anim1;
   }
 }
 

@@ -28,13 +28,20 @@ void anima5::Start() {
 
 bool& anima5::Flag(int k) {
   switch (k) {
-    case 2: return anim2;
-    case 3: return anim3;
-    case 4: return anim4;
-    case 5: return anim5;
-    case 6: return anim6;
-    case 7: return anim7;
-    default: return anim1;
+    case 2:
+      return anim2;
+    case 3:
+      return anim3;
+    case 4:
+      return anim4;
+    case 5:
+      return anim5;
+    case 6:
+      return anim6;
+    case 7:
+      return anim7;
+    default:
+      return anim1;
   }
 }
 

@@ -6,20 +6,13 @@
 #include <fstream>
 
 #include "PaintFixture.h"
+#include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
 #include "platform/kit/LiveryFiles.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
 
 namespace kc::test {
-
-// Stands in for the catalogue: the paint shop only reads its browsed car.
-class FakeCatalogue : public Component {
- public:
-  int CarSelected = 0;
-  static void Describe(Schema<FakeCatalogue>& s) { s.Field("CarSelected", &FakeCatalogue::CarSelected); }
-};
-KC_COMPONENT(FakeCatalogue);
 
 namespace {
 
@@ -30,7 +23,7 @@ struct PaintShop {
   World w;
   Entity* main;
   ChangeColor* cc;
-  FakeCatalogue* catalogue;
+  CarSelector* catalogue;
   AudioSource* audio;
   ParticleSystem* particles;
   Entity* paintPanel;
@@ -62,7 +55,13 @@ struct PaintShop {
     completeAlpha = Pic(Color::Clear(), "alpha.png");
 
     main = w.CreateEntity("Garage");
-    catalogue = main->AddComponent<FakeCatalogue>();
+    catalogue = main->AddComponent<CarSelector>();
+    for (int i = 0; i < kCars; ++i) {
+      Cars entry;
+      entry.name = "Car " + std::to_string(i);
+      entry.carObj = w.CreateEntity("Model" + std::to_string(i));
+      catalogue->car.push_back(entry);
+    }
     audio = main->AddComponent<AudioSource>();
     audio->playOnAwake = false;
     particles = main->AddComponent<ParticleSystem>();
@@ -121,9 +120,10 @@ struct PaintShop {
     cc->WheelBslider = slider("WheelB", 0, 1);
   }
 
-  // Starts the paint shop on the catalogue's car.
+  // Starts the garage with `car` as the stored selection: the catalogue shows it and the
+  // paint shop takes it from the catalogue.
   void Start(int car = 0) {
-    catalogue->CarSelected = car;
+    Prefs(w).SetInt(keys::CarSelected(), car);
     w.Frame(0.02f);
   }
   PreferenceStore& store() { return Prefs(w); }
@@ -253,6 +253,40 @@ TEST(ChangeColor, StartTakesTheCatalogueCarAndLoadsItsStoredPaint) {
   EXPECT_EQ(p.plateField->text(), "ZZ 99");
   EXPECT_EQ(p.glass[2]->GetTexture("_DecalsLayer"), p.decals[1]);
   EXPECT_EQ(p.body[0]->color(), Color::White());
+}
+
+TEST(ChangeColor, StartingBeforeTheCatalogueStillTakesTheStoredSelection) {
+  World w;
+  Entity* main = w.CreateEntity("Garage");
+  auto body = std::vector{Mat("Kitcar/Car Paint", "b0"), Mat("Kitcar/Car Paint", "b1")};
+  auto* cc = main->AddComponent<ChangeColor>();  // first on the object
+  cc->Mat = body;
+  auto* catalogue = main->AddComponent<CarSelector>();
+  catalogue->car.resize(2);
+  Prefs(w).SetInt("CarSelected", 1);
+  Prefs(w).SetFloat("1BlueMat", 1);
+  w.Frame(0.02f);
+  EXPECT_EQ(catalogue->CarSelected, 1);
+  EXPECT_EQ(cc->CarSelected, 1);
+  EXPECT_EQ(body[1]->color(), Color(0, 0, 1, 1));
+}
+
+TEST(ChangeColor, TheCataloguesHandOffLoadsTheBrowsedCar) {
+  PaintShop p;
+  p.catalogue->ColorScript = p.cc;
+  p.store().SetFloat("1RedMat", 0.5f);
+  p.store().SetFloat("2wheel1G", 0.25f);
+  p.Start(0);
+  EXPECT_EQ(p.cc->CarSelectorScript.get(), p.catalogue);
+  p.catalogue->Next();
+  EXPECT_EQ(p.cc->CarSelected, 1);
+  EXPECT_EQ(p.body[1]->color(), Color(0.5f, 0, 0, 1));
+  p.catalogue->Next();
+  EXPECT_EQ(p.cc->CarSelected, 2);
+  EXPECT_FLOAT_EQ(p.cc->w1G, 0.25f);
+  EXPECT_EQ(p.wheel[2]->color(), Color(1, 0.25f, 1, 1));
+  p.catalogue->BackFunc();
+  EXPECT_EQ(p.cc->CarSelected, 0);
 }
 
 // ---- apply -----------------------------------------------------------------------------------
@@ -573,6 +607,7 @@ TEST(ChangeColor, CustomLiveryFileMissingOrBrokenKeepsThePictureAndLoadingGoesOn
       std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), 40);
     if (state == FileState::Good) std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     p.cc->Mat.push_back(p.body[0]);  // car 3 paints body 0
+    p.catalogue->car.push_back(Cars{});
     p.store().SetInt("3Livery", 101);
     p.store().SetFloat("3RedMat", 0.7f);
     p.store().SetFloat("3GlossMat", 0.4f);
@@ -605,6 +640,20 @@ TEST(ChangeColor, SetLiveryTakesASavedCustomLivery) {
 }
 
 // ---- sound, particles, cleaning --------------------------------------------------------------
+
+TEST(ChangeColor, SprayKeepsASceneSourceWhenTheObjectHasNone) {
+  World w;
+  auto* cc = w.CreateEntity("Garage")->AddComponent<ChangeColor>();
+  auto* speaker = w.CreateEntity("Speaker")->AddComponent<AudioSource>();
+  speaker->playOnAwake = false;
+  cc->AuSource = speaker;
+  cc->SprayLoadSound = AudioClip::Silent(0.3f);
+  w.Frame(0.02f);
+  cc->PaintStart();
+  EXPECT_EQ(cc->AuSource.get(), speaker);
+  EXPECT_EQ(speaker->clip, cc->SprayLoadSound);
+  EXPECT_TRUE(speaker->isPlaying());
+}
 
 TEST(ChangeColor, SprayStartsWithTheOwnSoundSource) {
   PaintShop p;

@@ -1,12 +1,12 @@
 // The car catalogue in a small garage built in code: browsing, buying, selecting, going
 // back, the list tabs and the hand-off of the browsed car to the other screens.
-#include "garage/CarSelector.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "appearance/ChangeColor.h"
+#include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
 #include "garage/TuningController.h"
 #include "platform/audio/AudioSource.h"
@@ -97,7 +97,8 @@ struct Garage {
     performance = Widget<PerformanceUpgradeScreen>("Performance");
     decals = Widget<DecalPainterScreen>("Decals");
     paint = Widget<CatalogueTestPaintShop>("PaintShop");
-    for (auto* s : std::initializer_list<int*>{&details->CarSelected, &performance->CarSelected, &decals->CarSelected})
+    for (auto* s :
+         std::initializer_list<int*>{&details->CarSelected, &performance->CarSelected, &decals->CarSelected})
       *s = -1;
     body->TuningCarSelected = -1;
 
@@ -119,8 +120,8 @@ struct Garage {
     sel->DecalsSystemScript = decals;
     sel->ColorScript = paint;
     sel->BodyScript = body;
-    EntityRef* lists[] = {&sel->ALLMenu,   &sel->SedanMenu,     &sel->CoupeMenu, &sel->CabrioMenu,
-                          &sel->CombiMenu, &sel->SportMenu,     &sel->HatchbackMenu, &sel->SuvMenu,
+    EntityRef* lists[] = {&sel->ALLMenu,     &sel->SedanMenu, &sel->CoupeMenu,     &sel->CabrioMenu,
+                          &sel->CombiMenu,   &sel->SportMenu, &sel->HatchbackMenu, &sel->SuvMenu,
                           &sel->ClassicMenu, &sel->JapanMenu, &sel->USAMenu};
     for (int i = 0; i < CarSelector::kListCount; ++i) {
       menus.push_back(w.CreateEntity("List" + std::to_string(i)));
@@ -239,6 +240,19 @@ TEST(CarSelector, BrowsingWrapsAroundBothWaysAndHandsEveryScreenTheCar) {
   EXPECT_FALSE(g.prefs().HasKey("CarSelected"));  // browsing never stores the selection
 }
 
+// A scene may name the paint shop by the garage's main object, whose first component is
+// another one: the hand-off still finds the paint shop there.
+TEST(CarSelector, ThePaintShopNamedByItsObjectStillLearnsTheCar) {
+  Garage g;
+  auto* paint = g.main->AddComponent<ChangeColor>();
+  g.sel->ColorScript = Ref<Component>(g.audio);
+  g.Begin();
+  g.sel->Next();
+  EXPECT_EQ(paint->CarSelected, 1);
+  g.sel->BackFunc();
+  EXPECT_EQ(paint->CarSelected, 0);
+}
+
 TEST(CarSelector, ACatalogueOfOneCarStaysOnItAndAnEmptyOneDoesNothing) {
   Garage one(1);
   one.Begin();
@@ -351,7 +365,7 @@ TEST(CarSelector, APurchaseSpendsTheStoredBalanceEvenIfAnotherScreenChangedIt) {
   ASSERT_EQ(g.money->text, "50000 $");
   g.prefs().SetInt("Money", 120000);  // the cheat console added money meanwhile
   g.sel->SetCarFromList(4);
-  g.prefs().SetInt("Money", 60000);   // and the tuning screen spent some
+  g.prefs().SetInt("Money", 60000);  // and the tuning screen spent some
   g.sel->BuyFunc();
   EXPECT_EQ(g.prefs().GetInt("Money"), 60000 - kPrices[4]);
   EXPECT_EQ(g.money->text, std::to_string(60000 - kPrices[4]) + " $");
@@ -383,7 +397,8 @@ TEST(CarSelector, EachListTabShowsExactlyItsPanelAndOtherIndicesChangeNothing) {
   g.Begin();
   for (int tab = 0; tab < CarSelector::kListCount; ++tab) {
     g.sel->SwitchCarList(tab);
-    for (int i = 0; i < CarSelector::kListCount; ++i) EXPECT_EQ(g.menus[i]->activeSelf(), i == tab) << tab << " " << i;
+    for (int i = 0; i < CarSelector::kListCount; ++i)
+      EXPECT_EQ(g.menus[i]->activeSelf(), i == tab) << tab << " " << i;
   }
   g.sel->SwitchCarList(7);
   for (int bad : {11, -1, 1000}) {

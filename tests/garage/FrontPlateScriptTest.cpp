@@ -1,8 +1,7 @@
 // Copying a car's main plate text to its other plates.
-#include "garage/FrontPlateScript.h"
-
 #include <gtest/gtest.h>
 
+#include "garage/FrontPlateScript.h"
 #include "platform/core/World.h"
 #include "platform/render/TextMesh.h"
 

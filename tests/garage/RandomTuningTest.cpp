@@ -1,20 +1,20 @@
 // Random looks for non-player cars built in code.
-#include "garage/RandomTuning.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "garage/RandomTuning.h"
 #include "platform/core/World.h"
 
 namespace kc {
 namespace {
 
 using ListField = std::vector<EntityRef> RandomTuning::*;
-const ListField kSingles[] = {&RandomTuning::FrontBumpers, &RandomTuning::RearBumpers, &RandomTuning::SideSkirts,
-                              &RandomTuning::Hoods,        &RandomTuning::Roofs,       &RandomTuning::spoilers};
+const ListField kSingles[] = {&RandomTuning::FrontBumpers, &RandomTuning::RearBumpers,
+                              &RandomTuning::SideSkirts,   &RandomTuning::Hoods,
+                              &RandomTuning::Roofs,        &RandomTuning::spoilers};
 const ListField kWheels[] = {&RandomTuning::WheelFR, &RandomTuning::WheelRR, &RandomTuning::WheelFL,
                              &RandomTuning::WheelRL};
 
@@ -48,8 +48,8 @@ TEST(RandomTuning, EachCarShowsItsDrawnVariantsAndEveryVariantTurnsUp) {
   w.Frame(0.02f);
   std::set<int> seen[7];
   for (RandomTuning* r : cars) {
-    const int drawn[] = {r->FrontBumperSelected, r->RearBumperSelected, r->SideSkirtSelected, r->HoodSelected,
-                         r->RoofSelected,        r->SpoilerSelected};
+    const int drawn[] = {r->FrontBumperSelected, r->RearBumperSelected, r->SideSkirtSelected,
+                         r->HoodSelected,        r->RoofSelected,       r->SpoilerSelected};
     for (int k = 0; k < 6; ++k) {
       EXPECT_EQ(Shown(r->*kSingles[k]), drawn[k]);
       seen[k].insert(drawn[k]);

@@ -1,7 +1,5 @@
 // The body-kit screen in a small garage built in code: two cars with part objects in every
 // category, the camera views and the car menu recording what they are asked to do.
-#include "garage/TuningController.h"
-
 #include <gtest/gtest.h>
 
 #include <map>
@@ -10,12 +8,13 @@
 
 #include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
+#include "garage/TuningController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 namespace {
@@ -81,7 +80,7 @@ struct BodyShop {
   Image* next = nullptr;
   Image* previous = nullptr;
   Journal views;
-  std::vector<std::shared_ptr<UiTexture>> pictures;
+  std::vector<std::shared_ptr<Texture>> pictures;
   std::shared_ptr<AudioClip> click = AudioClip::Silent(1.0f);
   std::shared_ptr<AudioClip> kaching = AudioClip::Silent(1.0f);
   std::shared_ptr<AudioClip> sorry = AudioClip::Silent(1.0f);
@@ -112,7 +111,7 @@ struct BodyShop {
     notMoney = w.CreateEntity("NotMoney");
     notMoney->SetActive(false);
     for (int c = 0; c < kCategories; ++c)
-      pictures.push_back(UiTexture::Solid(Color(static_cast<float>(c) / kCategories, 0, 0, 1)));
+      pictures.push_back(Texture::Solid(Color(static_cast<float>(c) / kCategories, 0, 0, 1)));
     tc->CategoryImage = pictures;
     tc->CategoryImageUI = current;
     tc->NextCategoryImageUI = next;
@@ -230,6 +229,20 @@ TEST(TuningController, StartTakesTheCatalogueCarAndShowsItsStoredPartsAndPurchas
   EXPECT_EQ(s.previous->sprite, s.pictures[12]);
 }
 
+TEST(TuningController, StartsOnTheCarTheCatalogueWillShowEvenBeforeTheCatalogueStarted) {
+  const std::pair<int, int> cases[] = {{1, 1}, {9, 0}};  // stored, then shown by both
+  for (const auto& [stored, expected] : cases) {
+    SCOPED_TRACE(stored);
+    BodyShop s;
+    auto* catalogue = s.main->AddComponent<CarSelector>();  // after the tuning screen: starts later
+    catalogue->car.resize(2);
+    s.prefs().SetInt("CarSelected", stored);
+    s.Begin();
+    EXPECT_EQ(catalogue->CarSelected, expected);
+    EXPECT_EQ(s.tc->TuningCarSelected, expected);
+  }
+}
+
 TEST(TuningController, BrowsingAPartShowsItLockedWithItsPriceAndBackRestoresTheFittedOne) {
   BodyShop s;
   s.prefs().SetInt("0HoodSelected", 1);
@@ -317,23 +330,23 @@ TEST(TuningController, ArrivingAtACategoryMovesTheCameraAndSwitchesLightsAndFlam
     Journal expected;
   };
   const std::vector<Arrival> table = {
-      {12, true, {"DisableExhaustCam", "CarLightsOff", "HideFlames"}},   // to 0
-      {1, false, {"DisableExhaustCam", "CarLightsOff", "HideFlames"}},   // to 0
-      {0, true, {}},                                                     // to 1
-      {4, true, {}},                                                     // to 5
-      {5, true, {"DisableInteriorCam"}},                                 // to 6
-      {7, false, {"DisableInteriorCam"}},                                // to 6
-      {6, true, {"ActiveInteriorCam", "CloseTrunk"}},                    // to 7
-      {7, true, {"DisableInteriorCam", "OpenTrunk"}},                    // to 8
-      {9, false, {"DisableInteriorCam", "OpenTrunk"}},                   // to 8
+      {12, true, {"DisableExhaustCam", "CarLightsOff", "HideFlames"}},  // to 0
+      {1, false, {"DisableExhaustCam", "CarLightsOff", "HideFlames"}},  // to 0
+      {0, true, {}},                                                    // to 1
+      {4, true, {}},                                                    // to 5
+      {5, true, {"DisableInteriorCam"}},                                // to 6
+      {7, false, {"DisableInteriorCam"}},                               // to 6
+      {6, true, {"ActiveInteriorCam", "CloseTrunk"}},                   // to 7
+      {7, true, {"DisableInteriorCam", "OpenTrunk"}},                   // to 8
+      {9, false, {"DisableInteriorCam", "OpenTrunk"}},                  // to 8
       // Arriving at the brake calipers closes the trunk in the refresh, then again.
-      {8, true, {"CloseTrunk", "CloseTrunk", "DisableInteriorCam"}},      // to 9
+      {8, true, {"CloseTrunk", "CloseTrunk", "DisableInteriorCam"}},                        // to 9
       {9, true, {"DisableExhaustCam", "ActiveInteriorCam", "CarLightsOff", "HideFlames"}},  // to 10
       {11, false, {"DisableExhaustCam", "ActiveInteriorCam", "CarLightsOff", "HideFlames"}},
       {10, true, {"DisableInteriorCam", "CarLightOn", "ActiveExhaustCam", "ShowFlames"}},  // to 11
-      {12, false, {"CarLightOn", "ShowFlames", "ActiveExhaustCam"}},                        // to 11
+      {12, false, {"CarLightOn", "ShowFlames", "ActiveExhaustCam"}},                       // to 11
       {11, true, {"DisableExhaustCam", "CarLightsOff", "HideFlames"}},                     // to 12
-      {0, false, {}},                                                                       // to 12
+      {0, false, {}},                                                                      // to 12
   };
   for (const Arrival& a : table) {
     BodyShop s;
@@ -396,7 +409,8 @@ TEST(TuningController, BuyingWithExactMoneyInEveryCategoryFitsThePartAndItStaysB
     EXPECT_EQ(*s.tc->SelectionOf(c), variant);
     EXPECT_EQ(s.Shown(0, c), variant);
     bool bought = false;
-    s.tc->TuningCar[0].VisitCategory(c, [&](auto& list) { bought = list[static_cast<size_t>(variant)].unlocked; });
+    s.tc->TuningCar[0].VisitCategory(
+        c, [&](auto& list) { bought = list[static_cast<size_t>(variant)].unlocked; });
     EXPECT_TRUE(bought);
   }
 }
@@ -454,7 +468,7 @@ TEST(TuningController, APurchaseSpendsTheStoredBalanceEvenIfTheCatalogueChangedI
   BodyShop s;
   s.prefs().SetInt("Money", 3000);
   s.Begin();
-  s.Browse(1);  // refreshes: 3000 $
+  s.Browse(1);                      // refreshes: 3000 $
   s.prefs().SetInt("Money", 1200);  // the catalogue bought a car meanwhile
   s.tc->BuyPart();
   EXPECT_EQ(s.prefs().GetInt("Money"), 1200 - PriceOf(0, 1));
@@ -499,7 +513,8 @@ TEST(TuningController, AStoredPartBeyondTheListShowsTheStandardPart) {
   EXPECT_EQ(s.tc->HoodSelected, 0);
   EXPECT_EQ(s.Shown(0, 3), 0);
   EXPECT_EQ(s.prefs().GetInt("0SpoilerSelected"), 7);  // the store is left alone
-  EXPECT_TRUE(s.w.log().Contains("TuningController: car 0 has no SpoilerSelected variant 7; showing the standard part"));
+  EXPECT_TRUE(s.w.log().Contains(
+      "TuningController: car 0 has no SpoilerSelected variant 7; showing the standard part"));
 }
 
 TEST(TuningController, ACarWithoutPartListsOffersNothingAndStoresNothing) {

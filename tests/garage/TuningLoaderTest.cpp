@@ -1,16 +1,16 @@
 // The tuning loader on a car template built in code: three variants per part category
 // (wheels and calipers per corner), selections put in the store before the car starts.
-#include "garage/TuningLoader.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "garage/SaveKeys.h"
+#include "garage/TuningLoader.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace kc {
 namespace {
@@ -48,10 +48,12 @@ struct CarTemplate {
   World w;
   Entity* car = w.CreateEntity("Car");
   TuningLoader* loader = nullptr;
+  VehicleController* vehicle = nullptr;
   TextMesh* plate = nullptr;
 
   CarTemplate() {
     car->SetActive(false);  // dressed before it starts, as a spawned template is
+    vehicle = car->AddComponent<VehicleController>();
     loader = car->AddComponent<TuningLoader>();
     loader->CarNumber = kCar;
     plate = w.CreateEntity("Plate", car)->AddComponent<TextMesh>();
@@ -98,6 +100,7 @@ TEST(TuningLoader, ShowsTheStoredVariantOfEveryCategoryAndThePlateText) {
   EXPECT_EQ(t.loader->LicensePlateSelected, 1);
   EXPECT_EQ(t.loader->PlateTextLoaded, "GARAGE1");
   EXPECT_EQ(t.plate->text, "GARAGE1");
+  EXPECT_TRUE(t.vehicle->exhaustFlame);  // flame variant 2
 }
 
 TEST(TuningLoader, AnEmptyStoreShowsTheStandardPartsAndTheDefaultPlate) {
@@ -108,6 +111,25 @@ TEST(TuningLoader, AnEmptyStoreShowsTheStandardPartsAndTheDefaultPlate) {
   for (const ListOf& l : kLists) EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), 0);
   EXPECT_EQ(t.plate->text, "KRVT");
   EXPECT_EQ(t.loader->ExhaustFlameSelected, 0);
+  EXPECT_FALSE(t.vehicle->exhaustFlame);
+}
+
+TEST(TuningLoader, AnyFlameVariantButTheStandardOneSwitchesTheExhaustFlamesOn) {
+  const std::pair<int, bool> cases[] = {{0, false}, {1, true}, {2, true}, {7, true}};
+  for (const auto& [stored, on] : cases) {
+    SCOPED_TRACE(stored);
+    CarTemplate t;
+    t.vehicle->exhaustFlame = !on;
+    t.prefs().SetInt("4ExhaustFlameSelected", stored);
+    t.Begin();
+    EXPECT_EQ(t.vehicle->exhaustFlame, on);
+  }
+  CarTemplate t;
+  t.Begin();
+  t.loader->FlameOn();
+  EXPECT_TRUE(t.vehicle->exhaustFlame);
+  t.loader->FlameOff();
+  EXPECT_FALSE(t.vehicle->exhaustFlame);
 }
 
 TEST(TuningLoader, WithoutLoadPlateThePlateIsLeftAlone) {
@@ -143,10 +165,13 @@ TEST(TuningLoader, AStoredVariantBeyondTheListShowsTheStandardPart) {
   t.Begin();
   EXPECT_EQ(CarTemplate::Shown(t.loader->spoilers), 0);
   EXPECT_EQ(CarTemplate::Shown(t.loader->Hoods), 0);
-  for (auto list : {&TuningLoader::WheelFR, &TuningLoader::WheelRR, &TuningLoader::WheelFL, &TuningLoader::WheelRL})
+  for (auto list :
+       {&TuningLoader::WheelFR, &TuningLoader::WheelRR, &TuningLoader::WheelFL, &TuningLoader::WheelRL})
     EXPECT_EQ(CarTemplate::Shown(t.loader->*list), 0);
-  EXPECT_TRUE(t.w.log().Contains("TuningLoader on Car: car 4 has no Spoiler variant 3 (3 variants); showing the standard part"));
-  EXPECT_TRUE(t.w.log().Contains("TuningLoader on Car: car 4 has no Wheel variant 9 (3 variants); showing the standard part"));
+  EXPECT_TRUE(t.w.log().Contains(
+      "TuningLoader on Car: car 4 has no Spoiler variant 3 (3 variants); showing the standard part"));
+  EXPECT_TRUE(t.w.log().Contains(
+      "TuningLoader on Car: car 4 has no Wheel variant 9 (3 variants); showing the standard part"));
 }
 
 TEST(TuningLoader, UpdateTuningShowsTheGivenVariantsButNotTheFlameArgument) {
@@ -156,6 +181,7 @@ TEST(TuningLoader, UpdateTuningShowsTheGivenVariantsButNotTheFlameArgument) {
   t.loader->UpdateTuning(2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2);
   for (const ListOf& l : kLists) EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), 2);
   EXPECT_EQ(t.loader->ExhaustFlameSelected, 1);
+  EXPECT_TRUE(t.vehicle->exhaustFlame);
   EXPECT_EQ(t.loader->SpoilerSelected, 2);
 }
 
@@ -165,7 +191,8 @@ TEST(TuningLoader, ANegativeCarNumberLoadsNothing) {
   t.prefs().SetString("Plate_Text1", "X");
   t.Begin();
   EXPECT_EQ(t.plate->text, "TEMPLATE");
-  EXPECT_TRUE(t.w.log().Contains("TuningLoader on Car: car number -1 is not a catalogue index; the stored parts are not loaded"));
+  EXPECT_TRUE(t.w.log().Contains(
+      "TuningLoader on Car: car number -1 is not a catalogue index; the stored parts are not loaded"));
 }
 
 }  // namespace

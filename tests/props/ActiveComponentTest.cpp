@@ -1,8 +1,7 @@
-#include "props/ActiveComponent.h"
-
 #include <gtest/gtest.h>
 
 #include "platform/core/World.h"
+#include "props/ActiveComponent.h"
 
 namespace kc {
 namespace {

@@ -1,10 +1,9 @@
-#include "props/AnimStateDriver.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "props/AnimStateDriver.h"
 #include "props/AnimTestKit.h"
 #include "props/anim.h"
 #include "props/anima3.h"
@@ -22,8 +21,8 @@ struct DriverCase {
 };
 
 const std::vector<DriverCase> kDrivers = {
-    {"anim", 2, true}, {"Anim2ControllOnline", 2, true}, {"anima3", 3, false},
-    {"anima4", 4, true}, {"anima5", 7, true},
+    {"anim", 2, true},   {"Anim2ControllOnline", 2, true}, {"anima3", 3, false}, {"anima4", 4, true},
+    {"anima5", 7, true},
 };
 
 struct Rig {

@@ -36,7 +36,8 @@ inline std::shared_ptr<AnimatorController> DriverController(int n) {
              R"(", "conditions": [{"param": ")" + p + R"(", "is": true}]})";
   }
   return ControllerFromJson(Json::parse(R"({"defaultState": "Idle", "parameters": [)" + params +
-                                        R"(], "states": [)" + states + R"(], "transitions": [)" + trans + "]}"));
+                                        R"(], "states": [)" + states + R"(], "transitions": [)" + trans +
+                                        "]}"));
 }
 
 // A move: the state slides the entity's x from `from` to `to` over `seconds`, and calls
@@ -55,8 +56,9 @@ inline std::shared_ptr<AnimatorController> MoveController(const std::vector<Move
   for (const Move& m : moves) {
     std::string keys = "[[0, " + std::to_string(m.from) + "], [" + std::to_string(m.seconds) + ", " +
                        std::to_string(m.to) + "]]";
-    std::string ev = m.endCall.empty() ? "" : R"([{"time": )" + std::to_string(m.seconds) +
-                                                  R"(, "function": ")" + m.endCall + R"("}])";
+    std::string ev = m.endCall.empty() ? ""
+                                       : R"([{"time": )" + std::to_string(m.seconds) + R"(, "function": ")" +
+                                             m.endCall + R"("}])";
     states += std::string(states.empty() ? "" : ", ") + R"({"name": ")" + m.state + R"(", "clip": )" +
               XClip(keys, m.seconds, ev) + "}";
   }

@@ -1,10 +1,9 @@
-#include "props/ButtonObjActivator.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "props/AnimTestKit.h"
+#include "props/ButtonObjActivator.h"
 #include "props/anim.h"
 
 namespace kc {

@@ -1,8 +1,7 @@
-#include "props/Wipers.h"
-
 #include <gtest/gtest.h>
 
 #include "props/AnimTestKit.h"
+#include "props/Wipers.h"
 
 namespace kc {
 namespace {

@@ -1,5 +1,6 @@
 #include "platform/core/Console.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/SceneManager.h"
@@ -228,7 +229,8 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
                              "frames N", "wait SECONDS", "framelen SECONDS", "timescale X", "seed N",
                              "call PATH TYPE.OPERATION [ARG]", "get PATH TYPE.FIELD", "set PATH TYPE.FIELD JSON",
                              "get PATH active|activeSelf|position|rotation|tag|layer|name", "log", "quit"});
-    for (auto& c : ConsoleCommands::Instance().all()) cmds.push_back(c.usage);
+    for (auto& c : ConsoleCommands::Instance().all())
+      if (std::find(cmds.begin(), cmds.end(), Json(c.usage)) == cmds.end()) cmds.push_back(c.usage);
     return Json{{"value", cmds}};
   }
   if (cmd == "tree") {

@@ -34,6 +34,7 @@ class Component;
 class Entity;
 class Routine;
 class Event;
+class RenderTexture;
 struct TypeInfo;
 template <class T>
 class Schema;
@@ -287,6 +288,7 @@ enum HookBit : uint32_t {
   kHookFixedUpdate = 1u << 1,
   kHookLateUpdate = 1u << 2,
   kHookRenderImage = 1u << 3,
+  kHookPointerClick = 1u << 4,
 };
 
 struct TypeInfo {
@@ -534,6 +536,10 @@ const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
     info->hooks |= kHookFixedUpdate;
   if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
     info->hooks |= kHookLateUpdate;
+  if constexpr (!std::is_same_v<decltype(&T::OnRenderImage), void (Component::*)(RenderTexture&, RenderTexture&)>)
+    info->hooks |= kHookRenderImage;
+  if constexpr (!std::is_same_v<decltype(&T::OnPointerClick), void (Component::*)()>)
+    info->hooks |= kHookPointerClick;
   if constexpr (detail::HasDescribe<T>) {
     Schema<T> s(*info);
     T::Describe(s);

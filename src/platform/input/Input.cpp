@@ -8,9 +8,7 @@
 
 namespace kc {
 
-Input::Input(World& world) : world_(world) {
-  SetScreenSize(world.screen().width, world.screen().height);
-}
+Input::Input(World& world) : world_(world) { SetScreenSize(world.screen().width, world.screen().height); }
 
 Input::~Input() = default;
 
@@ -72,12 +70,18 @@ PointMapper MapperFor(Uint32 windowId, const Screen& screen) {
 
 int MouseIndex(Uint8 sdlButton) {
   switch (sdlButton) {
-    case SDL_BUTTON_LEFT: return 0;
-    case SDL_BUTTON_RIGHT: return 1;
-    case SDL_BUTTON_MIDDLE: return 2;
-    case SDL_BUTTON_X1: return 3;
-    case SDL_BUTTON_X2: return 4;
-    default: return -1;
+    case SDL_BUTTON_LEFT:
+      return 0;
+    case SDL_BUTTON_RIGHT:
+      return 1;
+    case SDL_BUTTON_MIDDLE:
+      return 2;
+    case SDL_BUTTON_X1:
+      return 3;
+    case SDL_BUTTON_X2:
+      return 4;
+    default:
+      return -1;
   }
 }
 
@@ -168,17 +172,22 @@ void Input::ApplyCursor() {
 }
 
 // key down|up|tap KEY
-KC_CONSOLE_COMMAND(key, "key", "key down|up|tap KEY", [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-  if (a.size() != 3) throw ConsoleError("usage: key down|up|tap KEY");
-  const std::string& action = a[1];
-  std::optional<KeyCode> k = KeyCodeFromName(a[2]);
-  if (!k || *k == KeyCode::None) throw ConsoleError("unknown key '" + a[2] + "'");
-  Input& in = c.world().System<Input>();
-  if (action == "down") in.InjectKey(*k, true);
-  else if (action == "up") in.InjectKey(*k, false);
-  else if (action == "tap") in.TapKey(*k);
-  else throw ConsoleError("key: expected down, up or tap, not '" + action + "'");
-  return Json::object();
-});
+KC_CONSOLE_COMMAND(key, "key", "key down|up|tap KEY",
+                   [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
+                     if (a.size() != 3) throw ConsoleError("usage: key down|up|tap KEY");
+                     const std::string& action = a[1];
+                     std::optional<KeyCode> k = KeyCodeFromName(a[2]);
+                     if (!k || *k == KeyCode::None) throw ConsoleError("unknown key '" + a[2] + "'");
+                     Input& in = c.world().System<Input>();
+                     if (action == "down")
+                       in.InjectKey(*k, true);
+                     else if (action == "up")
+                       in.InjectKey(*k, false);
+                     else if (action == "tap")
+                       in.TapKey(*k);
+                     else
+                       throw ConsoleError("key: expected down, up or tap, not '" + action + "'");
+                     return Json::object();
+                   });
 
 }  // namespace kc

@@ -52,9 +52,7 @@ const Touch& InputState::GetTouch(int index) const {
   return touches_[static_cast<size_t>(index)];
 }
 
-bool InputState::hasRealTouches() const {
-  return !touches_.empty() && !touches_.front().emulated;
-}
+bool InputState::hasRealTouches() const { return !touches_.empty() && !touches_.front().emulated; }
 
 bool InputState::IsAxisName(std::string_view name) {
   return name == "Horizontal" || name == "Vertical" || name == "Mouse X" || name == "Mouse Y" ||
@@ -64,9 +62,11 @@ bool InputState::IsAxisName(std::string_view name) {
 float InputState::RawAxisValue(std::string_view name) const {
   auto key = [this](KeyCode a, KeyCode b) { return GetKey(a) || GetKey(b); };
   if (name == "Horizontal")
-    return (key(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) - (key(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
+    return (key(KeyCode::D, KeyCode::RightArrow) ? 1.0f : 0.0f) -
+           (key(KeyCode::A, KeyCode::LeftArrow) ? 1.0f : 0.0f);
   if (name == "Vertical")
-    return (key(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) - (key(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
+    return (key(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f) -
+           (key(KeyCode::S, KeyCode::DownArrow) ? 1.0f : 0.0f);
   if (name == "Mouse X") return mouseDelta_.x * kMouseAxisScale;
   if (name == "Mouse Y") return mouseDelta_.y * kMouseAxisScale;
   if (name == "Mouse ScrollWheel") return scrollDelta_.y * kMouseAxisScale;
@@ -171,8 +171,10 @@ void InputState::FingerUp(FingerMap& m, int id, Vec2 p, bool cancel) {
   f.position = p;
   f.canceled = cancel;
   // A finger must be seen as Began before it can end.
-  if (f.began) f.pendingUp = true;
-  else f.ended = true;
+  if (f.began)
+    f.pendingUp = true;
+  else
+    f.ended = true;
 }
 
 void InputState::StartFingerFrame(FingerMap& m) {
@@ -199,8 +201,10 @@ void InputState::ReportFingers(FingerMap& m, bool emulated, std::vector<Touch>& 
       t.phase = TouchPhase::Began;
     } else {
       t.deltaPosition = f.position - f.framePosition;
-      if (f.ended) t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
-      else t.phase = (t.deltaPosition == Vec2(0, 0)) ? TouchPhase::Stationary : TouchPhase::Moved;
+      if (f.ended)
+        t.phase = f.canceled ? TouchPhase::Canceled : TouchPhase::Ended;
+      else
+        t.phase = (t.deltaPosition == Vec2(0, 0)) ? TouchPhase::Stationary : TouchPhase::Moved;
     }
     f.began = false;
     if (f.ended) f.endReported = true;
@@ -228,8 +232,10 @@ void InputState::Apply(const Ev& e) {
       SetKey(e.code, e.down);
       const bool isShift = GetKey(KeyCode::LeftShift) || GetKey(KeyCode::RightShift);
       if (touchEmulation_ && pressing && wasShift != isShift) {
-        if (isShift) FingerDown(emulated_, 1, screenSize_ - mousePosition_);
-        else FingerUp(emulated_, 1, screenSize_ - mousePosition_, false);
+        if (isShift)
+          FingerDown(emulated_, 1, screenSize_ - mousePosition_);
+        else
+          FingerUp(emulated_, 1, screenSize_ - mousePosition_, false);
       }
       break;
     }
@@ -261,11 +267,19 @@ void InputState::Apply(const Ev& e) {
       break;
     case EvKind::Touch:
       switch (e.phase) {
-        case TouchPhase::Began: FingerDown(real_, e.code, e.v); break;
+        case TouchPhase::Began:
+          FingerDown(real_, e.code, e.v);
+          break;
         case TouchPhase::Moved:
-        case TouchPhase::Stationary: FingerMove(real_, e.code, e.v); break;
-        case TouchPhase::Ended: FingerUp(real_, e.code, e.v, false); break;
-        case TouchPhase::Canceled: FingerUp(real_, e.code, e.v, true); break;
+        case TouchPhase::Stationary:
+          FingerMove(real_, e.code, e.v);
+          break;
+        case TouchPhase::Ended:
+          FingerUp(real_, e.code, e.v, false);
+          break;
+        case TouchPhase::Canceled:
+          FingerUp(real_, e.code, e.v, true);
+          break;
       }
       break;
     case EvKind::Text:

@@ -53,8 +53,8 @@ class InputState {
   bool mousePresent() const { return mousePresent_; }
   void SetMousePresent(bool on) { mousePresent_ = on; }
   Vec2 mousePosition() const { return mousePosition_; }
-  Vec2 mouseDelta() const { return mouseDelta_; }          // pixels moved this frame
-  Vec2 mouseScrollDelta() const { return scrollDelta_; }   // wheel notches this frame, y up
+  Vec2 mouseDelta() const { return mouseDelta_; }         // pixels moved this frame
+  Vec2 mouseScrollDelta() const { return scrollDelta_; }  // wheel notches this frame, y up
   bool GetMouseButton(int button) const;
   bool GetMouseButtonDown(int button) const;
   bool GetMouseButtonUp(int button) const;
@@ -128,7 +128,7 @@ class InputState {
     bool ended = false;        // lifted; reported as Ended, then removed
     bool canceled = false;
     bool endReported = false;
-    bool pendingUp = false;    // lifted in the frame it went down: ends next frame
+    bool pendingUp = false;  // lifted in the frame it went down: ends next frame
   };
   using FingerMap = std::map<int, Finger>;
 

@@ -14,16 +14,16 @@ class Rigidbody;
 
 struct ContactPoint {
   Vec3 point{0};
-  Vec3 normal{0};  // from the other collider towards this one
+  Vec3 normal{0};        // from the other collider towards this one
   float separation = 0;  // negative: overlapping by that much
 };
 
 struct Collision {
   Collider* thisCollider = nullptr;
-  Collider* collider = nullptr;      // the other one
-  Rigidbody* rigidbody = nullptr;    // the other's body; null for a static collider
-  Vec3 relativeVelocity{0};          // of the other relative to this one, before the hit
-  Vec3 impulse{0};                   // applied to this side to part them, newton-seconds
+  Collider* collider = nullptr;    // the other one
+  Rigidbody* rigidbody = nullptr;  // the other's body; null for a static collider
+  Vec3 relativeVelocity{0};        // of the other relative to this one, before the hit
+  Vec3 impulse{0};                 // applied to this side to part them, newton-seconds
   std::vector<ContactPoint> contacts;
 
   Entity* entity() const;  // the other collider's entity

@@ -36,6 +36,8 @@ void HingeJoint::OnDisable() {
   if (physics_) physics_->Unregister(*this);
 }
 
-float HingeJoint::currentForce() const { return handle_ && physics_ ? physics_->scene().JointForce(handle_) : 0; }
+float HingeJoint::currentForce() const {
+  return handle_ && physics_ ? physics_->scene().JointForce(handle_) : 0;
+}
 
 }  // namespace kc

@@ -19,8 +19,8 @@ void MeshCollider::SetMesh(std::vector<Vec3> newVertices, std::vector<int> newTr
 
 ShapeDesc MeshCollider::BuildShape(const Vec3& scale) {
   // Lists are compared by size only each step; SetMesh is how content changes.
-  if (!built_ || builtRevision_ != revision_ || builtScale_ != scale || builtVertexCount_ != vertices.size() ||
-      builtIndexCount_ != triangles.size()) {
+  if (!built_ || builtRevision_ != revision_ || builtScale_ != scale ||
+      builtVertexCount_ != vertices.size() || builtIndexCount_ != triangles.size()) {
     auto data = std::make_shared<MeshShapeData>();
     data->vertices.reserve(vertices.size());
     for (const Vec3& v : vertices) data->vertices.push_back(v * scale);

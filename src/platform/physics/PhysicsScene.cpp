@@ -3,6 +3,7 @@
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionShapes/btHeightfieldTerrainShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -18,7 +19,9 @@ btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
 Quat FromBt(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
-btTransform MakeTransform(const Vec3& p, const Quat& q) { return btTransform(ToBt(glm::normalize(q)), ToBt(p)); }
+btTransform MakeTransform(const Vec3& p, const Quat& q) {
+  return btTransform(ToBt(glm::normalize(q)), ToBt(p));
+}
 
 bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
 
@@ -67,6 +70,7 @@ struct SceneCollider {
 struct SceneBody {
   BodyDesc desc;
   uint64_t user = 0;
+  uint64_t serial = 0;
   size_t index = 0;
   std::unique_ptr<btRigidBody> rb;
   std::unique_ptr<btCompoundShape> compound;
@@ -219,6 +223,7 @@ PhysicsScene::PhysicsScene() : impl_(std::make_unique<Impl>()) {
 
 PhysicsScene::~PhysicsScene() {
   auto& w = impl_->world;
+  for (auto& [body, action] : actions_) w.removeAction(action);
   for (auto& j : joints_)
     if (j->constraint) w.removeConstraint(j->constraint.get());
   for (auto& c : colliders_)
@@ -229,6 +234,20 @@ PhysicsScene::~PhysicsScene() {
 
 btDiscreteDynamicsWorld& PhysicsScene::native() { return impl_->world; }
 btRigidBody* PhysicsScene::NativeBody(SceneBody* b) { return b ? b->rb.get() : nullptr; }
+uint64_t PhysicsScene::bodySerial(const SceneBody* b) const { return b ? b->serial : 0; }
+
+void PhysicsScene::AttachAction(SceneBody* b, btActionInterface* action) {
+  if (!b || !action) return;
+  impl_->world.addAction(action);
+  actions_.emplace_back(b, action);
+}
+
+void PhysicsScene::DetachAction(btActionInterface* action) {
+  auto it = std::find_if(actions_.begin(), actions_.end(), [&](const auto& p) { return p.second == action; });
+  if (it == actions_.end()) return;  // its body went first and took it out
+  impl_->world.removeAction(action);
+  actions_.erase(it);
+}
 
 void PhysicsScene::SetGravity(const Vec3& g) {
   if (!Finite(g)) {
@@ -251,6 +270,7 @@ SceneBody* PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, 
   auto b = std::make_unique<SceneBody>();
   b->desc = desc;
   b->user = user;
+  b->serial = nextSeq_++;
   b->index = bodies_.size();
   b->compound = std::make_unique<btCompoundShape>(true, 0);
   btRigidBody::btRigidBodyConstructionInfo info(1, nullptr, b->compound.get(), btVector3(1, 1, 1));
@@ -267,6 +287,14 @@ SceneBody* PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, 
 
 void PhysicsScene::DestroyBody(SceneBody* b) {
   if (!b) return;
+  for (auto it = actions_.begin(); it != actions_.end();) {
+    if (it->first == b) {
+      impl_->world.removeAction(it->second);
+      it = actions_.erase(it);
+    } else {
+      ++it;
+    }
+  }
   for (SceneJoint* j : std::vector<SceneJoint*>(b->joints)) {
     RemoveJointConstraint(*j);
     j->detached = true;
@@ -312,8 +340,10 @@ void PhysicsScene::SetBodyDesc(SceneBody* b, const BodyDesc& desc) {
     rb.setGravity(btVector3(0, 0, 0));
   }
   if (!desc.kinematic) {
-    if (desc.neverSleep) rb.forceActivationState(DISABLE_DEACTIVATION);
-    else if (rb.getActivationState() == DISABLE_DEACTIVATION) rb.forceActivationState(ACTIVE_TAG);
+    if (desc.neverSleep)
+      rb.forceActivationState(DISABLE_DEACTIVATION);
+    else if (rb.getActivationState() == DISABLE_DEACTIVATION)
+      rb.forceActivationState(ACTIVE_TAG);
     rb.activate(true);
   }
 }
@@ -345,7 +375,8 @@ void PhysicsScene::RebuildBody(SceneBody& b) {
     float total = 0;
     for (SceneCollider* c : b.solids) {
       if (!c->shape) continue;
-      btVector3 centre = MakeTransform(c->desc.position, c->desc.rotation) * (c->shapeOffset * c->localCenter);
+      btVector3 centre =
+          MakeTransform(c->desc.position, c->desc.rotation) * (c->shapeOffset * c->localCenter);
       com += centre * c->volume;
       total += c->volume;
     }
@@ -385,18 +416,20 @@ void PhysicsScene::RebuildBody(SceneBody& b) {
       btVector3 p = t.getOrigin();
       btScalar p2 = p.length2();
       for (int r = 0; r < 3; ++r)
-        for (int k = 0; k < 3; ++k)
-          tensor[r][k] += rot[r][k] + mi * ((r == k ? p2 : 0) - p[r] * p[k]);
+        for (int k = 0; k < 3; ++k) tensor[r][k] += rot[r][k] + mi * ((r == k ? p2 : 0) - p[r] * p[k]);
     }
-    if (b.children.empty()) inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
-    else inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
+    if (b.children.empty())
+      inertia = btVector3(0.1f, 0.1f, 0.1f) * mass;
+    else
+      inertia = btVector3(tensor[0][0], tensor[1][1], tensor[2][2]);
     inertia.setMax(btVector3(1e-6f, 1e-6f, 1e-6f));
   }
 
   rb.setCollisionShape(compound.get());
   b.compound = std::move(compound);
   rb.setMassProps(mass, inertia);
-  int flags = rb.getCollisionFlags() & ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
+  int flags = rb.getCollisionFlags() &
+              ~(btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT);
   if (!dynamic) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   rb.setCollisionFlags(flags);
   rb.updateInertiaTensor();
@@ -432,8 +465,10 @@ void PhysicsScene::RebuildBody(SceneBody& b) {
     rb.setFlags(rb.getFlags() | BT_DISABLE_WORLD_GRAVITY);
     rb.setGravity(btVector3(0, 0, 0));
   }
-  if (!dynamic || d.neverSleep) rb.forceActivationState(DISABLE_DEACTIVATION);
-  else rb.forceActivationState(ACTIVE_TAG);
+  if (!dynamic || d.neverSleep)
+    rb.forceActivationState(DISABLE_DEACTIVATION);
+  else
+    rb.forceActivationState(ACTIVE_TAG);
   rb.setDeactivationTime(0);
   b.inWorld = true;
   b.dirty = false;
@@ -535,7 +570,10 @@ Vec3 PhysicsScene::PointVelocity(const SceneBody* b, const Vec3& worldPoint) con
   return FromBt(rb.getVelocityInLocalPoint(ToBt(worldPoint) - rb.getCenterOfMassPosition()));
 }
 
-Vec3 PhysicsScene::WorldCenterOfMass(const SceneBody* b) const { return FromBt(b->rb->getCenterOfMassPosition()); }
+Vec3 PhysicsScene::WorldCenterOfMass(const SceneBody* b) const {
+  return FromBt(b->rb->getCenterOfMassPosition());
+}
+Vec3 PhysicsScene::LocalCenterOfMass(const SceneBody* b) const { return FromBt(b->comShift.getOrigin()); }
 
 float PhysicsScene::Mass(const SceneBody* b) const {
   float inv = b->rb->getInvMass();
@@ -548,10 +586,18 @@ void PhysicsScene::AddForce(SceneBody* b, const Vec3& f, ForceMode mode) {
   btVector3 v = ToBt(f);
   float mass = Mass(b);
   switch (mode) {
-    case ForceMode::Force: rb.applyCentralForce(v); break;
-    case ForceMode::Acceleration: rb.applyCentralForce(v * mass); break;
-    case ForceMode::Impulse: rb.applyCentralImpulse(v); break;
-    case ForceMode::VelocityChange: rb.setLinearVelocity(rb.getLinearVelocity() + v * rb.getLinearFactor()); break;
+    case ForceMode::Force:
+      rb.applyCentralForce(v);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyCentralForce(v * mass);
+      break;
+    case ForceMode::Impulse:
+      rb.applyCentralImpulse(v);
+      break;
+    case ForceMode::VelocityChange:
+      rb.setLinearVelocity(rb.getLinearVelocity() + v * rb.getLinearFactor());
+      break;
   }
   rb.activate(true);
 }
@@ -563,10 +609,18 @@ void PhysicsScene::AddForceAtPosition(SceneBody* b, const Vec3& f, const Vec3& w
   btVector3 v = ToBt(f);
   float mass = Mass(b);
   switch (mode) {
-    case ForceMode::Force: rb.applyForce(v, rel); break;
-    case ForceMode::Acceleration: rb.applyForce(v * mass, rel); break;
-    case ForceMode::Impulse: rb.applyImpulse(v, rel); break;
-    case ForceMode::VelocityChange: rb.applyImpulse(v * mass, rel); break;
+    case ForceMode::Force:
+      rb.applyForce(v, rel);
+      break;
+    case ForceMode::Acceleration:
+      rb.applyForce(v * mass, rel);
+      break;
+    case ForceMode::Impulse:
+      rb.applyImpulse(v, rel);
+      break;
+    case ForceMode::VelocityChange:
+      rb.applyImpulse(v * mass, rel);
+      break;
   }
   rb.activate(true);
 }
@@ -576,8 +630,12 @@ void PhysicsScene::AddTorque(SceneBody* b, const Vec3& t, ForceMode mode) {
   btRigidBody& rb = *b->rb;
   btVector3 v = ToBt(t);
   switch (mode) {
-    case ForceMode::Force: rb.applyTorque(v); break;
-    case ForceMode::Impulse: rb.applyTorqueImpulse(v); break;
+    case ForceMode::Force:
+      rb.applyTorque(v);
+      break;
+    case ForceMode::Impulse:
+      rb.applyTorqueImpulse(v);
+      break;
     // Per unit of inertia: the change does not depend on the body's inertia.
     case ForceMode::Acceleration: {
       btVector3 inv = rb.getInvInertiaDiagLocal();
@@ -598,7 +656,9 @@ void PhysicsScene::WakeUp(SceneBody* b) {
   if (b) b->rb->activate(true);
 }
 
-bool PhysicsScene::IsSleeping(const SceneBody* b) const { return b->rb->getActivationState() == ISLAND_SLEEPING; }
+bool PhysicsScene::IsSleeping(const SceneBody* b) const {
+  return b->rb->getActivationState() == ISLAND_SLEEPING;
+}
 
 uint32_t PhysicsScene::BodyCollisionMask(const SceneBody* b) const { return b ? b->obj.collideMask : 0; }
 
@@ -638,9 +698,12 @@ void PhysicsScene::RebuildColliderShape(SceneCollider& c) {
       float r = std::max(std::abs(s.radius), 1e-4f);
       float cyl = std::max(0.0f, std::abs(s.height) - 2 * r);
       if (!std::isfinite(r) || !std::isfinite(cyl)) return bad("capsule size is not finite");
-      if (s.axis == 0) c.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
-      else if (s.axis == 2) c.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
-      else c.shape = std::make_unique<btCapsuleShape>(r, cyl);
+      if (s.axis == 0)
+        c.shape = std::make_unique<btCapsuleShapeX>(r, cyl);
+      else if (s.axis == 2)
+        c.shape = std::make_unique<btCapsuleShapeZ>(r, cyl);
+      else
+        c.shape = std::make_unique<btCapsuleShape>(r, cyl);
       break;
     }
     case ShapeType::Mesh: {
@@ -682,7 +745,8 @@ void PhysicsScene::RebuildColliderShape(SceneCollider& c) {
       if (h->heights.size() != static_cast<size_t>(h->samplesX) * h->samplesZ)
         return bad("height field has " + std::to_string(h->heights.size()) + " heights, expected " +
                    std::to_string(h->samplesX * h->samplesZ));
-      if (!(h->spacing.x > 0) || !(h->spacing.y > 0) || !std::isfinite(h->spacing.x) || !std::isfinite(h->spacing.y))
+      if (!(h->spacing.x > 0) || !(h->spacing.y > 0) || !std::isfinite(h->spacing.x) ||
+          !std::isfinite(h->spacing.y))
         return bad("height field spacing must be positive");
       float lo = h->heights[0], hi = h->heights[0];
       for (float v : h->heights) {
@@ -691,7 +755,8 @@ void PhysicsScene::RebuildColliderShape(SceneCollider& c) {
         hi = std::max(hi, v);
       }
       c.heights = h->heights;
-      auto hf = std::make_unique<btHeightfieldTerrainShape>(h->samplesX, h->samplesZ, c.heights.data(), lo, hi, 1, false);
+      auto hf = std::make_unique<btHeightfieldTerrainShape>(h->samplesX, h->samplesZ, c.heights.data(), lo,
+                                                            hi, 1, false);
       hf->setLocalScaling(btVector3(h->spacing.x, 1, h->spacing.y));
       // Bullet centres the field on its bounds; ours starts at the origin.
       c.shapeOffset.setOrigin(btVector3(0.5f * (h->samplesX - 1) * h->spacing.x, 0.5f * (lo + hi),
@@ -837,7 +902,8 @@ const ColliderDesc& PhysicsScene::colliderDesc(const SceneCollider* c) const { r
 SceneBody* PhysicsScene::colliderBody(const SceneCollider* c) const { return c->body; }
 bool PhysicsScene::colliderValid(const SceneCollider* c) const { return c && c->shape != nullptr; }
 
-void PhysicsScene::SetColliderBody(SceneCollider* c, SceneBody* body, const Vec3& position, const Quat& rotation) {
+void PhysicsScene::SetColliderBody(SceneCollider* c, SceneBody* body, const Vec3& position,
+                                   const Quat& rotation) {
   if (!c) return;
   SceneBody* old = c->body;
   DetachCollider(*c);
@@ -872,7 +938,8 @@ void PhysicsScene::SetColliderPose(SceneCollider* c, const Vec3& position, const
     b.dirty = true;
     return;
   }
-  b.compound->updateChildTransform(c->childIndex, b.comShift.inverse() * MakeTransform(position, rotation) * c->shapeOffset);
+  b.compound->updateChildTransform(c->childIndex,
+                                   b.comShift.inverse() * MakeTransform(position, rotation) * c->shapeOffset);
 }
 
 void PhysicsScene::SetColliderLayer(SceneCollider* c, int layer) {
@@ -1008,7 +1075,8 @@ void PhysicsScene::CheckJoints() {
   for (auto& j : joints_)
     if (j->constraint) order.push_back(j.get());
   // Creation order is the stable one; the list itself is shuffled by removals.
-  std::sort(order.begin(), order.end(), [](const SceneJoint* x, const SceneJoint* y) { return x->seq < y->seq; });
+  std::sort(order.begin(), order.end(),
+            [](const SceneJoint* x, const SceneJoint* y) { return x->seq < y->seq; });
   for (SceneJoint* j : order) {
     float f = j->feedback.m_appliedForceBodyA.length();
     float t = j->feedback.m_appliedTorqueBodyA.length();
@@ -1044,7 +1112,9 @@ void PhysicsScene::Step(float dt) {
     b->preCom = rb.getCenterOfMassPosition();
     PlaceTriggerFollowers(*b);
   }
+  inStep_ = true;
   if (dt > 0 && std::isfinite(dt)) impl_->world.stepSimulation(dt, 0, dt);
+  inStep_ = false;
   ++steps_;
   CollectPairs();
   CheckJoints();
@@ -1121,7 +1191,8 @@ void PhysicsScene::CollectPairs() {
   }
   triggerPairs_ = std::move(triggers);
 
-  std::stable_sort(touches.begin(), touches.end(), [](const Touch& x, const Touch& y) { return x.key < y.key; });
+  std::stable_sort(touches.begin(), touches.end(),
+                   [](const Touch& x, const Touch& y) { return x.key < y.key; });
   std::vector<PairKey> contacts;
   for (size_t t = 0; t < touches.size();) {
     size_t e = t + 1;
@@ -1154,12 +1225,15 @@ void PhysicsScene::CollectPairs() {
 
 bool PhysicsScene::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHitInfo& hit,
                            uint32_t layerMask, bool hitTriggers, const SceneBody* ignore) {
-  Flush();
-  if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-9f || !(maxDistance > 0)) return false;
+  if (!inStep_) Flush();
+  if (!Finite(origin) || !Finite(direction) || glm::length(direction) < 1e-9f || !(maxDistance > 0))
+    return false;
   float len = std::min(std::isfinite(maxDistance) ? maxDistance : 1e6f, 1e6f);
   Vec3 dir = glm::normalize(direction);
   btVector3 from = ToBt(origin), to = ToBt(origin + dir * len);
   RayCallback cb(from, to);
+  // The default (sub-simplex) cast misses large boxes such as a flat ground.
+  cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   cb.mask = layerMask;
   cb.triggers = hitTriggers;
   cb.ignore = ignore;

@@ -18,6 +18,7 @@
 #include "platform/core/Types.h"
 #include "platform/physics/CollisionMatrix.h"
 
+class btActionInterface;
 class btDiscreteDynamicsWorld;
 class btRigidBody;
 
@@ -95,10 +96,10 @@ struct HingeDesc {
   bool useLimits = false;
   float minAngle = 0;  // degrees, -180..180
   float maxAngle = 0;
-  float bounciness = 0;  // 0..1 at the limits
+  float bounciness = 0;                                        // 0..1 at the limits
   float breakForce = std::numeric_limits<float>::infinity();   // newtons
   float breakTorque = std::numeric_limits<float>::infinity();  // newton-metres
-  bool enableCollision = false;  // between the two bodies
+  bool enableCollision = false;                                // between the two bodies
 };
 
 struct ContactPointInfo {
@@ -147,8 +148,7 @@ class PhysicsScene {
   void ResetLayers();
 
   // ---- bodies ----
-  SceneBody* CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation,
-                        uint64_t user = 0);
+  SceneBody* CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation, uint64_t user = 0);
   // Its colliders stay where they are, as static ones; its joints go.
   void DestroyBody(SceneBody* b);
   void SetBodyDesc(SceneBody* b, const BodyDesc& desc);
@@ -166,6 +166,8 @@ class PhysicsScene {
   void SetAngularVelocity(SceneBody* b, const Vec3& w);
   Vec3 PointVelocity(const SceneBody* b, const Vec3& worldPoint) const;
   Vec3 WorldCenterOfMass(const SceneBody* b) const;
+  // The centre of mass in the body's origin space.
+  Vec3 LocalCenterOfMass(const SceneBody* b) const;
   float Mass(const SceneBody* b) const;
   void AddForce(SceneBody* b, const Vec3& force, ForceMode mode = ForceMode::Force);
   void AddForceAtPosition(SceneBody* b, const Vec3& force, const Vec3& worldPoint,
@@ -212,14 +214,19 @@ class PhysicsScene {
   // ---- queries ----
   // The nearest hit along the ray; bodies and layers not wanted are passed through.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHitInfo& hit,
-               uint32_t layerMask = 0xffffffffu, bool hitTriggers = false,
-               const SceneBody* ignore = nullptr);
+               uint32_t layerMask = 0xffffffffu, bool hitTriggers = false, const SceneBody* ignore = nullptr);
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
 
   // For modules that build on Bullet directly (the raycast vehicle).
   btDiscreteDynamicsWorld& native();
   btRigidBody* NativeBody(SceneBody* b);
+  // Never reused, unlike the body's address: tells a rebuilt body from the old one.
+  uint64_t bodySerial(const SceneBody* b) const;
+  // An action (a vehicle) stepped with the world for as long as its body lives: removing
+  // the body removes the action first.
+  void AttachAction(SceneBody* b, btActionInterface* action);
+  void DetachAction(btActionInterface* action);
   // The layers a body's solid colliders collide with.
   uint32_t BodyCollisionMask(const SceneBody* b) const;
 
@@ -255,9 +262,11 @@ class PhysicsScene {
   uint64_t appliedLayersVersion_ = 0;
   uint64_t nextSeq_ = 1;
   uint64_t steps_ = 0;
+  bool inStep_ = false;  // Bullet is stepping: its actions may cast rays, nothing may change
   std::vector<std::unique_ptr<SceneBody>> bodies_;
   std::vector<std::unique_ptr<SceneCollider>> colliders_;
   std::vector<std::unique_ptr<SceneJoint>> joints_;
+  std::vector<std::pair<SceneBody*, btActionInterface*>> actions_;
   std::vector<PairKey> triggerPairs_;
   std::vector<PairKey> contactPairs_;
   std::vector<PhysicsEvent> pendingExits_;

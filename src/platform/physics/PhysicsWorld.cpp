@@ -74,7 +74,8 @@ void PhysicsWorld::LoadSettings() {
         int a = pair.is_array() && pair.size() == 2 ? layerOf(pair[0]) : -1;
         int b = pair.is_array() && pair.size() == 2 ? layerOf(pair[1]) : -1;
         if (a < 0 || a > 31 || b < 0 || b > 31) {
-          world_.log().Error(std::string(file) + ": ignore entry " + pair.dump() + " does not name two layers; skipped");
+          world_.log().Error(std::string(file) + ": ignore entry " + pair.dump() +
+                             " does not name two layers; skipped");
           continue;
         }
         IgnoreLayerCollision(a, b);
@@ -145,7 +146,9 @@ void PhysicsWorld::Unregister(HingeJoint& j) {
   joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
 }
 
-bool PhysicsWorld::ColliderValid(const Collider& c) const { return c.handle_ && scene_.colliderValid(c.handle_); }
+bool PhysicsWorld::ColliderValid(const Collider& c) const {
+  return c.handle_ && scene_.colliderValid(c.handle_);
+}
 
 void PhysicsWorld::FlushBody(Rigidbody& rb) {
   if (!rb.handle_) return;
@@ -269,12 +272,15 @@ void PhysicsWorld::SyncColliders() {
 void PhysicsWorld::SyncJoints() {
   for (HingeJoint* j : std::vector<HingeJoint*>(joints_)) {
     if (j->broken_ || !j->IsActiveAndEnabled()) continue;
+    // The joint gave its entity a body when it was added; without one (removed since,
+    // or going with the joint) it holds nothing.
     Rigidbody* rb = j->entity().GetComponent<Rigidbody>();
-    if (!rb) {
-      rb = j->entity().AddComponent<Rigidbody>();
-      SyncColliders();  // its colliders now move with it
+    if (!rb || !rb->handle_) {
+      if (j->handle_) scene_.DestroyJoint(j->handle_);
+      j->handle_ = nullptr;
+      j->built_ = {};
+      continue;
     }
-    if (!rb || !rb->handle_) continue;
     Rigidbody* cb = j->connectedBody.get();
     HingeJoint::Built want;
     want.body = rb->handle_;
@@ -342,7 +348,8 @@ void PhysicsWorld::CallHooks(Entity& e, const std::function<void(Component&)>& f
     try {
       fn(*c);
     } catch (const std::exception& ex) {
-      world_.log().Error(c->typeName() + " on " + EntityPathOf(&c->entity()) + ": physics callback failed: " + ex.what());
+      world_.log().Error(c->typeName() + " on " + EntityPathOf(&c->entity()) +
+                         ": physics callback failed: " + ex.what());
     }
   }
 }
@@ -353,9 +360,12 @@ void PhysicsWorld::DispatchTrigger(PhysicsEvent::Type type, Collider& trigger, C
     auto fn = [&](Component& c) {
       Collider* target = otherRef.get();
       if (!target) return;
-      if (type == PhysicsEvent::Type::TriggerEnter) c.OnTriggerEnter(*target);
-      else if (type == PhysicsEvent::Type::TriggerStay) c.OnTriggerStay(*target);
-      else c.OnTriggerExit(*target);
+      if (type == PhysicsEvent::Type::TriggerEnter)
+        c.OnTriggerEnter(*target);
+      else if (type == PhysicsEvent::Type::TriggerStay)
+        c.OnTriggerStay(*target);
+      else
+        c.OnTriggerExit(*target);
     };
     Entity& e = self.entity();
     Rigidbody* rb = self.owner_.get();
@@ -376,7 +386,8 @@ void PhysicsWorld::DispatchCollision(const PhysicsEvent& e, Collider& a, Collide
     c.relativeVelocity = -sign * e.relativeVelocity;
     c.impulse = sign * e.impulse;
     c.contacts.reserve(e.contacts.size());
-    for (const ContactPointInfo& p : e.contacts) c.contacts.push_back({p.point, sign * p.normal, p.separation});
+    for (const ContactPointInfo& p : e.contacts)
+      c.contacts.push_back({p.point, sign * p.normal, p.separation});
     return c;
   };
   Collision ca = make(a, b, 1.0f);

@@ -11,7 +11,9 @@
 //   5. dynamic bodies write their pose to their entities (parents first);
 //   6. hooks, in a stable order: trigger exits of colliders that went away, then trigger
 //      enter/stay/exit and collision enter by pair, then joint breaks.
-// Trigger hooks go to the trigger collider's entity and the other collider's entity, and
+// A trigger pair reports enter on the first step it overlaps, stay on every later step
+// and exit on the first step it does not (two triggers meet too, unless neither has a
+// body). Hooks go to the trigger collider's entity and the other collider's entity, and
 // to their bodies' entities where those differ. A collider that is disabled or whose
 // entity is deactivated inside a trigger reports its exit; a destroyed one does not.
 //

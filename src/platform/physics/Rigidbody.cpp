@@ -34,7 +34,8 @@ BodyDesc Rigidbody::MakeDesc() const {
   d.angularDamping = angularDrag;
   d.linearFactor = Vec3((constraints & kFreezePositionX) ? 0 : 1, (constraints & kFreezePositionY) ? 0 : 1,
                         (constraints & kFreezePositionZ) ? 0 : 1);
-  if (freezeRotation) d.angularFactor = Vec3(0);
+  if (freezeRotation)
+    d.angularFactor = Vec3(0);
   else
     d.angularFactor = Vec3((constraints & kFreezeRotationX) ? 0 : 1, (constraints & kFreezeRotationY) ? 0 : 1,
                            (constraints & kFreezeRotationZ) ? 0 : 1);
@@ -83,7 +84,9 @@ void Rigidbody::AddForce(const Vec3& f, ForceMode mode) {
     syncedVelocity_ = velocity = physics_->scene().LinearVelocity(handle_);
 }
 
-void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) { AddForce(transform().rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(const Vec3& f, ForceMode mode) {
+  AddForce(transform().rotation() * f, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vec3& f, const Vec3& p, ForceMode mode) {
   if (!handle_) return;
@@ -103,7 +106,9 @@ void Rigidbody::AddTorque(const Vec3& t, ForceMode mode) {
     syncedAngular_ = angularVelocity = physics_->scene().AngularVelocity(handle_);
 }
 
-void Rigidbody::AddRelativeTorque(const Vec3& t, ForceMode mode) { AddTorque(transform().rotation() * t, mode); }
+void Rigidbody::AddRelativeTorque(const Vec3& t, ForceMode mode) {
+  AddTorque(transform().rotation() * t, mode);
+}
 
 void Rigidbody::Teleport(const Vec3& position, const Quat& rotation) {
   transform().SetPositionAndRotation(position, rotation);

@@ -15,7 +15,7 @@ class TerrainCollider : public Collider {
   static void Describe(Schema<TerrainCollider>& s);
   int samplesX = 0;
   int samplesZ = 0;
-  Vec2 spacing{1, 1};  // metres between samples
+  Vec2 spacing{1, 1};          // metres between samples
   std::vector<float> heights;  // metres
 
   void SetHeights(int newSamplesX, int newSamplesZ, std::vector<float> newHeights);

@@ -22,6 +22,11 @@ struct WindowOptions {
   int targetFrameRate = 0;  // frames per second; 0: as fast as vsync allows
   std::string title = "kitcar";
   bool hidden = false;      // no visible window (tests, off-screen rendering)
+  // Use SDL's off-screen video driver (no display needed): for --headless runs that still
+  // take screenshots.
+  bool offscreen = false;
+  // Draw only frames whose picture is asked for (screenshots); the others cost nothing.
+  bool drawOnlyForScreenshots = false;
 };
 
 class GlWindow {

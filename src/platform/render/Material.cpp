@@ -9,7 +9,17 @@
 
 namespace kc {
 
-Material::Material(const Shader& shader) : shader_(&shader), requestedShader_(shader.name()) { ApplyDefaults(); }
+namespace {
+// Materials point into the built-in table, never at a loaded copy that may go away.
+const Shader* TableEntry(const Shader& s) {
+  const Shader* t = Shader::Find(s.name());
+  return t ? t : &Shader::ErrorShader();
+}
+}  // namespace
+
+Material::Material(const Shader& shader) : shader_(TableEntry(shader)), requestedShader_(shader.name()) {
+  ApplyDefaults();
+}
 
 Material::Material(std::string_view shaderName) : requestedShader_(shaderName) {
   shader_ = Shader::Find(shaderName);
@@ -57,8 +67,8 @@ void Material::CopyPropertiesFrom(const Material& other) {
 
 void Material::SetShader(const Shader& shader) {
   std::vector<Value> old = std::move(values_);
-  shader_ = &shader;
-  shaderFound_ = true;
+  shader_ = TableEntry(shader);
+  shaderFound_ = shader_->kind() != ShaderKind::Error || shader.kind() == ShaderKind::Error;
   requestedShader_ = shader.name();
   ApplyDefaults();
   for (const Value& o : old)

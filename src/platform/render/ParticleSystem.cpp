@@ -97,7 +97,8 @@ void ParticleSystem::Simulate(float dt) {
     return;
   }
   if (loop && duration > 0) time = std::fmod(time, duration);
-  emitCarry_ += std::max(0.0f, rateOverTime) * dt;
+  // Capped so that an absurd rate cannot overflow the count.
+  emitCarry_ = std::min(emitCarry_ + std::max(0.0f, rateOverTime) * dt, static_cast<float>(std::max(0, maxParticles)) + 1);
   int n = static_cast<int>(emitCarry_);
   emitCarry_ -= static_cast<float>(n);
   Emit(n);

@@ -1,6 +1,7 @@
 // Loader registrations of the rendering asset types, and the small file formats that have
 // no class of their own (cube maps, post-processing presets).
 #include "platform/render/Cubemap.h"
+#include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/PostProcessProfile.h"
@@ -83,6 +84,7 @@ KC_ASSET_LOADER(Material, LoadMaterialAsset, MaterialPlaceholderAsset);
 KC_ASSET_LOADER(Mesh, LoadMeshAsset, MeshPlaceholderAsset);
 KC_ASSET_LOADER(Shader, LoadShaderAsset, ShaderPlaceholder);
 KC_ASSET_LOADER(Cubemap, LoadCubemapAsset, CubemapPlaceholder);
+KC_ASSET_LOADER(Font, LoadFontAsset, FontPlaceholderAsset);
 KC_ASSET_LOADER(PostProcessProfile, LoadPostProcessProfileAsset, ProfilePlaceholder);
 
 }  // namespace kc

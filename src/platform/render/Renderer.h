@@ -16,8 +16,7 @@ class Material;
 
 class Renderer : public Component {
  public:
-  // Designer data.
-  std::vector<std::shared_ptr<Material>> materials_;  // "materials"
+  // Designer data ("materials" are the slots, see below).
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;
   bool receiveShadows = true;
 
@@ -39,6 +38,7 @@ class Renderer : public Component {
 
  private:
   void MakeCopies();
+  std::vector<std::shared_ptr<Material>> materials_;
   bool ownCopies_ = false;
 };
 

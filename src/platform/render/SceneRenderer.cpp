@@ -160,6 +160,7 @@ SceneRenderer::SceneRenderer(GpuResources& gpu) : gpu_(gpu), programs_(std::make
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynVao_);
   glGenBuffers(1, &dynVbo_);
+  glGenBuffers(1, &instanceVbo_);
   glBindVertexArray(dynVao_);
   glBindBuffer(GL_ARRAY_BUFFER, dynVbo_);
   const GLsizei stride = kDynFloats * sizeof(float);
@@ -179,6 +180,7 @@ SceneRenderer::~SceneRenderer() {
   glDeleteVertexArrays(1, &emptyVao_);
   glDeleteVertexArrays(1, &dynVao_);
   glDeleteBuffers(1, &dynVbo_);
+  glDeleteBuffers(1, &instanceVbo_);
 }
 
 RenderTexture& SceneRenderer::Temp(int w, int h, int slot) {
@@ -354,25 +356,38 @@ void SceneRenderer::RenderShadowMap(const RenderFrame& frame, const CameraItem& 
   GlProgram& p = programs_->shadow;
   p.Use();
   p.Set("uViewProj", lightViewProj);
+  p.Set("uInstanced", 0);
   Frustum fr(lightViewProj);
-  const Mesh* bound = nullptr;
+  std::vector<const DrawItem*> casters;
   for (const DrawItem& d : frame.draws) {
     if (!d.mesh || !d.material || d.shadows == ShadowCastingMode::Off) continue;
     if (!InMask(cam.cullingMask, d.layer) || !InMask(sun.cullingMask, d.layer)) continue;
-    if (BlendOf(*d.material) != kOpaque) continue;
+    if (BlendOf(*d.material) != kOpaque || d.mesh->triangles.empty()) continue;
     Vec3 c;
     float r;
     WorldSphere(d, c, r);
-    if (!fr.Sphere(c, r)) continue;
-    if (d.mesh != bound) {
-      const GpuLink& g = gpu_.MeshArrays(*d.mesh);
-      glBindVertexArray(g.vao);
-      bound = d.mesh;
+    if (fr.Sphere(c, r)) casters.push_back(&d);
+  }
+  std::sort(casters.begin(), casters.end(),
+            [](const DrawItem* a, const DrawItem* b) { return std::less<const Mesh*>()(a->mesh, b->mesh); });
+  stats_.shadowCasters = static_cast<int>(casters.size());
+  for (size_t i = 0; i < casters.size();) {
+    size_t j = i + 1;
+    while (j < casters.size() && casters[j]->mesh == casters[i]->mesh) ++j;
+    if (j - i >= 4) {
+      instances_.clear();
+      for (size_t k = i; k < j; ++k) instances_.push_back(casters[k]->model);
+      DrawInstanced(p, *casters[i]->mesh, instances_);
+    } else {
+      for (size_t k = i; k < j; ++k) {
+        const GpuLink& g = gpu_.MeshArrays(*casters[k]->mesh);
+        glBindVertexArray(g.vao);
+        p.Set("uModel", casters[k]->model);
+        glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
+        ++stats_.drawCalls;
+      }
     }
-    p.Set("uModel", d.model);
-    glDrawElements(GL_TRIANGLES, d.mesh->gpu.count, GL_UNSIGNED_INT, nullptr);
-    ++stats_.shadowCasters;
-    ++stats_.drawCalls;
+    i = j;
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glBindVertexArray(0);
@@ -469,6 +484,24 @@ void SceneRenderer::DrawMesh(GlProgram& p, const DrawItem& d) {
   ++stats_.drawCalls;
 }
 
+void SceneRenderer::DrawInstanced(GlProgram& p, const Mesh& mesh, const std::vector<Mat4>& models) {
+  const GpuLink& g = gpu_.MeshArrays(mesh);
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(models.size() * sizeof(Mat4)), models.data(), GL_STREAM_DRAW);
+  for (GLuint i = 0; i < 4; ++i) {
+    glEnableVertexAttribArray(3 + i);
+    glVertexAttribPointer(3 + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(i * sizeof(Vec4)));
+    glVertexAttribDivisor(3 + i, 1);
+  }
+  p.Set("uInstanced", 1);
+  glDrawElementsInstanced(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(models.size()));
+  p.Set("uInstanced", 0);
+  for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(3 + i);
+  ++stats_.drawCalls;
+  stats_.instanced += static_cast<int>(models.size());
+}
+
 void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, Pass& pass, const LightItem* skySun) {
   Frustum fr(pass.viewProj);
   struct Entry {
@@ -515,8 +548,15 @@ void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, P
     if (t.glyphs.empty() || !InMask(cam.cullingMask, t.layer)) continue;
     transparent.push_back({t.material ? t.material->renderQueue() : 3000, distOf(Vec3(t.model[3])), 3, i});
   }
-  std::sort(opaque.begin(), opaque.end(), [](const Entry& a, const Entry& b) {
-    return a.queue != b.queue ? a.queue < b.queue : a.dist < b.dist;
+  // Opaque things by material and mesh, so that copies of one mesh go in one instanced
+  // draw; front to back within those.
+  std::sort(opaque.begin(), opaque.end(), [&](const Entry& a, const Entry& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    const DrawItem& da = frame.draws[a.index];
+    const DrawItem& db = frame.draws[b.index];
+    if (da.material != db.material) return std::less<const Material*>()(da.material, db.material);
+    if (da.mesh != db.mesh) return std::less<const Mesh*>()(da.mesh, db.mesh);
+    return a.dist < b.dist;
   });
   std::sort(transparent.begin(), transparent.end(), [](const Entry& a, const Entry& b) {
     return a.queue != b.queue ? a.queue < b.queue : a.dist > b.dist;
@@ -551,10 +591,11 @@ void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, P
       p.SetArray("uPointColor", pass.pointColor, 4);
       p.SetArray("uSpotDir", pass.spotDir, 4);
     }
+    p.Set("uInstanced", 0);
     current = &p;
     currentMat = nullptr;
   };
-  auto drawMeshItem = [&](const DrawItem& d) {
+  auto drawMeshItem = [&](const DrawItem& d, bool draw) {
     const Material& m = *d.material;
     ShaderKind k = m.shader().kind();
     GlProgram& p = IsLitKind(k) ? programs_->lit : programs_->unlit;
@@ -569,15 +610,38 @@ void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, P
     }
     if (&p == &programs_->lit) p.Set("uReceive", d.receiveShadows ? 1 : 0);
     if (k == ShaderKind::Stars) p.Set("uObjectCenter", Vec3(d.model[3]));
-    if (d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass) glDisable(GL_CULL_FACE);
+    if (!draw) return;
+    // Glass shows its far side; a star dome is seen from inside.
+    const bool twoSided = d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass || k == ShaderKind::Stars;
+    if (twoSided) glDisable(GL_CULL_FACE);
     DrawMesh(p, d);
-    if (d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass) glEnable(GL_CULL_FACE);
+    if (twoSided) glEnable(GL_CULL_FACE);
   };
 
-  for (const Entry& e : opaque) {
-    const DrawItem& d = frame.draws[e.index];
-    drawMeshItem(d);
-    visibleOpaque.push_back(&d);
+  auto batchable = [](const DrawItem& a, const DrawItem& b) {
+    return a.mesh == b.mesh && a.material == b.material && a.receiveShadows == b.receiveShadows &&
+           a.shadows != ShadowCastingMode::TwoSided && b.shadows != ShadowCastingMode::TwoSided &&
+           a.material->shader().kind() != ShaderKind::Stars;
+  };
+  for (size_t i = 0; i < opaque.size();) {
+    const DrawItem& d = frame.draws[opaque[i].index];
+    size_t j = i + 1;
+    while (j < opaque.size() && batchable(d, frame.draws[opaque[j].index])) ++j;
+    if (j - i >= 4) {
+      drawMeshItem(d, false);  // sets program and material
+      instances_.clear();
+      for (size_t k = i; k < j; ++k) {
+        instances_.push_back(frame.draws[opaque[k].index].model);
+        visibleOpaque.push_back(&frame.draws[opaque[k].index]);
+      }
+      DrawInstanced(*current, *d.mesh, instances_);
+    } else {
+      for (size_t k = i; k < j; ++k) {
+        drawMeshItem(frame.draws[opaque[k].index], true);
+        visibleOpaque.push_back(&frame.draws[opaque[k].index]);
+      }
+    }
+    i = j;
   }
   if (cam.clearFlags == CameraClearFlags::Skybox) {
     // After the opaque things, so only the uncovered pixels pay for the sky.
@@ -597,7 +661,7 @@ void SceneRenderer::DrawScene(const RenderFrame& frame, const CameraItem& cam, P
   std::vector<float> verts;
   for (const Entry& e : transparent) {
     if (e.kind == 0) {
-      drawMeshItem(frame.draws[e.index]);
+      drawMeshItem(frame.draws[e.index], true);
       continue;
     }
     current = nullptr;  // the dynamic program takes over

@@ -37,13 +37,14 @@ class SceneRenderer {
   std::function<void(Component&, RenderTexture& src, RenderTexture& dst)> runImageEffect;
 
   int shadowMapSize = 1024;
-  float shadowDistance = 60;
+  float shadowDistance = 40;  // metres ahead of the camera that the shadow map covers
 
   struct Stats {
     int cameras = 0;
     int drawCalls = 0;
     int culled = 0;
     int shadowCasters = 0;
+    int instanced = 0;  // objects drawn through instanced draws
   };
   const Stats& stats() const { return stats_; }
 
@@ -57,6 +58,8 @@ class SceneRenderer {
   void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraItem& cam, const Pass& pass);
   void SetMaterial(GlProgram& p, const Material& m, int mode);
   void DrawMesh(GlProgram& p, const DrawItem& d);
+  // One draw of many copies of a mesh, each with its own model matrix.
+  void DrawInstanced(GlProgram& p, const Mesh& mesh, const std::vector<Mat4>& models);
   void DrawProjectors(const RenderFrame& frame, const CameraItem& cam, const Pass& pass,
                       const std::vector<const DrawItem*>& visible);
   void DrawDynamic(const std::vector<float>& vertices, const Material* material, int mode, const Mat4& model,
@@ -77,6 +80,8 @@ class SceneRenderer {
   unsigned emptyVao_ = 0;
   unsigned dynVao_ = 0;
   unsigned dynVbo_ = 0;
+  unsigned instanceVbo_ = 0;
+  std::vector<Mat4> instances_;
   Stats stats_;
   float time_ = 0;
 };

@@ -1,7 +1,10 @@
 #include "platform/render/Shader.h"
 
+#include <fstream>
 #include <memory>
 #include <stdexcept>
+
+#include "platform/core/Json.h"
 
 namespace kc {
 
@@ -100,10 +103,15 @@ const ShaderProperty* Shader::FindProperty(std::string_view name) const {
   return nullptr;
 }
 
-std::shared_ptr<Asset> LoadShaderAsset(World&, const std::string& path, const std::string&) {
+std::shared_ptr<Asset> LoadShaderAsset(World&, const std::string& path, const std::string& fullPath) {
+  // The file names the built-in shader ({"name": "Kitcar/Car Paint"}); without one, the
+  // path under shaders/ does.
   std::string name = path;
   if (name.rfind("shaders/", 0) == 0) name = name.substr(8);
   if (name.size() > 7 && name.compare(name.size() - 7, 7, ".shader") == 0) name.resize(name.size() - 7);
+  std::ifstream in(fullPath);
+  Json doc = in ? Json::parse(in, nullptr, false) : Json();
+  if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
   const Shader* s = Shader::Find(name);
   if (!s) throw std::runtime_error("no built-in shader named \"" + name + "\"");
   // A copy, so that the cache may set its path; materials look the table entry up by name.

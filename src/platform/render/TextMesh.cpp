@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/World.h"
+#include "platform/render/Font.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Texture.h"
 
@@ -17,6 +18,7 @@ void TextMesh::Describe(Schema<TextMesh>& s) {
   s.Field("anchor", &TextMesh::anchor);
   s.Field("alignment", &TextMesh::alignment);
   s.Field("color", &TextMesh::color);
+  s.Field("font", &TextMesh::font);
 }
 
 TextItem TextMesh::ToItem(const FontAtlas& font) const {

@@ -2,15 +2,17 @@
 // The em height in metres is characterSize * fontSize / 10.
 #pragma once
 
+#include <memory>
 #include <string>
 
+#include "platform/core/TextAnchor.h"
 #include "platform/render/Renderer.h"
 
 namespace kc {
 
 class FontAtlas;
+class Font;
 
-enum class TextAnchor { UpperLeft = 0, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 enum class TextAlignment { Left = 0, Center = 1, Right = 2 };
 
 class TextMesh : public Renderer {
@@ -22,6 +24,7 @@ class TextMesh : public Renderer {
   TextAnchor anchor = TextAnchor::MiddleCenter;
   TextAlignment alignment = TextAlignment::Center;
   Color color = Color::White();
+  std::shared_ptr<Font> font;  // null: the default font
 
   static void Describe(Schema<TextMesh>& s);
   void SetText(std::string t) { text = std::move(t); }

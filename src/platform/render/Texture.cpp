@@ -77,7 +77,7 @@ bool Texture::LoadImage(std::span<const uint8_t> png, std::string* error) {
   }
   const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
-  if (image.width == 0 || image.height == 0 || image.width > 16384 || image.height > 16384) {
+  if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
     if (error) *error = "unsupported picture size " + std::to_string(image.width) + "x" + std::to_string(image.height);
     png_image_free(&image);
     return false;

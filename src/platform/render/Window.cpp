@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/Font.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Light.h"
@@ -81,12 +82,13 @@ bool Window::Open(World& world, const WindowOptions& options) {
   }
   w.renderer_->runImageEffect = [](Component& c, RenderTexture& src, RenderTexture& dst) { c.OnRenderImage(src, dst); };
   w.vsync_ = options.vsync;
+  w.onDemand_ = options.drawOnlyForScreenshots;
   w.targetFrameRate_ = options.targetFrameRate;
   int dw, dh;
   w.gl_->DrawableSize(dw, dh);
   world.screen().width = dw;
   world.screen().height = dh;
-  world.screen().graphics = true;
+  world.screen().graphics = !w.onDemand_;
   world.log().Info("window: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + w.gl_->Describe());
   w.lastPresent_ = std::chrono::steady_clock::now();
   return true;
@@ -152,7 +154,7 @@ RenderFrame Window::Gather() {
     } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
       if (lr->positionCount() >= 2) f.lines.push_back(lr->ToItem());
     } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
-      if (!tm->text.empty()) f.texts.push_back(tm->ToItem(reg.DefaultFont()));
+      if (!tm->text.empty()) f.texts.push_back(tm->ToItem(tm->font ? tm->font->atlas() : reg.DefaultFont()));
     }
   }
   Light* sun = rs.sun.get();
@@ -191,6 +193,11 @@ RenderFrame Window::Gather() {
 
 void Window::OnRender() {
   if (!gl_) return;
+  if (onDemand_) {
+    // The interface draws after this system only while graphics is on.
+    world_.screen().graphics = !screenshots_.empty();
+    if (screenshots_.empty()) return;
+  }
   gl_->MakeCurrent();
   int w, h;
   gl_->DrawableSize(w, h);
@@ -246,6 +253,10 @@ void Window::OnEndFrame() {
       }
     }
     screenshots_.clear();
+  }
+  if (onDemand_) {
+    world_.screen().graphics = false;
+    return;  // nothing to present, no pacing: as fast as a headless run
   }
   gl_->Swap();
   if (targetFrameRate_ > 0) {

@@ -82,6 +82,7 @@ class Window : public WorldSystem {
   std::string lastScreenshotError_;
   int targetFrameRate_ = 0;
   bool vsync_ = true;
+  bool onDemand_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
 };
 

@@ -29,12 +29,18 @@ Color ColorPicker::HsvToRgb(float h, float s, float v, float a) {
   float f = x - std::floor(x);
   float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
   switch (i) {
-    case 0: return {v, t, p, a};
-    case 1: return {q, v, p, a};
-    case 2: return {p, v, t, a};
-    case 3: return {p, q, v, a};
-    case 4: return {t, p, v, a};
-    default: return {v, p, q, a};
+    case 0:
+      return {v, t, p, a};
+    case 1:
+      return {q, v, p, a};
+    case 2:
+      return {p, v, t, a};
+    case 3:
+      return {p, q, v, a};
+    case 4:
+      return {t, p, v, a};
+    default:
+      return {v, p, q, a};
   }
 }
 
@@ -48,9 +54,12 @@ void ColorPicker::RgbToHsv(const Color& c, float& h, float& s, float& v) {
     h = 0;
     return;
   }
-  if (mx == r) h = (g - b) / d;
-  else if (mx == g) h = 2 + (b - r) / d;
-  else h = 4 + (r - g) / d;
+  if (mx == r)
+    h = (g - b) / d;
+  else if (mx == g)
+    h = 2 + (b - r) / d;
+  else
+    h = 4 + (r - g) / d;
   h /= 6;
   if (h < 0) h += 1;
 }
@@ -84,10 +93,14 @@ void ColorPicker::PickAt(Vec2 p) {
   if (!frame) return;
   Areas a = AreasOf(frame->ScreenRect());
   if (dragging_ == Part::None) {
-    if (a.saturationValue.Contains(p)) dragging_ = Part::SaturationValue;
-    else if (a.hue.Contains(p)) dragging_ = Part::Hue;
-    else if (a.alpha.Contains(p)) dragging_ = Part::Alpha;
-    else return;
+    if (a.saturationValue.Contains(p))
+      dragging_ = Part::SaturationValue;
+    else if (a.hue.Contains(p))
+      dragging_ = Part::Hue;
+    else if (a.alpha.Contains(p))
+      dragging_ = Part::Alpha;
+    else
+      return;
   }
   auto n = [&](const UiRect& r) { return glm::clamp(r.Normalized(p), Vec2(0, 0), Vec2(1, 1)); };
   switch (dragging_) {
@@ -151,7 +164,8 @@ void ColorPicker::Populate(UiDrawContext& ctx) const {
     m.AddQuad(seg, lo, lo, hi, hi);
   }
 
-  const Color rgb0 = fade(Color(color_.r, color_.g, color_.b, 0)), rgb1 = fade(Color(color_.r, color_.g, color_.b, 1));
+  const Color rgb0 = fade(Color(color_.r, color_.g, color_.b, 0)),
+              rgb1 = fade(Color(color_.r, color_.g, color_.b, 1));
   m.AddQuad(a.alpha, fade(Color(0.6f, 0.6f, 0.6f, 1)));
   m.AddQuad(a.alpha, rgb0, rgb1, rgb1, rgb0);
 

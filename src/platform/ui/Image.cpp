@@ -100,8 +100,10 @@ void Image::Populate(UiDrawContext& ctx) const {
     if (preserveAspect && r.width() > 0 && r.height() > 0) {
       float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
       Vec2 size = r.size();
-      if (size.x / size.y > aspect) size.x = size.y * aspect;
-      else size.y = size.x / aspect;
+      if (size.x / size.y > aspect)
+        size.x = size.y * aspect;
+      else
+        size.y = size.x / aspect;
       Vec2 centre = r.center();
       r = {centre - size * 0.5f, centre + size * 0.5f};
     }

@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Widget.h"
 
 namespace kc {
@@ -15,7 +15,7 @@ enum class FillMethod { Horizontal = 0, Vertical = 1, Radial90 = 2, Radial180 = 
 
 class Image : public Widget {
  public:
-  std::shared_ptr<UiTexture> sprite;  // none: a plain rectangle of the colour
+  std::shared_ptr<Texture> sprite;  // none: a plain rectangle of the colour
   ImageType type = ImageType::Simple;
   FillMethod fillMethod = FillMethod::Radial360;
   // Where the fill starts. Horizontal: 0 left, 1 right. Vertical: 0 bottom, 1 top.

@@ -47,7 +47,8 @@ bool InputField::Accepts(uint32_t c, const std::u32string& before) const {
     case InputContentType::Name:
       return IsLetter(c) || c == ' ' || c == '\'' || c == '-';
     case InputContentType::EmailAddress:
-      return IsDigit(c) || IsAsciiLetter(c) || std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos;
+      return IsDigit(c) || IsAsciiLetter(c) ||
+             std::u32string_view(U"!#$%&'*+-/=?^_`{|}~.@").find(c) != std::u32string_view::npos;
   }
   return true;
 }

@@ -16,8 +16,15 @@ namespace kc {
 class Text;
 
 enum class InputContentType {
-  Standard = 0, Autocorrected = 1, IntegerNumber = 2, DecimalNumber = 3, Alphanumeric = 4,
-  Name = 5, EmailAddress = 6, Password = 7, Pin = 8
+  Standard = 0,
+  Autocorrected = 1,
+  IntegerNumber = 2,
+  DecimalNumber = 3,
+  Alphanumeric = 4,
+  Name = 5,
+  EmailAddress = 6,
+  Password = 7,
+  Pin = 8
 };
 
 class InputField : public Selectable {

@@ -31,14 +31,18 @@ void ScrollRect::Clamp() {
   Vec2 fix{0, 0};  // screen pixels
   // Larger content covers the viewport; smaller content keeps to its top-left corner.
   if (cr.width() > vr.width()) {
-    if (cr.min.x > vr.min.x) fix.x = vr.min.x - cr.min.x;
-    else if (cr.max.x < vr.max.x) fix.x = vr.max.x - cr.max.x;
+    if (cr.min.x > vr.min.x)
+      fix.x = vr.min.x - cr.min.x;
+    else if (cr.max.x < vr.max.x)
+      fix.x = vr.max.x - cr.max.x;
   } else {
     fix.x = vr.min.x - cr.min.x;
   }
   if (cr.height() > vr.height()) {
-    if (cr.min.y > vr.min.y) fix.y = vr.min.y - cr.min.y;
-    else if (cr.max.y < vr.max.y) fix.y = vr.max.y - cr.max.y;
+    if (cr.min.y > vr.min.y)
+      fix.y = vr.min.y - cr.min.y;
+    else if (cr.max.y < vr.max.y)
+      fix.y = vr.max.y - cr.max.y;
   } else {
     fix.y = vr.max.y - cr.max.y;
   }

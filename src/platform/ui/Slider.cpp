@@ -38,14 +38,17 @@ void Slider::SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minVa
 
 void Slider::UpdateVisuals() {
   const float n = normalizedValue();
-  const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;
   if (Entity* f = fillRect.get())
     if (auto* rt = f->GetComponent<RectTransformUI>()) {
       Vec2 lo{0, 0}, hi{1, 1};
-      if (reverse) lo[axis] = 1 - n;
-      else hi[axis] = n;
+      if (reverse)
+        lo[axis] = 1 - n;
+      else
+        hi[axis] = n;
       rt->SetAnchors(lo, hi);
     }
   if (Entity* h = handleRect.get())
@@ -59,17 +62,27 @@ void Slider::UpdateVisuals() {
 void Slider::SetFromPointer(Vec2 p) {
   // The area the handle (or the fill) moves in: its parent's rectangle.
   const Entity* area = &entity();
-  if (Entity* h = handleRect.get(); h && h->parent()) area = h->parent();
-  else if (Entity* f = fillRect.get(); f && f->parent()) area = f->parent();
+  if (Entity* h = handleRect.get(); h && h->parent())
+    area = h->parent();
+  else if (Entity* f = fillRect.get(); f && f->parent())
+    area = f->parent();
   auto frame = UiLayout::FrameOf(*area, world().screen());
   if (!frame) return;
   Vec2 n = frame->ScreenRect().Normalized(p);
   float t = 0;
   switch (direction) {
-    case SliderDirection::LeftToRight: t = n.x; break;
-    case SliderDirection::RightToLeft: t = 1 - n.x; break;
-    case SliderDirection::BottomToTop: t = n.y; break;
-    case SliderDirection::TopToBottom: t = 1 - n.y; break;
+    case SliderDirection::LeftToRight:
+      t = n.x;
+      break;
+    case SliderDirection::RightToLeft:
+      t = 1 - n.x;
+      break;
+    case SliderDirection::BottomToTop:
+      t = n.y;
+      break;
+    case SliderDirection::TopToBottom:
+      t = 1 - n.y;
+      break;
   }
   SetNormalizedValue(std::clamp(t, 0.0f, 1.0f));
 }

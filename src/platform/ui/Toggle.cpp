@@ -7,6 +7,7 @@
 namespace kc {
 
 void Toggle::Set(bool on, bool notify) {
+  if (ToggleGroup* g = group.get()) g->Register(this);  // a group set by code joins here
   isOn_ = on;
   const bool changed = on != shown_;
   shown_ = on;
@@ -31,6 +32,7 @@ void Toggle::OnUiClick() {
 }
 
 void Toggle::SyncFields() {
+  if (ToggleGroup* g = group.get()) g->Register(this);
   if (isOn_ != shown_) SetIsOn(isOn_);
 }
 

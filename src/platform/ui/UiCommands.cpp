@@ -36,26 +36,29 @@ KC_CONSOLE_COMMAND(ui_text, "text", "text PATH", [](Console& c, const ConsoleArg
 });
 
 // type PATH "TEXT": a player replaces the input field's text and leaves the field.
-KC_CONSOLE_COMMAND(ui_type, "type", "type PATH \"TEXT\"", [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-  if (a.size() != 3) throw ConsoleError("usage: type PATH \"TEXT\"");
-  Entity& e = c.EntityAt(a[1]);
-  InputField* f = e.GetComponent<InputField>();
-  if (!f) throw ConsoleError("no input field at " + a[1]);
-  bool typed = e.ActiveInHierarchy() && CanvasGroup::EffectOn(e).blocksRaycasts && f->TypeReplacing(a[2]);
-  Json j = Json::object();
-  j["typed"] = typed;
-  return j;
-});
+KC_CONSOLE_COMMAND(ui_type, "type", "type PATH \"TEXT\"",
+                   [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
+                     if (a.size() != 3) throw ConsoleError("usage: type PATH \"TEXT\"");
+                     Entity& e = c.EntityAt(a[1]);
+                     InputField* f = e.GetComponent<InputField>();
+                     if (!f) throw ConsoleError("no input field at " + a[1]);
+                     bool typed = e.ActiveInHierarchy() && CanvasGroup::EffectOn(e).blocksRaycasts &&
+                                  f->TypeReplacing(a[2]);
+                     Json j = Json::object();
+                     j["typed"] = typed;
+                     return j;
+                   });
 
 // click PATH: a player's click on the control there (nothing when it cannot be pressed).
-KC_CONSOLE_COMMAND(ui_click, "click", "click PATH", [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-  if (a.size() != 2) throw ConsoleError("usage: click PATH");
-  Entity& e = c.EntityAt(a[1]);
-  if (!IsInterfaceObject(e)) return std::nullopt;
-  bool clicked = c.world().System<UiSystem>().Click(e);
-  Json j = Json::object();
-  j["clicked"] = clicked;
-  return j;
-});
+KC_CONSOLE_COMMAND(ui_click, "click", "click PATH",
+                   [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
+                     if (a.size() != 2) throw ConsoleError("usage: click PATH");
+                     Entity& e = c.EntityAt(a[1]);
+                     if (!IsInterfaceObject(e)) return std::nullopt;
+                     bool clicked = c.world().System<UiSystem>().Click(e);
+                     Json j = Json::object();
+                     j["clicked"] = clicked;
+                     return j;
+                   });
 
 }  // namespace kc

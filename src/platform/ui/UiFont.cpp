@@ -31,7 +31,9 @@ void UiFont::BuildAtlasBase() {
   atlas_.assign(static_cast<size_t>(kAtlasSize) * kAtlasSize * 4, 0);
   for (size_t i = 0; i < atlas_.size(); i += 4) atlas_[i] = atlas_[i + 1] = atlas_[i + 2] = 255;
   const int top = kAtlasSize - kReservedRows + 4;
-  auto set = [this](int x, int y) { atlas_[(static_cast<size_t>(y) * kAtlasSize + static_cast<size_t>(x)) * 4 + 3] = 255; };
+  auto set = [this](int x, int y) {
+    atlas_[(static_cast<size_t>(y) * kAtlasSize + static_cast<size_t>(x)) * 4 + 3] = 255;
+  };
   for (int y = 0; y < kBoxH; ++y)
     for (int x = 0; x < kBoxW; ++x)
       if (x < 2 || x >= kBoxW - 2 || y < 2 || y >= kBoxH - 2) set(kBoxX + x, top + y);
@@ -70,7 +72,8 @@ bool UiFont::Load(const std::string& path, std::string* error) {
   if (data.size() < 12) return fail(path + " is not a TrueType font");
   int offset = stbtt_GetFontOffsetForIndex(data.data(), 0);
   stbtt_fontinfo info;
-  if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset)) return fail(path + " is not a TrueType font");
+  if (offset < 0 || !stbtt_InitFont(&info, data.data(), offset))
+    return fail(path + " is not a TrueType font");
 
   std::vector<unsigned char> alpha(static_cast<size_t>(kAtlasSize) * kAtlasSize, 0);
   stbtt_pack_context pc;
@@ -146,8 +149,9 @@ float UiFont::MeasureWidth(std::string_view utf8, float size) const {
   return w * (size / kBakePixels);
 }
 
-std::vector<UiFont::PlacedGlyph> UiFont::Layout(std::string_view text, float size, const UiRect& box, float hAlign,
-                                                float vAlign, bool wrap, bool truncate, float lineSpacing) const {
+std::vector<UiFont::PlacedGlyph> UiFont::Layout(std::string_view text, float size, const UiRect& box,
+                                                float hAlign, float vAlign, bool wrap, bool truncate,
+                                                float lineSpacing) const {
   std::vector<PlacedGlyph> out;
   if (size <= 0 || text.empty()) return out;
   const float scale = size / kBakePixels;
@@ -201,7 +205,8 @@ std::vector<UiFont::PlacedGlyph> UiFont::Layout(std::string_view text, float siz
       const Glyph& g = GlyphFor(IsSpace(cp) ? ' ' : cp);
       if (!IsSpace(cp) && g.x1 > g.x0) {
         PlacedGlyph pg;
-        pg.quad = {{x + g.x0 * scale, baseline + g.yBottom * scale}, {x + g.x1 * scale, baseline + g.yTop * scale}};
+        pg.quad = {{x + g.x0 * scale, baseline + g.yBottom * scale},
+                   {x + g.x1 * scale, baseline + g.yTop * scale}};
         pg.uv = g.uv;
         pg.codepoint = cp;
         out.push_back(pg);

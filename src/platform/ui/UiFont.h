@@ -54,8 +54,8 @@ class UiFont {
   // Glyphs of a text of em size `size` in `box` (y up). hAlign/vAlign: 0 left/top, 0.5
   // centre, 1 right/bottom. wrap breaks lines at spaces (or inside a word longer than the
   // box); truncate drops lines below the box (the first line always stays).
-  std::vector<PlacedGlyph> Layout(std::string_view utf8, float size, const UiRect& box, float hAlign, float vAlign,
-                                  bool wrap, bool truncate, float lineSpacing = 1) const;
+  std::vector<PlacedGlyph> Layout(std::string_view utf8, float size, const UiRect& box, float hAlign,
+                                  float vAlign, bool wrap, bool truncate, float lineSpacing = 1) const;
 
  private:
   void BuildAtlasBase();

@@ -1,6 +1,6 @@
 #include "platform/ui/UiMesh.h"
 
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 
@@ -16,7 +16,7 @@ void UiMesh::SetFont(const UiFont* font) {
   next_.image.reset();
 }
 
-void UiMesh::SetImage(std::shared_ptr<UiTexture> image) {
+void UiMesh::SetImage(std::shared_ptr<Texture> image) {
   if (!image) {
     SetWhite();
     return;

@@ -12,7 +12,7 @@
 
 namespace kc {
 
-class UiTexture;
+class Texture;
 class UiFont;
 
 struct UiVertex {
@@ -25,7 +25,7 @@ struct UiBatch {
   enum class Source { White, Font, Image };
   Source source = Source::White;
   const UiFont* font = nullptr;
-  std::shared_ptr<UiTexture> image;
+  std::shared_ptr<Texture> image;
   std::optional<UiRect> clip;  // screen pixels
   int first = 0;               // first vertex
   int count = 0;               // vertices (a multiple of 3)
@@ -36,7 +36,7 @@ class UiMesh {
   // Sets what the following triangles use.
   void SetWhite();
   void SetFont(const UiFont* font);
-  void SetImage(std::shared_ptr<UiTexture> image);
+  void SetImage(std::shared_ptr<Texture> image);
   void SetClip(std::optional<UiRect> clip);
 
   // A quad; uv.min is the texture coordinate of the top-left corner, uv.max of the

@@ -10,7 +10,7 @@
 
 #include "platform/ui/UiFont.h"
 #include "platform/ui/UiMesh.h"
-#include "platform/ui/UiTexture.h"
+#include "platform/render/Texture.h"
 
 namespace kc {
 namespace {
@@ -56,7 +56,7 @@ GLuint Compile(GLenum kind, const char* src, std::string* error) {
   return s;
 }
 
-GLuint MakeTexture(int w, int h, const uint8_t* rgba) {
+GLuint MakeTexture(int w, int h, const uint8_t* pixels, int channels = 4) {
   GLuint t = 0;
   glGenTextures(1, &t);
   glBindTexture(GL_TEXTURE_2D, t);
@@ -64,8 +64,12 @@ GLuint MakeTexture(int w, int h, const uint8_t* rgba) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  if (channels == 3)
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, pixels);
+  else
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
   return t;
 }
 
@@ -132,7 +136,8 @@ bool UiRenderer::Init(std::string* error) {
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
+                        reinterpret_cast<const void*>(offsetof(UiVertex, uv)));
   glEnableVertexAttribArray(2);
   glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex),
                         reinterpret_cast<const void*>(offsetof(UiVertex, color)));
@@ -163,15 +168,18 @@ unsigned UiRenderer::TextureFor(const UiBatch& b) {
       return id;
     }
     case UiBatch::Source::Image: {
-      const UiTexture* img = b.image.get();
-      if (!img || img->width() <= 0) return white_;
+      const Texture* img = b.image.get();
+      if (!img || img->width() <= 0 || img->height() <= 0 ||
+          img->data().size() < static_cast<size_t>(img->width()) * static_cast<size_t>(img->height()) *
+                                   static_cast<size_t>(img->channels()))
+        return white_;
       ImageTexture& t = images_[img];
       if (t.id && (t.owner.lock() != b.image || t.version != img->version())) {
         glDeleteTextures(1, &t.id);
         t.id = 0;
       }
       if (!t.id) {
-        t.id = MakeTexture(img->width(), img->height(), img->pixels().data());
+        t.id = MakeTexture(img->width(), img->height(), img->data().data(), img->channels());
         t.owner = b.image;
         t.version = img->version();
       }

@@ -14,7 +14,7 @@ namespace kc {
 class UiMesh;
 struct UiBatch;
 class UiFont;
-class UiTexture;
+class Texture;
 
 class UiRenderer {
  public:
@@ -34,13 +34,13 @@ class UiRenderer {
 
   struct ImageTexture {
     unsigned id = 0;
-    std::weak_ptr<UiTexture> owner;
+    std::weak_ptr<Texture> owner;
     uint64_t version = 0;
   };
   unsigned program_ = 0, vao_ = 0, vbo_ = 0, white_ = 0;
   int uScreen_ = -1, uTex_ = -1;
   size_t capacity_ = 0;
-  std::unordered_map<const UiTexture*, ImageTexture> images_;
+  std::unordered_map<const Texture*, ImageTexture> images_;
   std::unordered_map<const UiFont*, unsigned> fonts_;
 };
 

@@ -34,9 +34,13 @@ bool IsUiPlumbing(Component* c) {
          dynamic_cast<CanvasGroup*>(c) || dynamic_cast<RectMask2D*>(c) || dynamic_cast<ToggleGroup*>(c);
 }
 
+// A component that handles clicks itself: registered types say so in their hook bits;
+// an unregistered one might, so it counts unless it is interface plumbing.
 bool HasOwnComponent(const Entity& e) {
-  for (const auto& c : e.components())
-    if (c->IsActiveAndEnabled() && !IsUiPlumbing(c.get())) return true;
+  for (const auto& c : e.components()) {
+    if (!c->IsActiveAndEnabled() || IsUiPlumbing(c.get())) continue;
+    if (!c->type() || (c->type()->hooks & kHookPointerClick)) return true;
+  }
   return false;
 }
 
@@ -86,7 +90,8 @@ void UiSystem::Visit(Entity& e, const Entity& root, const UiFrame& frame, float 
     }
   const UiRect sr = frame.ScreenRect();
   for (Widget* w : e.GetComponents<Widget>())
-    if (w->IsActiveAndEnabled()) out[static_cast<size_t>(group)].nodes.push_back({w, frame, sr, alpha, blocks, clip});
+    if (w->IsActiveAndEnabled())
+      out[static_cast<size_t>(group)].nodes.push_back({w, frame, sr, alpha, blocks, clip});
   if (RectMask2D* m = e.GetComponent<RectMask2D>(); m && m->enabled()) clip = clip ? clip->Intersect(sr) : sr;
   for (Transform* t : e.transform().children()) {
     Entity& child = t->entity();
@@ -104,7 +109,8 @@ std::vector<UiSystem::Group> UiSystem::CollectGroups() const {
     out.push_back({c, c->sortingOrder, c->worldSpace(), {}});
     Visit(c->entity(), c->entity(), UiLayout::RootFrame(*c, world_.screen()), 1, true, std::nullopt, gi, out);
   }
-  std::stable_sort(out.begin(), out.end(), [](const Group& a, const Group& b) { return a.sortingOrder < b.sortingOrder; });
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Group& a, const Group& b) { return a.sortingOrder < b.sortingOrder; });
   return out;
 }
 
@@ -248,7 +254,8 @@ void UiSystem::PointerMove(int id, Vec2 p) {
 }
 
 void UiSystem::PointerUp(int id, Vec2 p, bool canceled) {
-  auto it = std::find_if(presses_.begin(), presses_.end(), [id](const Press& pr) { return pr.pointerId == id; });
+  auto it =
+      std::find_if(presses_.begin(), presses_.end(), [id](const Press& pr) { return pr.pointerId == id; });
   if (it == presses_.end()) return;
   Press pr = *it;
   presses_.erase(it);
@@ -283,18 +290,28 @@ void UiSystem::HandlePointers() {
     const Vec2 p = in->mousePosition();
     if (in->GetMouseButtonDown(0)) PointerDown(-1, p);
     if (FindPress(-1)) PointerMove(-1, p);
-    if (in->GetMouseButtonUp(0)) PointerUp(-1, p, false);
-    else if (!in->GetMouseButton(0) && FindPress(-1)) PointerUp(-1, p, true);
+    if (in->GetMouseButtonUp(0))
+      PointerUp(-1, p, false);
+    else if (!in->GetMouseButton(0) && FindPress(-1))
+      PointerUp(-1, p, true);
     if (in->mouseScrollDelta() != Vec2(0, 0)) Scroll(p, in->mouseScrollDelta());
   }
   for (const Touch& t : in->touches()) {
     if (t.emulated) continue;  // the mouse already drives the interface
     switch (t.phase) {
-      case TouchPhase::Began: PointerDown(t.fingerId, t.position); break;
+      case TouchPhase::Began:
+        PointerDown(t.fingerId, t.position);
+        break;
       case TouchPhase::Moved:
-      case TouchPhase::Stationary: PointerMove(t.fingerId, t.position); break;
-      case TouchPhase::Ended: PointerUp(t.fingerId, t.position, false); break;
-      case TouchPhase::Canceled: PointerUp(t.fingerId, t.position, true); break;
+      case TouchPhase::Stationary:
+        PointerMove(t.fingerId, t.position);
+        break;
+      case TouchPhase::Ended:
+        PointerUp(t.fingerId, t.position, false);
+        break;
+      case TouchPhase::Canceled:
+        PointerUp(t.fingerId, t.position, true);
+        break;
     }
   }
 }
@@ -321,7 +338,8 @@ void UiSystem::HandleTyping() {
   if (!in) return;
   if (!in->inputString().empty()) f->AppendTyped(in->inputString());
   if ((f = focusedField()) && in->GetKeyDown(KeyCode::Backspace)) f->Backspace();
-  if (in->GetKeyDown(KeyCode::Return) || in->GetKeyDown(KeyCode::KeypadEnter) || in->GetKeyDown(KeyCode::Escape))
+  if (in->GetKeyDown(KeyCode::Return) || in->GetKeyDown(KeyCode::KeypadEnter) ||
+      in->GetKeyDown(KeyCode::Escape))
     Focus(nullptr);
 }
 
@@ -374,8 +392,10 @@ void UiSystem::BuildGroupMesh(const Group& g, UiMesh& mesh) {
     if (a <= 0) continue;
     Color tint(1, 1, 1, a);
     if (auto* s = w->entity().GetComponent<Selectable>()) {
-      if (!s->IsInteractable()) tint = tint * kDisabledTint;
-      else if (IsPressed(w->entity())) tint = tint * kPressedTint;
+      if (!s->IsInteractable())
+        tint = tint * kDisabledTint;
+      else if (IsPressed(w->entity()))
+        tint = tint * kPressedTint;
     }
     mesh.SetClip(n.clip);
     UiDrawContext ctx{mesh, *this, n.frame, n.screenRect, tint};

@@ -17,8 +17,8 @@ class UiSystem;
 struct UiDrawContext {
   UiMesh& mesh;
   UiSystem& ui;
-  UiFrame frame;        // the widget's rectangle and its map to the output
-  UiRect rect;          // the rectangle in output units (screen pixels)
+  UiFrame frame;           // the widget's rectangle and its map to the output
+  UiRect rect;             // the rectangle in output units (screen pixels)
   Color tint{1, 1, 1, 1};  // canvas groups' alpha and the control's state tint
 };
 

@@ -20,7 +20,8 @@ void ExpectKey(const InputState& in, KeyCode k, KeyFrame f, int frame) {
 TEST(InputKeys, EdgesLastExactlyOneFrame) {
   InputState in;
   in.InjectKey(KeyCode::W, true);
-  const KeyFrame frames[] = {{true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}};
+  const KeyFrame frames[] = {
+      {true, true, false}, {false, true, false}, {false, false, true}, {false, false, false}};
   for (int i = 0; i < 4; ++i) {
     if (i == 2) in.InjectKey(KeyCode::W, false);
     in.NewFrame(0.02f);

@@ -17,12 +17,23 @@ namespace {
 
 TEST(KeyNames, ConsoleNamesResolveAndRoundTrip) {
   const std::pair<const char*, KeyCode> table[] = {
-      {"LeftControl", KeyCode::LeftControl}, {"Backslash", KeyCode::Backslash}, {"Return", KeyCode::Return},
-      {"Escape", KeyCode::Escape},           {"Space", KeyCode::Space},         {"Z", KeyCode::Z},
-      {"W", KeyCode::W},                     {"UpArrow", KeyCode::UpArrow},     {"Alpha1", KeyCode::Alpha1},
-      {"F1", KeyCode::F1},                   {"F12", KeyCode::F12},             {"KeypadEnter", KeyCode::KeypadEnter},
-      {"leftcontrol", KeyCode::LeftControl}, {"Enter", KeyCode::Return},        {"Esc", KeyCode::Escape},
-      {"1", KeyCode::Alpha1},                {"Mouse0", KeyCode::Mouse0},
+      {"LeftControl", KeyCode::LeftControl},
+      {"Backslash", KeyCode::Backslash},
+      {"Return", KeyCode::Return},
+      {"Escape", KeyCode::Escape},
+      {"Space", KeyCode::Space},
+      {"Z", KeyCode::Z},
+      {"W", KeyCode::W},
+      {"UpArrow", KeyCode::UpArrow},
+      {"Alpha1", KeyCode::Alpha1},
+      {"F1", KeyCode::F1},
+      {"F12", KeyCode::F12},
+      {"KeypadEnter", KeyCode::KeypadEnter},
+      {"leftcontrol", KeyCode::LeftControl},
+      {"Enter", KeyCode::Return},
+      {"Esc", KeyCode::Escape},
+      {"1", KeyCode::Alpha1},
+      {"Mouse0", KeyCode::Mouse0},
   };
   for (auto [name, key] : table) {
     auto k = KeyCodeFromName(name);
@@ -84,6 +95,28 @@ TEST(InputSystem, ConsoleKeyCommandsAsComponentsSeeThem) {
   EXPECT_NE(console.Execute("key down").find("\"ok\":false"), std::string::npos);
 }
 
+// A component with a designer key field, like a quit-on-key component.
+class QuitKey : public Component {
+ public:
+  KeyCode key = KeyCode::Escape;
+  static void Describe(Schema<QuitKey>& s) { s.Field("key", &QuitKey::key); }
+};
+KC_COMPONENT(QuitKey);
+
+TEST(InputSystem, KeyFieldsReadAndWriteByName) {
+  World w;
+  Console console(w);
+  auto* q = w.CreateEntity("Quit")->AddComponent<QuitKey>();
+  EXPECT_EQ(console.Execute("get /Quit QuitKey.key"), R"({"ok":true,"value":"Escape"})");
+  EXPECT_EQ(console.Execute(R"(set /Quit QuitKey.key "F1")"), R"({"ok":true})");
+  EXPECT_EQ(q->key, KeyCode::F1);
+  EXPECT_EQ(console.Execute("set /Quit QuitKey.key 4"), R"({"ok":true})");
+  EXPECT_EQ(q->key, KeyCode::Return);
+  EXPECT_NE(console.Execute(R"(set /Quit QuitKey.key "Nope")").find("unknown key"), std::string::npos);
+  EXPECT_NE(console.Execute("set /Quit QuitKey.key 9999").find("no key has the code"), std::string::npos);
+  EXPECT_EQ(q->key, KeyCode::Return);
+}
+
 TEST(InputSystem, TwoWorldsKeepTheirOwnInput) {
   World a, b;
   a.System<Input>().InjectKey(KeyCode::W, true);
@@ -141,7 +174,7 @@ TEST_F(SdlInput, EventsBecomeInputQuitAndScreenSize) {
   EXPECT_EQ(w.screen().width, 800);
   EXPECT_EQ(w.screen().height, 600);
   ASSERT_EQ(in.touchCount(), 1);
-  EXPECT_EQ(in.GetTouch(0).fingerId, 0);  // small ids for the game
+  EXPECT_EQ(in.GetTouch(0).fingerId, 0);               // small ids for the game
   EXPECT_EQ(in.GetTouch(0).position, Vec2(200, 450));  // y up
   EXPECT_FALSE(w.quitRequested());
 

@@ -156,7 +156,8 @@ TEST(Bodies, ForcesImpulsesAndVelocityChanges) {
 
   // Off centre: the body spins as well.
   bodies[3]->SetVelocity(Vec3(0));
-  bodies[3]->AddForceAtPosition({0, 0, 5}, bodies[3]->transform().position() + Vec3(0.5f, 0, 0), ForceMode::Impulse);
+  bodies[3]->AddForceAtPosition({0, 0, 5}, bodies[3]->transform().position() + Vec3(0.5f, 0, 0),
+                                ForceMode::Impulse);
   EXPECT_GT(glm::length(bodies[3]->GetAngularVelocity()), 1.0f);
   EXPECT_NEAR(bodies[3]->GetVelocity().z, 5 / 2.0f, 1e-4f);
 }
@@ -356,7 +357,8 @@ std::vector<Entity*> Pile(World& w) {
   Ground(w);
   std::vector<Entity*> es;
   for (int i = 0; i < 12; ++i) {
-    Entity* e = Box(w, "Crate" + std::to_string(i), {0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)}, {1, 1, 1}, 1 + i % 4);
+    Entity* e = Box(w, "Crate" + std::to_string(i), {0.3f * (i % 3), 0.6f + 1.1f * i, 0.2f * (i % 2)},
+                    {1, 1, 1}, 1 + i % 4);
     e->transform().SetRotation(glm::angleAxis(0.3f * i, glm::normalize(Vec3(1, 2, 3))));
     es.push_back(e);
   }

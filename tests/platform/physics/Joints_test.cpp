@@ -105,13 +105,13 @@ TEST(Hinge, ConnectsTwoBodiesAndIsMadeAtRunTime) {
   ASSERT_NE(door->GetComponent<Rigidbody>(), nullptr);
   h->connectedBody = car->GetComponent<Rigidbody>();
   h->anchor = Vec3(0, 0, 0.5f);  // front edge
-  h->axis = Vec3(0, -1, 0);  // positive angles open it outwards
+  h->axis = Vec3(0, -1, 0);      // positive angles open it outwards
   h->useLimits = true;
   h->limits.max = 70;
   // Swing it open by pushing its back edge outwards.
   Steps(w, 1);
-  door->GetComponent<Rigidbody>()->AddForceAtPosition({1, 0, 0}, door->transform().TransformPoint({0, 0, -0.5f}),
-                                                      ForceMode::Impulse);
+  door->GetComponent<Rigidbody>()->AddForceAtPosition(
+      {1, 0, 0}, door->transform().TransformPoint({0, 0, -0.5f}), ForceMode::Impulse);
   float most = 0;
   for (int i = 0; i < 100; ++i) {
     w.Frame(0.02f);
@@ -128,6 +128,28 @@ TEST(Hinge, ConnectsTwoBodiesAndIsMadeAtRunTime) {
   w.Destroy(h);
   Steps(w, 100);
   EXPECT_LT(door->transform().position().y, 0.45f);
+}
+
+TEST(Hinge, APartStrippedOfHingeAndBodyRidesWithTheCar) {
+  World w;
+  Ground(w);
+  Entity* car = Box(w, "Car", {0, 0.5f, 0}, {2, 1, 4}, 100);
+  // As a template has it: the part with its own body and a hinge to the car.
+  Entity* hood = Box(w, "Hood", {0, 1.05f, 1.5f}, {1.8f, 0.1f, 1}, 0, car);
+  auto* rb = hood->AddComponent<Rigidbody>();
+  auto* h = hood->AddComponent<HingeJoint>();
+  h->connectedBody = car->GetComponent<Rigidbody>();
+  Steps(w, 2);
+  ASSERT_EQ(hood->GetComponent<Collider>()->attachedRigidbody(), rb);
+  // The part makes itself rigid: both go in the same frame.
+  w.Destroy(h);
+  w.Destroy(rb);
+  Steps(w, 2);
+  EXPECT_EQ(hood->GetComponent<Rigidbody>(), nullptr);  // none was added back
+  EXPECT_EQ(hood->GetComponent<Collider>()->attachedRigidbody(), car->GetComponent<Rigidbody>());
+  car->GetComponent<Rigidbody>()->velocity = Vec3(0, 0, 3);
+  Steps(w, 30);
+  EXPECT_NEAR(hood->transform().position().z - car->transform().position().z, 1.5f, 1e-3f);
 }
 
 TEST(Hinge, ChangingTheConnectedBodyMovesTheLoad) {

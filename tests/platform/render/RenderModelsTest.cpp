@@ -10,12 +10,15 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Font.h"
+#include "platform/render/FontAtlas.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Shader.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 
@@ -101,6 +104,71 @@ TEST(RenderAssets, BrokenAndMissingPicturesBecomeMagentaWithALogLine) {
   auto bad = w.assets().Load<Material>("materials/badshader.mat");
   EXPECT_EQ(bad->shader().kind(), ShaderKind::Error);
   EXPECT_TRUE(w.log().Contains("Nope/Shader"));
+}
+
+TEST(RenderAssets, EveryBuiltInShaderHasItsAssetFile) {
+  World w;  // the game's own assets folder
+  for (const Shader* s : Shader::All()) {
+    if (s->name().rfind("Hidden/", 0) == 0) continue;
+    SCOPED_TRACE(s->name());
+    auto a = w.assets().Load<Shader>("shaders/" + s->name() + ".shader");
+    ASSERT_TRUE(a);
+    EXPECT_FALSE(a->isPlaceholder());
+    EXPECT_EQ(a->name(), s->name());
+    EXPECT_EQ(Shader::Find(a->name()), s);
+  }
+}
+
+TEST(RenderAssets, FontsFromTheSystemFolderOrTheBuiltInLineFont) {
+  AssetFolder files;
+  files.Write("fonts/Sans.font", R"({"system": "DejaVuSans.ttf", "size": 32})");
+  files.Write("fonts/Gone.font", R"({"system": "NoSuchFont.ttf"})");
+  files.Write("fonts/Bad.ttf", "not a font at all");
+  World w(InFolder(files));
+  auto sans = w.assets().Load<Font>("fonts/Sans.font");
+  ASSERT_TRUE(sans);
+  if (!FontAtlas::DefaultFontPath().empty()) {
+    EXPECT_FALSE(sans->atlas().isBuiltIn());
+    EXPECT_FLOAT_EQ(sans->atlas().pixelHeight(), 32);
+    EXPECT_TRUE(sans->atlas().Find(0x010D));  // c with caron, for Slovak names
+  }
+  auto gone = w.assets().Load<Font>("fonts/Gone.font");
+  EXPECT_TRUE(gone->atlas().isBuiltIn());
+  EXPECT_TRUE(w.log().Contains("NoSuchFont.ttf"));
+  auto bad = w.assets().Load<Font>("fonts/Bad.ttf");
+  EXPECT_TRUE(bad->isPlaceholder());
+  EXPECT_TRUE(bad->atlas().isBuiltIn());
+  // A real font file cut short or with a damaged table directory is refused, not read.
+  std::string real = FontAtlas::DefaultFontPath();
+  if (!real.empty()) {
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(real, bytes));
+    std::vector<uint8_t> cut(bytes.begin(), bytes.begin() + bytes.size() / 3);
+    std::string error;
+    EXPECT_FALSE(FontAtlas::FromTrueType(cut, 32, &error));
+    EXPECT_FALSE(error.empty());
+    std::vector<uint8_t> damaged = bytes;
+    for (size_t i = 12; i < 12 + 16 * 4; ++i) damaged[i] = 0xFF;
+    EXPECT_FALSE(FontAtlas::FromTrueType(damaged, 32, &error));
+    EXPECT_TRUE(FontAtlas::FromTrueType(bytes, 32, &error)) << error;
+  }
+  // The built-in font lays out ASCII with positive advances; unknown letters become '?'.
+  const FontAtlas& builtIn = bad->atlas();
+  EXPECT_GT(builtIn.Measure("AB", 20), builtIn.Measure("A", 20));
+  EXPECT_EQ(builtIn.Find(0x4E2D), builtIn.Find('?'));
+}
+
+TEST(RenderAssets, MaterialMadeFromALoadedShaderOutlivesIt) {
+  World w;
+  std::shared_ptr<Material> m;
+  {
+    auto shader = w.assets().Load<Shader>("shaders/Projector/Light.shader");
+    ASSERT_TRUE(shader && !shader->isPlaceholder());
+    m = std::make_shared<Material>(*shader);
+    w.assets().Clear();
+  }
+  EXPECT_EQ(&m->shader(), Shader::Find("Projector/Light"));
+  EXPECT_TRUE(m->HasProperty("_FalloffTex"));
 }
 
 TEST(Renderer, SharedMaterialsChangeForEveryUserUntilARendererCopiesItsSlots) {
@@ -260,6 +328,84 @@ TEST(RenderSettings, SceneChangeResetsAndSceneComponentApplies) {
   ASSERT_TRUE(w.scenes().LoadNow("Plain"));
   w.Frame(0.02f);
   EXPECT_FALSE(rs.fog);
+}
+
+}  // namespace
+}  // namespace kc
+
+#include "platform/render/Cubemap.h"
+#include "platform/render/Light.h"
+#include "platform/render/PostProcessProfile.h"
+#include "platform/render/PostProcessing.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/Window.h"
+
+namespace kc {
+namespace {
+
+// What the window would draw, gathered headless.
+TEST(WindowGather, ProbesSwitchDayAndNightAndTheSceneSunWins) {
+  World w;
+  auto day = w.CreateEntity("Day")->AddComponent<ReflectionProbe>();
+  day->skyColor = Color(0.5f, 0.7f, 1, 1);
+  auto night = w.CreateEntity("Night")->AddComponent<ReflectionProbe>();
+  night->cubemap = std::make_shared<Cubemap>();
+  night->cubemap->sky = Color(0.02f, 0.02f, 0.06f, 1);
+  night->SetEnabled(false);
+  Window& win = w.System<Window>();
+  EXPECT_EQ(win.Gather().environment.reflectionSky, day->skyColor);
+  day->SetEnabled(false);
+  night->SetEnabled(true);
+  EXPECT_EQ(win.Gather().environment.reflectionSky, Color(0.02f, 0.02f, 0.06f, 1));
+  night->SetEnabled(false);
+  auto custom = std::make_shared<Cubemap>();
+  custom->horizon = Color(1, 0, 0, 1);
+  w.System<RenderSettings>().customReflection = custom;
+  EXPECT_EQ(win.Gather().environment.reflectionHorizon, Color(1, 0, 0, 1));
+
+  auto* bright = w.CreateEntity("Lamp")->AddComponent<Light>();
+  bright->intensity = 3;
+  auto* sun = w.CreateEntity("Sun")->AddComponent<Light>();
+  sun->intensity = 1;
+  w.System<RenderSettings>().sun = sun;
+  RenderFrame f = win.Gather();
+  ASSERT_EQ(f.lights.size(), 2u);
+  EXPECT_FALSE(f.lights[0].isSun);
+  EXPECT_TRUE(f.lights[1].isSun);
+}
+
+TEST(WindowGather, CameraEffectsFollowComponentOrderAndEnabledFlags) {
+  World w;
+  Entity* e = w.CreateEntity("Cam");
+  e->AddComponent<Camera>();
+  auto* pp = e->AddComponent<PostProcessing>();
+  auto* bloom = e->AddComponent<Bloom>();
+  Window& win = w.System<Window>();
+  // A PostProcessing without a preset changes nothing.
+  ASSERT_EQ(win.Gather().cameras.size(), 1u);
+  EXPECT_EQ(win.Gather().cameras[0].effects.size(), 1u);
+  pp->profile = std::make_shared<PostProcessProfile>();
+  auto effects = win.Gather().cameras[0].effects;
+  ASSERT_EQ(effects.size(), 2u);
+  EXPECT_EQ(effects[0].settings, &pp->profile->settings);
+  EXPECT_TRUE(effects[1].settings->bloom);
+  bloom->SetEnabled(false);
+  pp->SetEnabled(false);
+  EXPECT_TRUE(win.Gather().cameras[0].effects.empty());
+}
+
+TEST(PostProcessProfile, ReadsPresetsAndRefusesBadEntries) {
+  PostProcessSettings s = PostProcessSettingsFromJson(Json::parse(
+      R"({"bloom": {"intensity": 2}, "vignette": 0.4, "colorTint": [1, 0.5, 0.5], "glitch": {"enabled": false}})"));
+  EXPECT_TRUE(s.bloom);
+  EXPECT_FLOAT_EQ(s.bloomIntensity, 2);
+  EXPECT_FLOAT_EQ(s.vignette, 0.4f);
+  EXPECT_EQ(s.colorTint, Color(1, 0.5f, 0.5f, 1));
+  EXPECT_FALSE(s.glitch);
+  EXPECT_TRUE(s.NeedsComposite());
+  EXPECT_FALSE(PostProcessSettings{}.NeedsComposite());
+  EXPECT_THROW(PostProcessSettingsFromJson(Json::parse(R"({"vignette": "strong"})")), std::runtime_error);
+  EXPECT_THROW(PostProcessSettingsFromJson(Json::parse(R"({"colorTint": [1]})")), std::runtime_error);
 }
 
 }  // namespace

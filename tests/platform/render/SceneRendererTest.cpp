@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 
 #include "platform/render/GlWindow.h"
 #include "platform/render/GpuResources.h"
@@ -185,6 +186,143 @@ TEST_F(SceneRendererTest, PostProcessingTintShiftsTheColour) {
   f.cameras.push_back(cam);
   f.draws.push_back(Cube(white, {0, 0, 0}));
   ExpectNear(Draw(f)->GetPixel(kW / 2, kH / 2), Color(1, 0.5f, 0.25f), 0.02f, "tinted");
+}
+
+TEST_F(SceneRendererTest, StarDomeShowsByItsColourAlphaOverTheSky) {
+  Material stars("Kitcar/Stars");
+  auto sphere = Mesh::Primitive(PrimitiveType::Sphere);
+  RenderFrame f;
+  CameraItem cam = PerspectiveCamera({0, 0, 0}, EulerToQuat({-30, 0, 0}), 60, float(kW) / kH, 0.3f, 1000);
+  cam.clearFlags = CameraClearFlags::SolidColor;
+  cam.background = Color::Black();
+  f.cameras.push_back(cam);
+  DrawItem d;
+  d.mesh = sphere.get();
+  d.material = &stars;
+  d.model = glm::scale(Mat4(1.0f), Vec3(800));
+  f.draws.push_back(d);
+  auto count = [&] {
+    auto shot = Draw(f);
+    int bright = 0;
+    for (int y = 0; y < kH; ++y)
+      for (int x = 0; x < kW; ++x) bright += shot->GetPixel(x, y).r > 0.3f;
+    return bright;
+  };
+  stars.SetColor("_Color", Color(1, 1, 1, 0));
+  EXPECT_EQ(count(), 0);
+  stars.SetColor("_Color", Color(1, 1, 1, 1));
+  EXPECT_GT(count(), 20);
+}
+
+TEST_F(SceneRendererTest, PointAndSpotLightsLightWhatIsNearAndInsideTheirCone) {
+  Material ground("Standard");
+  ground.SetFloat("_Glossiness", 0);
+  auto plane = Mesh::Primitive(PrimitiveType::Plane);
+  RenderFrame f;
+  CameraItem cam = PerspectiveCamera({0, 8, 0}, EulerToQuat({90, 0, 0}), 60, float(kW) / kH, 0.3f, 100);
+  cam.clearFlags = CameraClearFlags::SolidColor;
+  f.cameras.push_back(cam);
+  DrawItem g;
+  g.mesh = plane.get();
+  g.material = &ground;
+  f.draws.push_back(g);
+  f.environment.ambient = Color::Black();
+  auto at = [&](Vec3 p, const std::shared_ptr<Texture>& shot) {
+    Vec4 c = cam.projection * cam.view * Vec4(p, 1);
+    return shot->GetPixel(int((c.x / c.w * 0.5f + 0.5f) * kW), int((0.5f - c.y / c.w * 0.5f) * kH)).r;
+  };
+  LightItem point;
+  point.type = LightType::Point;
+  point.position = {-2, 1, 0};
+  point.range = 3;
+  point.intensity = 2;
+  f.lights = {point};
+  auto shot = Draw(f);
+  EXPECT_GT(at({-2, 0, 0}, shot), 0.5f);   // under the lamp
+  EXPECT_LT(at({2.5f, 0, 0}, shot), 0.02f);  // beyond its range
+  LightItem spot = point;
+  spot.type = LightType::Spot;
+  spot.position = {0, 3, 0};
+  spot.direction = {0, -1, 0};
+  spot.range = 6;
+  spot.spotAngle = 40;
+  f.lights = {spot};
+  shot = Draw(f);
+  EXPECT_GT(at({0, 0, 0}, shot), 0.3f);     // in the cone
+  EXPECT_LT(at({2.5f, 0, 0}, shot), 0.02f);  // outside it, though within range
+}
+
+TEST_F(SceneRendererTest, LinesParticlesAndTextDrawWhereTheyStand) {
+  Material line("Lines/Colored"), smoke("Particles/Additive");
+  line.SetColor("_Color", Color(0, 1, 0, 1));
+  struct Case {
+    const char* what;
+    std::function<void(RenderFrame&)> add;
+    Color want;
+  };
+  auto atlas = Texture::Solid(Color::White());
+  const Case cases[] = {
+      {"line", [&](RenderFrame& f) {
+         LineItem l;
+         l.material = &line;
+         l.points = {{-3, 0, 0}, {3, 0, 0}};
+         l.startWidth = l.endWidth = 0.3f;
+         f.lines.push_back(l);
+       }, Color(0, 1, 0)},
+      {"additive particle", [&](RenderFrame& f) {
+         BillboardItem b;
+         b.material = &smoke;
+         b.particles.push_back({{0, 0, 0}, 2.0f, 0, Color(1, 0.5f, 0.25f, 1)});
+         f.billboards.push_back(b);
+       }, Color(1, 0.5f, 0.25f)},
+      {"text glyph", [&](RenderFrame& f) {
+         TextItem t;
+         t.atlas = atlas.get();
+         t.color = Color(1, 1, 0, 1);
+         t.glyphs.push_back({{-0.5f, -0.5f}, {0.5f, 0.5f}, {0, 0}, {1, 1}});
+         f.texts.push_back(t);
+       }, Color(1, 1, 0)},
+  };
+  for (const Case& c : cases) {
+    RenderFrame f;
+    CameraItem cam = Camera();
+    cam.background = Color::Black();
+    f.cameras.push_back(cam);
+    c.add(f);
+    ExpectNear(Draw(f)->GetPixel(kW / 2, kH / 2), c.want, 0.05f, c.what);
+  }
+}
+
+TEST_F(SceneRendererTest, InstancedCopiesLookLikeSeparateDraws) {
+  // Same pictures whether six lit cubes share a material (one instanced draw) or each has
+  // an equal material of its own (six plain draws).
+  std::vector<std::unique_ptr<Material>> own;
+  Material shared("Standard");
+  RenderFrame f;
+  f.cameras.push_back(Camera({0, 1, -8}));
+  LightItem sun;
+  sun.direction = glm::normalize(Vec3(0.3f, -1, 0.5f));
+  f.lights.push_back(sun);
+  auto sphere = Mesh::Primitive(PrimitiveType::Sphere);  // normals that non-uniform scale bends
+  for (int i = 0; i < 6; ++i) {
+    DrawItem d = Cube(shared, {(i - 2.5f) * 1.6f, 0, 0});
+    d.mesh = sphere.get();
+    d.model = glm::rotate(d.model, 0.4f * i, glm::normalize(Vec3(1, 1, 0)));
+    d.model = glm::scale(d.model, Vec3(1, 0.5f + 0.2f * i, 0.8f));
+    f.draws.push_back(d);
+  }
+  auto instanced = Draw(f);
+  EXPECT_GE(renderer_->stats().instanced, 6);
+  for (auto& d : f.draws) {
+    own.push_back(std::make_unique<Material>(shared));
+    d.material = own.back().get();
+  }
+  auto separate = Draw(f);
+  EXPECT_EQ(renderer_->stats().instanced, 0);
+  int differing = 0;
+  for (size_t i = 0; i < instanced->data().size(); ++i)
+    differing += std::abs(int(instanced->data()[i]) - int(separate->data()[i])) > 2;
+  EXPECT_EQ(differing, 0);
 }
 
 }  // namespace

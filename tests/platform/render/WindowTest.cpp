@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/Console.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
@@ -20,6 +21,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
@@ -261,3 +263,156 @@ TEST_F(WindowTest, Draw2DAndFontForTheInterface) {
 namespace kc {
 KC_COMPONENT(InvertEffect);
 }
+
+namespace kc {
+namespace {
+
+TEST_F(WindowTest, TheRendererTestSceneLoadsAndDraws) {
+  world_->DestroyImmediate(cam_);
+  ASSERT_TRUE(world_->scenes().LoadNow("RenderTest"));
+  console_->Execute("frames 30");
+  for (const LogLine& l : world_->log().Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+  auto shot = Shot("render_test_scene");
+  EXPECT_EQ(shot->width(), kW);
+  // The map camera (depth 1, top right corner) shows the yellow marker that the main camera's
+  // culling mask leaves out.
+  Color marker = shot->GetPixel(static_cast<int>(kW * 0.86f), static_cast<int>(kH * (1 - 0.835f)));
+  EXPECT_GT(marker.r, 0.8f);
+  EXPECT_GT(marker.g, 0.6f);
+  EXPECT_LT(marker.b, 0.3f);
+  EXPECT_EQ(Json::parse(console_->Execute("text /Car/Plate"))["value"], "KRVT 42");
+  EXPECT_EQ(Json::parse(console_->Execute("render get fogDensity"))["value"], Json(0.012f));
+}
+
+}  // namespace
+}  // namespace kc
+
+namespace kc {
+namespace {
+
+TEST(WindowHeadless, NoDisplayGivesALogLineAndABlackCapture) {
+  const char* old = std::getenv("SDL_VIDEODRIVER");
+  std::string saved = old ? old : "";
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  World w;
+  EXPECT_FALSE(Window::Open(w, WindowOptions{}));
+  EXPECT_TRUE(w.log().Contains("window: "));
+  EXPECT_FALSE(w.screen().graphics);
+  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else unsetenv("SDL_VIDEODRIVER");
+  Window& win = w.System<Window>();
+  EXPECT_FALSE(win.isOpen());
+  auto shot = win.CaptureScreen();
+  EXPECT_EQ(shot->width(), w.screen().width);
+  EXPECT_EQ(shot->GetPixel(3, 3), Color::Black());
+  std::string error;
+  EXPECT_FALSE(win.RequestScreenshot("x.png", 1, &error));
+  EXPECT_EQ(error, "no window: running headless");
+  win.SetTargetFrameRate(60);
+  win.SetVSync(false);
+  EXPECT_EQ(win.targetFrameRate(), 60);
+  w.Frame(0.016f);  // a frame without a window draws nothing and does not fail
+}
+
+TEST(WindowOffscreen, DrawsOnlyTheFramesThatAreCaptured) {
+  World w;
+  WindowOptions o;
+  o.width = 160;
+  o.height = 90;
+  o.offscreen = true;
+  o.drawOnlyForScreenshots = true;
+  ASSERT_TRUE(Window::Open(w, o));
+  Console console(w);
+  Entity* cam = w.CreateEntity("Cam");
+  cam->transform().SetPosition({0, 0, -5});
+  auto* c = cam->AddComponent<Camera>();
+  c->clearFlags = CameraClearFlags::SolidColor;
+  c->backgroundColor = Color(0, 1, 0, 1);
+  w.Frame(0.016f);
+  EXPECT_FALSE(w.screen().graphics);  // the interface does not draw either
+  EXPECT_EQ(w.System<Window>().renderer()->stats().cameras, 0);
+  const char* base = std::getenv("KC_TEST_TMP");
+  std::string file = (fs::path(base ? base : "/tmp") / "offscreen_shot.png").string();
+  Json answer = Json::parse(console.Execute("screenshot \"" + file + "\""));
+  ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
+  std::vector<uint8_t> bytes;
+  ASSERT_TRUE(ReadFileBytes(file, bytes));
+  Texture t(0, 0);
+  ASSERT_TRUE(t.LoadImage(bytes));
+  EXPECT_EQ(t.width(), 160);
+  EXPECT_EQ(t.GetPixel(80, 45), Color(0, 1, 0, 1));
+  EXPECT_FALSE(w.screen().graphics);
+}
+
+TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
+  Entity* sunE = world_->CreateEntity("Sun");
+  sunE->transform().SetEulerAngles({40, 20, 0});
+  sunE->AddComponent<Light>();
+  auto paint = std::make_shared<Material>("Kitcar/Car Paint");
+  paint->SetColor("_Color", Color(0.1f, 0.2f, 0.8f, 1));
+  paint->SetFloat("_Glossiness", 0.2f);
+  auto* body = Cube("Body", {-1.2f, 0, 0}, Color::White());
+  body->SetSharedMaterial(paint);
+  body->transform().SetLocalScale({2, 2, 2});
+  auto glass = std::make_shared<Material>("Kitcar/Car Glass");
+  auto* pane = Cube("Glass", {1.4f, 0, 0}, Color::White());
+  pane->SetSharedMaterial(glass);
+  pane->transform().SetLocalScale({2, 2, 0.05f});
+  auto avg = [&](const std::shared_ptr<Texture>& t, float wx) {
+    Vec3 p = camera_->WorldToScreenPoint({wx, 0, -1});
+    Color sum(0, 0, 0, 0);
+    int n = 0;
+    for (int y = -6; y <= 6; ++y)
+      for (int x = -6; x <= 6; ++x, ++n) sum = sum + t->GetPixel(int(p.x) + x, kH - 1 - int(p.y) + y);
+    return sum * (1.0f / n);
+  };
+  auto clean = Shot("paint_clean");
+  paint->SetFloat("_Blend", 1);
+  auto dirty = Shot("paint_dirty");
+  // Dirt turns the blue paint brown: less blue, more red.
+  EXPECT_LT(avg(dirty, -1.2f).b, avg(clean, -1.2f).b - 0.2f);
+  EXPECT_GT(avg(dirty, -1.2f).r, avg(clean, -1.2f).r + 0.05f);
+  // The tinted glass shows the blue background darkened; a decal makes it opaque white.
+  Color seeThrough = avg(clean, 1.4f);
+  EXPECT_GT(seeThrough.b, 0.2f);
+  auto decal = Texture::Solid(Color::White());
+  glass->SetTexture("_DecalsLayer", decal);
+  Color decalled = avg(Shot("glass_decal"), 1.4f);
+  EXPECT_GT(decalled.r, seeThrough.r + 0.3f);
+}
+
+}  // namespace
+}  // namespace kc
+
+namespace kc {
+
+// As the photo mode's glitch component does: a material made from the glitch shader.
+class GlitchEffect : public Component {
+ public:
+  void OnRenderImage(RenderTexture& src, RenderTexture& dst) override {
+    if (!material) material = std::make_shared<Material>("Custom/Glitchy Footage Shader");
+    material->SetColor("_GlitchColor", Color(1, 0.2f, 0.2f, 1));
+    material->SetFloat("_GlitchRate", 1);
+    Graphics::Blit(src, dst, material.get());
+  }
+  std::shared_ptr<Material> material;
+};
+KC_COMPONENT(GlitchEffect);
+
+namespace {
+
+TEST_F(WindowTest, GlitchShaderMaterialChangesThePicture) {
+  Cube("Box", {0, 0, 0}, Color(0.6f, 0.6f, 0.6f, 1))->transform().SetLocalScale(Vec3(4));
+  Color before = Shot("glitch_off")->GetPixel(kW / 2, kH / 2);
+  auto* g = cam_->AddComponent<GlitchEffect>();
+  Color after = Shot("glitch_on")->GetPixel(kW / 2, kH / 2);
+  ASSERT_TRUE(g->material);
+  EXPECT_EQ(g->material->shader().kind(), ShaderKind::Glitch);
+  // The glitch tint pulls green and blue down.
+  EXPECT_LT(after.g, before.g - 0.2f);
+  g->SetEnabled(false);
+  EXPECT_LT(Diff(Shot("glitch_gone")->GetPixel(kW / 2, kH / 2), before), 0.01f);
+}
+
+}  // namespace
+}  // namespace kc

@@ -61,8 +61,8 @@ TEST_F(SliderTest, SettingClampsRoundsAndRaisesTheEventOnlyOnChange) {
     bool fires;
   };
   const Step steps[] = {
-      {4, false, 4, true},   {4, false, 4, false},  {15, false, 10, true}, {12, false, 10, false},
-      {-3, false, 0, true},  {2.6f, true, 3, true}, {3.4f, true, 3, false}, {NAN, false, 0, true},
+      {4, false, 4, true},  {4, false, 4, false},  {15, false, 10, true},  {12, false, 10, false},
+      {-3, false, 0, true}, {2.6f, true, 3, true}, {3.4f, true, 3, false}, {NAN, false, 0, true},
   };
   for (const Step& s : steps) {
     slider->wholeNumbers = s.whole;
@@ -250,11 +250,7 @@ TEST_F(Controls, TogglesFlipOnClickAndGroupsKeepOneOn) {
     t->onValueChanged.bindings.push_back(Bind(&sink->entity(), "Clicks", "TakeBool", {}, true));
     toggles.push_back(t);
   }
-  for (Toggle* t : toggles) {
-    t->group = group;
-    t->SetEnabled(false);
-    t->SetEnabled(true);  // joins the group
-  }
+  for (Toggle* t : toggles) t->group = group;  // set by code: joins on the next frame
   Frame();
   auto states = [&] {
     std::string s;
@@ -289,8 +285,12 @@ TEST(ColorPickerMath, HsvRoundTrips) {
     float h, s, v;
   };
   const Case cases[] = {
-      {{1, 0, 0}, 0, 1, 1},          {{0, 1, 0}, 1 / 3.0f, 1, 1}, {{0, 0, 1}, 2 / 3.0f, 1, 1},
-      {{1, 1, 0}, 1 / 6.0f, 1, 1},   {{1, 0, 1}, 5 / 6.0f, 1, 1}, {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f},
+      {{1, 0, 0}, 0, 1, 1},
+      {{0, 1, 0}, 1 / 3.0f, 1, 1},
+      {{0, 0, 1}, 2 / 3.0f, 1, 1},
+      {{1, 1, 0}, 1 / 6.0f, 1, 1},
+      {{1, 0, 1}, 5 / 6.0f, 1, 1},
+      {{0.5f, 0.5f, 0.5f}, 0, 0, 0.5f},
       {{0.2f, 0.4f, 0.1f}, 0.2777778f, 0.75f, 0.4f},
   };
   for (const Case& c : cases) {

@@ -84,11 +84,16 @@ TEST_F(Layout, ReferenceResolutionScaler) {
     float match, factor;
   };
   const Case cases[] = {
-      {800, 600, 0, 1}, {1600, 1200, 0, 2}, {1600, 600, 0, 2}, {1600, 600, 1, 1}, {1600, 600, 0.5f, 1.41421356f},
+      {800, 600, 0, 1},
+      {1600, 1200, 0, 2},
+      {1600, 600, 0, 2},
+      {1600, 600, 1, 1},
+      {1600, 600, 0.5f, 1.41421356f},
       {400, 300, 0.3f, 0.5f},
   };
   Entity* box = Place("Box", {400, 300}, {100, 100});
-  box->GetComponent<RectTransformUI>()->anchorMin = box->GetComponent<RectTransformUI>()->anchorMax = {0.5f, 0.5f};
+  box->GetComponent<RectTransformUI>()->anchorMin =
+      box->GetComponent<RectTransformUI>()->anchorMax = {0.5f, 0.5f};
   box->GetComponent<RectTransformUI>()->anchoredPosition = {0, 0};
   for (const Case& c : cases) {
     w.screen().width = c.width;

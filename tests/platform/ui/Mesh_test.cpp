@@ -15,7 +15,9 @@
 namespace kc::test {
 namespace {
 
-float TriangleArea(Vec2 a, Vec2 b, Vec2 c) { return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2; }
+float TriangleArea(Vec2 a, Vec2 b, Vec2 c) {
+  return std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+}
 
 float Area(const std::vector<Vec2>& tris) {
   float s = 0;
@@ -26,13 +28,15 @@ float Area(const std::vector<Vec2>& tris) {
 float MeshArea(const UiMesh& m) {
   float s = 0;
   const auto& v = m.vertices();
-  for (size_t i = 0; i + 2 < v.size(); i += 3) s += TriangleArea(v[i].position, v[i + 1].position, v[i + 2].position);
+  for (size_t i = 0; i + 2 < v.size(); i += 3)
+    s += TriangleArea(v[i].position, v[i + 1].position, v[i + 2].position);
   return s;
 }
 
 bool Inside(const std::vector<Vec2>& tris, UiRect r) {
   for (Vec2 p : tris)
-    if (p.x < r.min.x - 1e-5f || p.y < r.min.y - 1e-5f || p.x > r.max.x + 1e-5f || p.y > r.max.y + 1e-5f) return false;
+    if (p.x < r.min.x - 1e-5f || p.y < r.min.y - 1e-5f || p.x > r.max.x + 1e-5f || p.y > r.max.y + 1e-5f)
+      return false;
   return true;
 }
 
@@ -67,13 +71,14 @@ TEST(ImageFill, TheFilledPartCoversItsShare) {
       {FillMethod::Radial90, 0, true, 0.5f, 0.5f, all},
       {FillMethod::Radial90, 2, false, 1, 1, all},
       {FillMethod::Radial360, 0, true, 0, 0, all},
-      {FillMethod::Horizontal, 0, true, 1.8f, 1, all},   // clamped
-      {FillMethod::Radial360, 0, true, -0.5f, 0, all},  // clamped
+      {FillMethod::Horizontal, 0, true, 1.8f, 1, all},                   // clamped
+      {FillMethod::Radial360, 0, true, -0.5f, 0, all},                   // clamped
       {FillMethod::Vertical, 5, true, 0.5f, 0.5f, {{0, 0.5f}, {1, 1}}},  // origin wraps
   };
   for (const Case& c : cases) {
     auto tris = Image::FillTriangles(c.method, c.origin, c.clockwise, c.amount);
-    EXPECT_NEAR(Area(tris), c.area, 1e-4f) << int(c.method) << " origin " << c.origin << " amount " << c.amount;
+    EXPECT_NEAR(Area(tris), c.area, 1e-4f)
+        << int(c.method) << " origin " << c.origin << " amount " << c.amount;
     EXPECT_TRUE(Inside(tris, c.within)) << int(c.method) << " origin " << c.origin << " amount " << c.amount;
   }
   // Radial fills grow monotonically.
@@ -242,7 +247,8 @@ TEST_F(Drawn, AMissingFontIsReportedAndTextDrawsAsBoxes) {
   EXPECT_EQ(m.vertices().size(), 3u * 6);
   bool logged = false;
   for (const LogLine& l : w.log().Lines())
-    if (l.text.find("font unavailable") != std::string::npos && l.text.find("/nonexistent/Font.ttf") != std::string::npos)
+    if (l.text.find("font unavailable") != std::string::npos &&
+        l.text.find("/nonexistent/Font.ttf") != std::string::npos)
       logged = true;
   EXPECT_TRUE(logged);
   // Once: later frames do not repeat the line.

@@ -79,7 +79,7 @@ TEST_F(Pointer, CanvasGroupsDecideWhetherButtonsBelowThemTakeClicks) {
     const char* what;
     float alpha;
     bool blocksRaycasts, interactable;
-    bool clicked;      // the button in the group
+    bool clicked;        // the button in the group
     bool passesThrough;  // the click reaches what lies beneath
   };
   const Case cases[] = {

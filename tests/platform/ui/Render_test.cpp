@@ -61,7 +61,8 @@ TEST_F(GlWindow, DrawsImagesTextAndGroupsOverTheScene) {
   faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
   Place("Half", {40, 40}, {40, 40}, faded)->AddComponent<Image>();
   // A picture: left pixel green, right pixel blue.
-  auto pic = std::make_shared<UiTexture>(2, 1, std::vector<uint8_t>{0, 255, 0, 255, 0, 0, 255, 255});
+  auto pic = std::make_shared<Texture>(2, 1);
+  pic->Reset(2, 1, Texture::Format::RGBA8, std::vector<uint8_t>{0, 255, 0, 255, 0, 0, 255, 255});
   Place("Picture", {260, 200}, {40, 20})->AddComponent<Image>()->sprite = pic;
   // A white label over the black background.
   auto* label = Place("Label", {80, 200}, {120, 40})->AddComponent<Text>();

@@ -88,11 +88,12 @@ TEST_F(SceneHud, LoadsAndAnswersTheConsoleLikeAPlayer) {
   EXPECT_EQ(Run("click /DriveCanvas/SceneUI/MapButton"), R"({"ok":true,"clicked":true})");
   EXPECT_EQ(sink->added, 3);
   EXPECT_EQ(Run("text /DriveCanvas/SceneUI/MapButton/Caption"), R"({"ok":true,"value":"Map"})");
-  EXPECT_EQ(Run("get /DriveCanvas/SceneUI/MapButton Image.sprite"), R"({"ok":true,"value":"@textures/red.png"})");
+  EXPECT_EQ(Run("get /DriveCanvas/SceneUI/MapButton Image.sprite"),
+            R"({"ok":true,"value":"@textures/red.png"})");
   auto* img = w->FindByPath("/DriveCanvas/SceneUI/MapButton")->GetComponent<Image>();
   ASSERT_TRUE(img->sprite);
   EXPECT_EQ(img->sprite->width(), 2);
-  EXPECT_EQ(img->sprite->pixels()[0], 255);
+  EXPECT_EQ(img->sprite->data()[0], 255);
 
   // The broken picture stands in as a placeholder, with a log line naming it.
   auto* broken = w->FindByPath("/DriveCanvas/SceneUI/Gloss")->GetComponent<Image>();

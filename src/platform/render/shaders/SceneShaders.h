@@ -9,6 +9,12 @@ inline constexpr const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUV;
+// Instanced draws take the model matrix per instance (columns at 3..6).
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -21,10 +27,16 @@ out vec2 vRawUV;
 out vec4 vShadow;
 out vec3 vLocal;
 void main() {
-  vec4 w = uModel * vec4(aPos, 1.0);
+  mat4 model = uModel;
+  mat3 normalMat = uNormalMat;
+  if (uInstanced != 0) {
+    model = mat4(aModel0, aModel1, aModel2, aModel3);
+    normalMat = transpose(inverse(mat3(model)));
+  }
+  vec4 w = model * vec4(aPos, 1.0);
   vWorld = w.xyz;
   vLocal = aPos;
-  vNormal = normalize(uNormalMat * aNormal);
+  vNormal = normalize(normalMat * aNormal);
   vec2 t = aUV * uMainST.xy + uMainST.zw;
   // Pictures are uploaded top row first; mesh coordinates have v = 0 at the bottom.
   vUV = vec2(t.x, 1.0 - t.y);
@@ -55,9 +67,9 @@ vec3 EnvColor(vec3 dir) {
   return c * uEnvIntensity;
 }
 float Hash(vec3 p) {
-  p = fract(p * 0.3183099 + vec3(0.71, 0.113, 0.419));
-  p *= 17.0;
-  return fract(p.x * p.y * p.z * (p.x + p.y + p.z));
+  p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+  p += dot(p, p.yzx + 33.33);
+  return fract((p.x + p.y) * p.z);
 }
 )";
 
@@ -117,7 +129,7 @@ void main() {
   if (uMode == 1) {
     // Metal flake: tiny sparkles that follow the paint's metal amount.
     float h = Hash(floor(vLocal * 240.0));
-    flakes = step(0.97, h) * metal * 0.35;
+    flakes = step(0.985, h) * metal * 0.3;
     // Dirt overlay: _Blend fades the paint to a dirt colour, patchy by the dirt picture.
     float mask = texture(uDirtTex, vRawUV * 3.0).r;
     float d = clamp(uDirt * (0.55 + 0.9 * mask), 0.0, 1.0);
@@ -202,7 +214,7 @@ void main() {
     vec3 dir = normalize(vWorld - uObjectCenter);
     vec3 cell = floor(dir * 160.0);
     float h = Hash(cell);
-    float star = step(0.985, h) * (0.4 + 0.6 * fract(h * 37.0));
+    float star = step(0.992, h) * (0.4 + 0.6 * fract(h * 37.0));
     // Fade towards the horizon, where haze hides them.
     star *= smoothstep(-0.05, 0.25, dir.y);
     fragColor = vec4(uColor.rgb * star * uColor.a, 1.0);
@@ -220,9 +232,17 @@ void main() {
 // ---- shadow map ---------------------------------------------------------------------------
 inline constexpr const char* kShadowVertex = R"(
 layout(location = 0) in vec3 aPos;
+layout(location = 3) in vec4 aModel0;
+layout(location = 4) in vec4 aModel1;
+layout(location = 5) in vec4 aModel2;
+layout(location = 6) in vec4 aModel3;
+uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
-void main() { gl_Position = uViewProj * (uModel * vec4(aPos, 1.0)); }
+void main() {
+  mat4 model = uInstanced != 0 ? mat4(aModel0, aModel1, aModel2, aModel3) : uModel;
+  gl_Position = uViewProj * (model * vec4(aPos, 1.0));
+}
 )";
 inline constexpr const char* kShadowFragment = R"(
 out vec4 fragColor;

@@ -1,0 +1,1 @@
+{"name": "Custom/Glitchy Footage Shader"}

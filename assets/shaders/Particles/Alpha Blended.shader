@@ -1,0 +1,1 @@
+{"name": "Particles/Alpha Blended"}

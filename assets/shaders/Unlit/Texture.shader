@@ -1,0 +1,1 @@
+{"name": "Unlit/Texture"}

@@ -1,0 +1,73 @@
+// Console commands of the vehicle package:
+//   drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES]   hold these controls (FRAMES 0 or
+//                                                           none: until `drive PATH off`)
+//   drive PATH off
+//   vehicles [units N | behaviour N | touch N]              the global settings
+#include <cmath>
+#include <string>
+
+#include "platform/core/Console.h"
+#include "platform/core/World.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleSceneManager.h"
+#include "platform/vehicle/VehicleSettings.h"
+
+namespace kc {
+
+namespace {
+
+float Number(const std::string& word, float lo, float hi) {
+  size_t used = 0;
+  float v = 0;
+  try {
+    v = std::stof(word, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != word.size() || !std::isfinite(v)) throw ConsoleError("not a number: " + word);
+  if (v < lo || v > hi)
+    throw ConsoleError(word + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
+  return v;
+}
+
+std::optional<Json> DriveCommand(Console& c, const ConsoleArgs& a) {
+  auto& vc = static_cast<VehicleController&>(c.ComponentAt(a[1], "VehicleController"));
+  if (a.size() == 3 && a[2] == "off") {
+    vc.ClearOverride();
+    return Json::object();
+  }
+  if (a.size() < 5)
+    throw ConsoleError("drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off");
+  float throttle = Number(a[2], -1, 1);
+  float brake = Number(a[3], 0, 1);
+  float steer = Number(a[4], -1, 1);
+  float handbrake = a.size() > 5 ? Number(a[5], 0, 1) : 0.0f;
+  int frames = a.size() > 6 ? static_cast<int>(Number(a[6], 0, 1e9f)) : 0;
+  vc.OverrideInput(throttle, brake, steer, handbrake, frames);
+  return Json::object();
+}
+
+std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
+  VehicleSettings& s = c.world().System<VehicleSettings>();
+  if (a.size() >= 3) {
+    int v = static_cast<int>(Number(a[2], -1e9f, 1e9f));
+    bool ok = a[1] == "units"       ? s.SetSpeedUnits(v)
+              : a[1] == "behaviour" ? s.SetBehaviour(v)
+              : a[1] == "touch"     ? s.SetTouchControlType(v)
+                                    : throw ConsoleError("vehicles units|behaviour|touch N");
+    if (!ok) throw ConsoleError(a[2] + " is not a value of " + a[1]);
+  }
+  Json value = {
+      {"units", s.speedUnits()}, {"behaviour", s.behaviourIndex()}, {"touch", s.touchControlType()}};
+  VehicleController* player = c.world().System<VehicleSceneManager>().activePlayerVehicle();
+  value["player"] = player ? Json(EntityPathOf(&player->entity())) : Json(nullptr);
+  return Json{{"value", value}};
+}
+
+}  // namespace
+
+KC_CONSOLE_COMMAND(drive, "drive", "drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off",
+                   DriveCommand);
+KC_CONSOLE_COMMAND(vehicles, "vehicles", "vehicles [units N | behaviour N | touch N]", VehiclesCommand);
+
+}  // namespace kc
