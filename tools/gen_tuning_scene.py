@@ -726,6 +726,7 @@ def build_templates(args, geoms, types):
             p = Prefab()
             h = build_model(p, _RootStub(p, c["key"] + ("_AI" if ai else "")), c, g, name="Car")
             root = p.roots[0]
+            add_physics(root, c, g, h, player=not ai)
             cats = h["cats"]
             single = lambda k: [v for v in cats[k]]
             corner = lambda k, n: [v[n] for v in cats[k]]
@@ -756,6 +757,29 @@ def build_templates(args, geoms, types):
             p.write(path)
             out.append(path)
     return out
+
+
+def add_physics(root, c, g, h, player):
+    """The drivable car: a body with a box collider and the vehicle controller on its four
+    corner pivots (they roll and steer with all the wheel variants and calipers on them)."""
+    mass = {"hatch": 1050, "sedan": 1450, "coupe": 1350, "cabrio": 1400, "wagon": 1550, "suv": 2000}[c["style"]]
+    height = c["roof"] - c["sill"]
+    root.add("Rigidbody", mass=mass, automaticCenterOfMass=False, centerOfMass=[0, c["sill"] + 0.2, 0])
+    root.add("BoxCollider", size=[c["W"] * 0.96, height, c["L"] * 0.96], center=[0, c["sill"] + height / 2, 0])
+    corner = {k: root.find("Wheel_" + k) for k in ("FL", "FR", "RL", "RR")}
+    rear_drive = c["style"] not in ("hatch",)
+    wheels = []
+    for k, e in corner.items():
+        front = k[0] == "F"
+        wheels.append(dict(wheel=e, front=front, steer=front, power=(not front) == rear_drive or c["style"] == "suv",
+                           handbrake=not front, radius=c["R"]))
+    # The exhaust-flame effect the controller switches: the first flame variant, flickering.
+    fx = h["flames_fx"]
+    for v in fx.children:
+        v.active = v.name.startswith("Flame1")
+    root.add("VehicleController", wheels=wheels, registerAsPlayerVehicle=player, engineTorque=c["torque"],
+             maxSpeed=min(320, 150 + c["hp"] * 0.28), brakeForce=c["brake"] * 1.6, exhaustFlames=[fx],
+             suspensionRestLength=0.22 if c["style"] != "suv" else 0.3)
 
 
 class _RootStub:

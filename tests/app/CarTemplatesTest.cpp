@@ -3,16 +3,19 @@
 // their own parts; and the templates wear the very materials the paint shop paints.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "platform/core/Console.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/TextMesh.h"
+#include "platform/vehicle/VehicleController.h"
 
 namespace kc {
 namespace {
@@ -76,6 +79,29 @@ TEST_F(CarTemplates, EveryTemplateShowsTheGaragesStoredPartsAndPlate) {
     EXPECT_EQ(ShownIn(car, "Plates"), 3);  // one plate variant and the two plate texts
     EXPECT_EQ(car->Find("Plates/PlateTextRear")->GetComponent<TextMesh>()->text, "CAR " + n);
     EXPECT_EQ(car->Find("Plates/PlateTextFront")->GetComponent<TextMesh>()->text, "CAR " + n);
+    world_->Destroy(car);
+    world_->Frame(0.02f);
+  }
+}
+
+TEST_F(CarTemplates, EveryTemplateStandsOnItsWheelsAndTheStoredFlamesSwitchTheExhaustEffect) {
+  Entity* ground = world_->CreateEntity("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = Vec3(200, 1, 200);
+  Prefs(*world_).SetInt("5ExhaustFlameSelected", 2);
+  for (size_t i = 0; i < kCars.size(); ++i) {
+    SCOPED_TRACE(kCars[i]);
+    Entity* car = world_->Instantiate("prefabs/cars/" + kCars[i] + ".json", Vec3(0, 0.3f, 0), Quat(1, 0, 0, 0));
+    ASSERT_NE(car, nullptr);
+    for (int f = 0; f < 150; ++f) world_->Frame(0.02f);
+    auto* vc = car->GetComponent<VehicleController>();
+    ASSERT_NE(vc, nullptr);
+    EXPECT_TRUE(vc->onGround);
+    Vec3 p = car->transform().position();
+    EXPECT_GT(p.y, -0.25f);  // the body rests on its wheels, not on the ground
+    EXPECT_LT(p.y, 0.35f);
+    EXPECT_LT(std::abs(vc->speed), 1.0f);
+    EXPECT_EQ(vc->exhaustFlame, i == 5);
     world_->Destroy(car);
     world_->Frame(0.02f);
   }
