@@ -144,7 +144,7 @@ def room_shell(parent, name, cx, floor_mat, wall_mat, sign_mat, depth=16.0, widt
             (0.3, ROOM_H - DOOR_H, 2 * DOOR_HALF), shadows=0)
         box(r, "Frame%s" % ("E" if s > 0 else "W"), gmat("metal_dark"), (x, DOOR_H + 0.05, 0), (0.34, 0.1, 2 * DOOR_HALF),
             shadows=0)
-    sign = r.child("Sign", position=[0, ROOM_H - 1.2, -depth / 2 + 0.12], scale=[4.2, 1.05, 1], rotation=[0, 180, 0])
+    sign = r.child("Sign", position=[0, ROOM_H - 1.75, -depth / 2 + 0.12], scale=[4.2, 1.05, 1], rotation=[0, 180, 0])
     render(sign, sign_mat, primitive="Quad", shadows=0)
     return r
 
@@ -392,14 +392,14 @@ def build_interface(s, h, main, cam_rig, car_rig, cars_h):
     toys = ui.node(menu_gui, "Toys", "br", (-16, 230), (230, 40), pivot=(1, 0))
     ui.toggle_pair(toys, "Lights", "ml", (0, 0), (72, 36), "LIGHTS", "LIGHTS",
                    [click, call(menu, "CarMenuManager.CarLightOn")], [click, call(menu, "CarMenuManager.CarLightsOff")],
-                   [0.12, 0.13, 0.16, 0.95])
+                   [0.12, 0.13, 0.16, 0.95], 14)
     door_open = [click] + [call(d, "anim.Anim1") for ch in cars_h for d in ch["doors"]]
     door_close = [click] + [call(d, "anim.Anim2") for ch in cars_h for d in ch["doors"]]
     ui.toggle_pair(toys, "Doors", "mc", (0, 0), (72, 36), "DOORS", "DOORS", door_open, door_close,
-                   [0.12, 0.13, 0.16, 0.95])
+                   [0.12, 0.13, 0.16, 0.95], 14)
     top_down = [click] + [call(ch["cabrio"], "anima4.Anim3") for ch in cars_h if ch["cabrio"]]
     top_up = [click] + [call(ch["cabrio"], "anima4.Anim4") for ch in cars_h if ch["cabrio"]]
-    ui.toggle_pair(toys, "Top", "mr", (0, 0), (72, 36), "ROOF", "ROOF", top_down, top_up, [0.12, 0.13, 0.16, 0.95])
+    ui.toggle_pair(toys, "Top", "mr", (0, 0), (72, 36), "ROOF", "ROOF", top_down, top_up, [0.12, 0.13, 0.16, 0.95], 14)
     for nm in ("Lights", "Doors", "Top"):
         for suffix in ("On", "Off"):
             e = toys.find(nm + suffix)

@@ -193,6 +193,16 @@ class Canvas:
                         self.rect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, c)
             x += (5 + spacing) * scale
 
+    def blit(self, other, x0, y0, turn=False):
+        """Draws another canvas with its top-left at (x0, y0); turn turns it half round."""
+        for y in range(other.h):
+            for x in range(other.w):
+                p = other.px[y * other.w + x]
+                if p[3] <= 0:
+                    continue
+                sx, sy = (other.w - 1 - x, other.h - 1 - y) if turn else (x, y)
+                self.blend(int(x0) + sx, int(y0) + sy, tuple(p))
+
     # ---- output --------------------------------------------------------------------------
     def png_bytes(self, alpha=True):
         rows = []

@@ -24,10 +24,12 @@ def _vrow(v, size=LIVERY_SIZE):
 
 
 def _both_sides(cv, draw):
-    """draw(u_to_x, v_to_y) once for the right flank and once mirrored for the left."""
+    """draw(u_to_x, v_to_y, left) once for the right flank and once mirrored for the left.
+    The left flank sees the picture turned half round (its u runs backwards and its v
+    downwards), so letters drawn there are turned too."""
     s = cv.w
-    draw(lambda u: u * s, lambda v: _vrow(v, s))
-    draw(lambda u: u * s, lambda v: _vrow(1.0 - v, s))
+    draw(lambda u: u * s, lambda v: _vrow(v, s), False)
+    draw(lambda u: u * s, lambda v: _vrow(1.0 - v, s), True)
 
 
 def livery_clean():
@@ -45,7 +47,7 @@ def livery_stripes():
 def livery_side_flash():
     cv = Canvas(LIVERY_SIZE, LIVERY_SIZE, WHITE)
 
-    def draw(X, Y):
+    def draw(X, Y, left):
         # A swoosh that widens from the nose towards the tail along the flank.
         pts = [(X(0.98), Y(0.205)), (X(0.55), Y(0.235)), (X(0.02), Y(0.275)), (X(0.02), Y(0.15)),
                (X(0.55), Y(0.185)), (X(0.98), Y(0.195))]
@@ -62,7 +64,7 @@ def livery_race_number():
     cv = Canvas(LIVERY_SIZE, LIVERY_SIZE, WHITE)
     s = LIVERY_SIZE
 
-    def draw(X, Y):
+    def draw(X, Y, left):
         # A checkered band near the tail and a roundel with a number on the doors.
         sq = s * 0.03
         v_lo, v_hi = 0.13, 0.3
@@ -73,10 +75,12 @@ def livery_race_number():
                 if (r + c) % 2 == 0:
                     x = X(0.12) + c * sq
                     cv.rect(x, y_top + r * sq, x + sq, y_top + (r + 1) * sq, DARK)
-        cx, cy = X(0.52), (Y(0.16) + Y(0.28)) / 2
-        cv.circle(cx, cy, s * 0.075, DARK)
-        cv.circle(cx, cy, s * 0.062, WHITE)
-        cv.text(cx, cy - 3.5 * 3, "27", 3, DARK, align="center")
+        cx, cy = X(0.52), Y(0.245)
+        cv.circle(cx, cy, s * 0.066, DARK)
+        cv.circle(cx, cy, s * 0.054, WHITE)
+        label = Canvas(Canvas.text_width("27", 3) + 2, 7 * 3 + 2, (0, 0, 0, 0))
+        label.text(1, 1, "27", 3, DARK)
+        cv.blit(label, cx - label.w / 2, cy - label.h / 2, turn=left)
 
     _both_sides(cv, draw)
     cv.rect(0, _vrow(0.515), s, _vrow(0.485), DARK)
@@ -98,7 +102,7 @@ def livery_flames():
         pts.append((X(1.0), Y(0.32)))
         cv.poly(pts, colour)
 
-    def draw(X, Y):
+    def draw(X, Y, left):
         tongues(X, Y, DARK, 1.25)
         tongues(X, Y, flame, 1.0)
         tongues(X, Y, core, 0.55)

@@ -237,6 +237,8 @@ def build_meshes(c, assets_root):
             return "door_r" if side > 0 else "door_l"
         if t0 <= mid <= t1 and j >= (8 if hatch else 9):
             return "trunk"
+        if g["z3"] + 0.05 <= mid <= g["z0"] - 0.05 and j >= 12:
+            return "cabin"  # open under the greenhouse, so the cabin is seen into
         return "body"
 
     parts = mg.loft(st, part_of)

@@ -175,22 +175,28 @@ def build_model(doc, parent, c, g, name=None, position=None):
     if c["style"] in ("sedan", "hatch", "wagon", "suv"):
         rbox(inner, "RearBench", mat("seat"), (0, c["sill"] + 0.2, seat_z - 0.85), (W * 0.78, 0.16, 0.5))
         rbox(inner, "RearBack", mat("seat"), (0, c["sill"] + 0.5, seat_z - 1.08), (W * 0.78, 0.55, 0.14), rot=(-10, 0, 0))
-    rbox(inner, "Dashboard", mat("interior"), (0, belt - 0.08, z0 - 0.12), (W * 0.86, 0.2, 0.42))
+    rbox(inner, "Dashboard", mat("interior"), (0, belt - 0.07, z0 - 0.18), (W * 0.86, 0.22, 0.5))
+    # Door cards and the footwell, so the cabin looks trimmed from the inside.
+    cab0, cab1 = seat_z - (1.2 if c["style"] in ("sedan", "hatch", "wagon", "suv") else 0.5), z0 - 0.05
+    for s_, nm in ((1, "DoorCardR"), (-1, "DoorCardL")):
+        box(inner, nm, mat("interior"), (s_ * (hw - 0.1), (c["sill"] + belt) / 2 + 0.03, (cab0 + cab1) / 2),
+            (0.06, belt - c["sill"] - 0.06, cab1 - cab0), shadows=0)
+        box(inner, nm + "Rail", mat("seat"), (s_ * (hw - 0.12), belt - 0.08, (cab0 + cab1) / 2), (0.08, 0.05, cab1 - cab0 - 0.2),
+            shadows=0)
+    box(inner, "Footwell", mat("interior"), (0, c["sill"] + 0.2, z0 + 0.05), (W * 0.8, 0.4, 0.08), shadows=0)
+    box(inner, "Carpet", mat("interior"), (0, c["sill"] + 0.07, (cab0 + cab1) / 2), (W * 0.82, 0.03, cab1 - cab0), shadows=0)
     box(inner, "Console", mat("interior"), (0, c["sill"] + 0.22, seat_z + 0.25), (0.22, 0.28, 0.9))
     dash_glow = box(inner, "DashGlow", mat("glow_dash"), (-hw * 0.42, belt + 0.025, z0 - 0.3), (0.3, 0.012, 0.06),
                     active=False, shadows=0)
     # Steering wheel variants on the driver's column.
-    col = group(inner, "SteeringColumn", pos=(-hw * 0.42, belt - 0.06, z0 - 0.42), rot=(-22, 0, 0))
+    col = group(inner, "SteeringColumn", pos=(-hw * 0.42, belt - 0.04, z0 - 0.46), rot=(-24, 0, 0))
     cyl_z(col, "Column", mat("interior"), (0, 0, 0.12), 0.06, 0.25)
     wheels_sw = [("Stock", mat("leather"), 0.19, 3), ("Sport", mat("alcantara"), 0.17, 2), ("Racing", mat("carbon"), 0.16, 0)]
     for i, (nm, m, r, spokes) in enumerate(wheels_sw):
         v = group(col, "Steer%d_%s" % (i, nm), pos=(0, 0, -0.02), active=(i == 0))
         if i < 2:
             meshobj(v, "Rim", asset("meshes/cars/steer_ring_%d.json" % i), m, rot=(0, 90, 0))
-            for k in range(spokes):
-                a = 180 + (k - (spokes - 1) / 2) * (120 if spokes == 3 else 180)
-                if spokes == 2:
-                    a = 90 + 180 * k
+            for k, a in enumerate([0, 180, 270][:spokes]):
                 ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
                 box(v, "Spoke%d" % k, m, (ca * r * 0.5, sa * r * 0.5, 0), (r * 0.95, 0.03, 0.02), rot=(0, 0, a))
             box(v, "Hub", m, (0, 0, 0.005), (0.1, 0.08, 0.04))
@@ -218,9 +224,9 @@ def build_model(doc, parent, c, g, name=None, position=None):
             box(v, "DieA", mat("dice"), (-0.02, 0.035, 0), (0.06, 0.06, 0.06), rot=(0, 20, 10))
             box(v, "DieB", mat("accent"), (0.06, 0.035, 0.02), (0.06, 0.06, 0.06), rot=(10, -15, 0))
         cats[10].append(v)
-    eye = (-hw * 0.42, min(c["roof"] - 0.18, c["sill"] + 0.92), seat_z - 0.05)
-    h["interior_cam"] = group(inner, "InteriorCam", pos=eye, rot=(20, 0, 0), active=False)
-    h["interior_cam"].add("Camera", fieldOfView=68, nearClipPlane=0.05, farClipPlane=200, clearFlags=2,
+    eye = (-hw * 0.42, min(c["roof"] - 0.16, c["sill"] + 0.95), seat_z - 0.22)
+    h["interior_cam"] = group(inner, "InteriorCam", pos=eye, rot=(30, 0, 0), active=False)
+    h["interior_cam"].add("Camera", fieldOfView=62, nearClipPlane=0.05, farClipPlane=200, clearFlags=2,
                           backgroundColor=[0.1, 0.1, 0.12, 1])
 
     # ---- doors and trunk -------------------------------------------------------------------

@@ -135,10 +135,10 @@ def input_field(parent, name, anchor, pos, size, text, actions=None, limit=0, pl
     return e
 
 
-def toggle_pair(parent, name, anchor, pos, size, on_text, off_text, on_actions, off_actions, color=None):
-    """Two buttons in one place: pressing one runs its actions and shows the other."""
-    a = button(parent, name + "On", on_text, anchor, pos, size, [], color)
-    b = button(parent, name + "Off", off_text, anchor, pos, size, [], color, active=False)
+def toggle_pair(parent, name, anchor, pos, size, on_text, off_text, on_actions, off_actions, color=None, font=18):
+    """Two buttons in one place: pressing one runs its actions and shows the other (lit)."""
+    a = button(parent, name + "On", on_text, anchor, pos, size, [], color, font)
+    b = button(parent, name + "Off", off_text, anchor, pos, size, [], ORANGE, font, active=False)
     a.get("Button").fields["onClick"] = list(on_actions) + [call(a, "SetActive", False), call(b, "SetActive", True)]
     b.get("Button").fields["onClick"] = list(off_actions) + [call(b, "SetActive", False), call(a, "SetActive", True)]
     return a, b
