@@ -807,6 +807,25 @@ def _check_types(doc, types, allow_missing, what):
         print("note: %s: dropped components of missing types: %s" % (what, ", ".join(sorted(missing))))
 
 
+# Operations that play the screens' click (or their own) sound.
+SOUNDING = {"CarSelector." + o for o in ("Next", "Previous", "BuyFunc", "SelectFunc", "BackFunc", "NotMoneyBack",
+                                          "genBut")}
+SOUNDING |= {"TuningController." + o for o in ("NextTuningCategory", "PreviousTuningCategory", "NextTuningPart",
+                                               "PreviousTuningPart", "BuyPart", "SelectTuningPart", "Back",
+                                               "NotMoneyBack")}
+SOUNDING |= {"ChangeColor.ConfirmColor", "ChangeColor.NextSection"}
+
+
+def silent_buttons(doc):
+    """Paths of buttons whose click actions play no sound."""
+    out = []
+    for e in doc.walk():
+        b = e.get("Button")
+        if b and not any(a.get("call") in SOUNDING for a in b.fields.get("onClick", [])):
+            out.append(e.path())
+    return out
+
+
 def update_build_list(assets_root):
     path = os.path.join(assets_root, "scenes/build.json")
     try:
@@ -834,6 +853,9 @@ def main():
     anims.write_all(args.assets, TURN_SPEED)
     scene, cars_h, geoms = build_scene(args)
     _check_types(scene, types, args.allow_missing, "TuningScene")
+    silent = silent_buttons(scene)
+    if silent:
+        sys.exit("TuningScene: these buttons play no sound: " + ", ".join(silent))
     dups = scene.duplicate_paths()
     if dups:
         sys.exit("TuningScene: these paths name more than one object: " + ", ".join(dups[:10]))
