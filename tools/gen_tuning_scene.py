@@ -13,7 +13,6 @@ instead of failing.
 """
 import argparse
 import json
-import math
 import os
 import sys
 
@@ -26,7 +25,7 @@ import art  # noqa: E402
 import cars as carlib  # noqa: E402
 import meshgen as mg  # noqa: E402
 import ui  # noqa: E402
-from model import box, build_model, cyl_z, group, meshobj, prim, render, PRICES  # noqa: E402
+from model import PRICES, box, build_model, cyl_z, group, prim, render  # noqa: E402
 from scenegen import Prefab, Scene, asset, call, registered_types, set_active, write_json  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -129,8 +128,6 @@ def room_shell(parent, name, cx, floor_mat, wall_mat, sign_mat, depth=16.0, widt
     """Floor, ceiling, back wall, front opening and the side walls with doorways."""
     r = group(parent, name, pos=(cx, 0, 0))
     box(r, "Floor", floor_mat, (0, -0.05, 0), (width, 0.1, depth), shadows=0)
-    floor = r.find("Floor")
-    floor.get("MeshRenderer").fields["materials"] = [floor_mat]
     box(r, "Ceiling", gmat("ceiling"), (0, ROOM_H + 0.05, 0), (width, 0.1, depth), shadows=0)
     box(r, "BackWall", wall_mat, (0, ROOM_H / 2, -depth / 2), (width, ROOM_H, 0.2), shadows=0)
     box(r, "Skirting", gmat("wall_dark"), (0, 0.08, -depth / 2 + 0.11), (width, 0.16, 0.03), shadows=0)
@@ -238,13 +235,11 @@ def build_bodyshop(garage):
     prim(oil, "Cap", "Cylinder", gmat("wall_dark"), (0, 0.31, 0), (0.06, 0.03, 0.06))
     for k in range(3):
         tire_stack(r, "Tires%d" % k, (8.2, 0, -4.5 + 1.0 * k), 4)
-    board = r.child("PartsBoard", position=[0, 2.4, -7.85])
-    render(board, gmat("wall_dark"), primitive="Cube")
-    board.scale = [6, 2, 0.05]
+    box(r, "PartsBoard", gmat("wall_dark"), (0, 2.4, -7.85), (6, 2, 0.05), shadows=0)
     for k in range(5):
         cyl_z(r, "WallRim%d" % k, gmat("turntable_ring"), (-2.4 + 1.2 * k, 2.4, -7.78), 0.7, 0.06)
     lights = group(r, "BodyShopLights", active=False)
-    spot_light(lights, "WorkLight", (anims.BODYSHOP[0] - 3.0 - anims.BODYSHOP[0], 4.5, 3.0), (0, 0.6, 0),
+    spot_light(lights, "WorkLight", (-3.0, 4.5, 3.0), (0, 0.6, 0),
                (1, 0.98, 0.95), 2.4, 12, 65)
     spot_light(lights, "SideLight", (3.2, 4.2, -2.5), (0, 0.6, 0), (0.9, 0.95, 1.0), 1.6, 11, 60)
     point_light(lights, "Fill", (-2.0, 1.2, 3.5), (1, 0.9, 0.75), 0.7, 7)
@@ -291,11 +286,10 @@ class Ui:
     """The screen canvas and everything on it; fields are filled as the panels are made."""
 
 
-def build_interface(s, h, main, cam_rig, car_rig, cars_h):
+def build_interface(s, main, cam_rig, car_rig, cars_h):
     canvas = s.entity("Canvas", layer="UI")
     canvas.add("Canvas", scaleMode=1, referenceResolution=[1280, 720], matchWidthOrHeight=0.5, sortingOrder=1)
-    place_all = ui.place
-    place_all(canvas, "stretch")
+    ui.place(canvas, "stretch")
     U = Ui()
     U.canvas = canvas
     sel = main.get("CarSelector")
@@ -557,6 +551,8 @@ def build_interface(s, h, main, cam_rig, car_rig, cars_h):
               ui.GREY, 24, pivot=(1, 1))
     ui.button(pg, "Confirm", "CONFIRM", "br", (-16, 24), (220, 60), [call(paint, "ChangeColor.ConfirmColor")], ui.GREEN,
               24, pivot=(1, 0))
+    ui.button(pg, "Clean", "WASH", "br", (-248, 24), (120, 60), [click, call(paint, "ChangeColor.CleanAllCars")], ui.GREY,
+              20, pivot=(1, 0))
     leave_paint = [click, set_active(pg, False)] + start_move("SkipFromPaint") + [
         call(cam_anim, "Animator.Play", "CameraMoveFromPaint"), call(menu, "CarMenuManager.CarAnim5")]
     ui.button(pg, "Back", "BACK", "bl", (16, 24), (160, 60), leave_paint, ui.GREY, 22, pivot=(0, 0))
@@ -685,7 +681,7 @@ def build_scene(args):
               ButtonSound=sound("ui_click"), SprayLoadSound=sound("spray_load"), UsePaintParticles=True,
               PaintParticles=spray, PlateTextValue="KRVT", Section=1, Glossiness=0.95)
 
-    U = build_interface(s, cars_h, main, cam_rig, car_rig, cars_h)
+    U = build_interface(s, main, cam_rig, car_rig, cars_h)
 
     # The relay's rooms and views.
     relay.set(BodyShopActive=body_lights, BodyShopDeactive=body_lights, CarTuningGui=U.tuning_gui,
