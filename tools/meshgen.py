@@ -99,11 +99,14 @@ class MeshBuilder:
         return (min(xs), min(ys), min(zs)), (max(xs), max(ys), max(zs))
 
     def to_json(self):
-        r = lambda x: round(x, 4)
+        def r(x, digits):
+            x = round(x, digits)
+            return int(x) if x == int(x) else x
+
         return {
-            "vertices": [r(c) for p in self.v for c in p],
-            "normals": [r(c) for p in self.n for c in p],
-            "uv": [r(c) for p in self.uv for c in p],
+            "vertices": [r(c, 4) for p in self.v for c in p],
+            "normals": [r(c, 3) for p in self.n for c in p],
+            "uv": [r(c, 3) for p in self.uv for c in p],
             "triangles": list(self.t),
         }
 
