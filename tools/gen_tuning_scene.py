@@ -539,15 +539,15 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     ui.label(det_sec, "PlateCaption", "PLATE STYLE", "tc", (0, -300), (180, 30), 16, ui.WHITE)
     ui.button(det_sec, "PlateNext", ">", "tr", (-14, -280), (60, 40), [click, call(paint, "ChangeColor.PlateNext")],
               ui.GREY, 24, pivot=(1, 1))
-    plate_field = ui.input_field(det_sec, "PlateText", "tc", (0, -360), (330, 44), "KRVT",
+    plate_field = ui.input_field(det_sec, "PlateText", "tc", (0, -350), (330, 44), "KRVT",
                                  [call(paint, "ChangeColor.PlateText", dynamic=True)], limit=8,
                                  placeholder="PLATE TEXT", font=22)
-    ui.label(det_sec, "DecalTitle", "WINDSCREEN DECAL", "tl", (14, -410), (300, 24), 16, ui.ORANGE, ui.LEFT, True,
+    ui.label(det_sec, "DecalTitle", "WINDSCREEN DECAL", "tl", (14, -418), (300, 24), 16, ui.ORANGE, ui.LEFT, True,
              pivot=(0, 0.5))
-    ui.button(det_sec, "DecalPrev", "<", "tl", (14, -428), (60, 40), [click, call(paint, "ChangeColor.decalPrevious")],
+    ui.button(det_sec, "DecalPrev", "<", "tl", (14, -436), (60, 40), [click, call(paint, "ChangeColor.decalPrevious")],
               ui.GREY, 24, pivot=(0, 1))
-    ui.label(det_sec, "DecalCaption", "DECAL", "tc", (0, -448), (180, 30), 16, ui.WHITE)
-    ui.button(det_sec, "DecalNext", ">", "tr", (-14, -428), (60, 40), [click, call(paint, "ChangeColor.decalNext")],
+    ui.label(det_sec, "DecalCaption", "DECAL", "tc", (0, -456), (180, 30), 16, ui.WHITE)
+    ui.button(det_sec, "DecalNext", ">", "tr", (-14, -436), (60, 40), [click, call(paint, "ChangeColor.decalNext")],
               ui.GREY, 24, pivot=(1, 1))
     ui.button(pg, "Confirm", "CONFIRM", "br", (-16, 24), (220, 60), [call(paint, "ChangeColor.ConfirmColor")], ui.GREEN,
               24, pivot=(1, 0))
