@@ -66,9 +66,13 @@ class Entity : public Object {
   Component* GetComponent(const TypeInfo& type) const;
   Component* GetComponent(std::string_view typeName) const;
 
-  // Visits this entity and its descendants depth first (children in order).
+  // Visits this entity and its descendants depth first (children in order). f may change
+  // the tree.
   template <class F>
   void ForEachInTree(F&& f, bool includeInactive = true);
+  // The same for reading only: f must not add, remove or re-parent entities.
+  template <class F>
+  void VisitTree(F&& f, bool includeInactive = true) const;
 
  private:
   friend class World;
@@ -126,6 +130,13 @@ void Entity::ForEachInTree(F&& f, bool includeInactive) {
   for (Transform* t : kids) t->entity().ForEachInTree(f, includeInactive);
 }
 
+template <class F>
+void Entity::VisitTree(F&& f, bool includeInactive) const {
+  if (!includeInactive && !activeInHierarchy_) return;
+  f(*this);
+  for (const Transform* t : transform_.children()) t->entity().VisitTree(f, includeInactive);
+}
+
 template <class T>
 T* Entity::GetComponentInChildren(bool includeInactive) const {
   if (!includeInactive && !activeInHierarchy_) return nullptr;
@@ -138,10 +149,11 @@ T* Entity::GetComponentInChildren(bool includeInactive) const {
 template <class T>
 std::vector<T*> Entity::GetComponentsInChildren(bool includeInactive) const {
   std::vector<T*> out;
-  const_cast<Entity*>(this)->ForEachInTree(
-      [&](Entity& e) {
-        auto v = e.GetComponents<T>();
-        out.insert(out.end(), v.begin(), v.end());
+  VisitTree(
+      [&](const Entity& e) {
+        for (const auto& c : e.components_)
+          if (!c->destroyQueued_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
       },
       includeInactive);
   return out;

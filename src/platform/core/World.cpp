@@ -664,16 +664,25 @@ Entity* World::FindIncludingInactive(std::string_view name) const {
   return nullptr;
 }
 
+static Entity* FirstTagged(Entity& e, std::string_view tag) {
+  if (!e.ActiveInHierarchy()) return nullptr;
+  if (e.tag() == tag) return &e;
+  for (Transform* t : e.transform().children())
+    if (Entity* f = FirstTagged(t->entity(), tag)) return f;
+  return nullptr;
+}
+
 Entity* World::FindWithTag(std::string_view tag) const {
-  auto all = FindAllWithTag(tag);
-  return all.empty() ? nullptr : all.front();
+  for (Entity* r : roots_)
+    if (Entity* f = FirstTagged(*r, tag)) return f;
+  return nullptr;
 }
 
 std::vector<Entity*> World::FindAllWithTag(std::string_view tag) const {
   std::vector<Entity*> out;
   for (Entity* r : roots_)
-    r->ForEachInTree([&](Entity& e) {
-      if (e.tag() == tag) out.push_back(&e);
+    r->VisitTree([&](const Entity& e) {
+      if (e.tag() == tag) out.push_back(const_cast<Entity*>(&e));
     }, false);
   return out;
 }
@@ -681,7 +690,7 @@ std::vector<Entity*> World::FindAllWithTag(std::string_view tag) const {
 std::vector<Component*> World::FindComponentsOfType(const TypeInfo& type, bool includeInactive) const {
   std::vector<Component*> out;
   for (Entity* r : roots_)
-    r->ForEachInTree([&](Entity& e) {
+    r->VisitTree([&](const Entity& e) {
       for (auto& c : e.components())
         if (!c->destroyQueued_ && type.isInstance && type.isInstance(c.get())) out.push_back(c.get());
     }, includeInactive);
