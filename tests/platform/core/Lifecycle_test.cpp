@@ -317,6 +317,7 @@ TEST(Transforms, ReparentingUnderAnInactiveParentDeactivates) {
 }
 
 TEST(Finding, ByNameTagTypePathInStableOrder) {
+  Journal j;  // outlives the World, whose teardown still writes to it
   World w;
   Entity* a = w.CreateEntity("Car");
   a->SetTag("Player");
@@ -328,7 +329,6 @@ TEST(Finding, ByNameTagTypePathInStableOrder) {
   Entity* hidden = w.CreateEntity("Hidden");
   hidden->SetTag("Player");
   hidden->SetActive(false);
-  Journal j;
   AddRecorder(wheel1, "x", j);
 
   EXPECT_EQ(w.FindAllWithTag("Player"), (std::vector<Entity*>{a, wheel1, b}));
