@@ -376,7 +376,9 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
               [0.05, 0.06, 0.08, 0.85], 34)
     # The rooms.
     to_body = [click, set_active(menu_gui, False)] + start_move("SkipToBody") + [
-        call(cam_anim, "Animator.Play", "CameraToBodyShop"), call(menu, "CarMenuManager.CarAnim2")]
+        call(cam_anim, "Animator.Play", "CameraToBodyShop"), call(menu, "CarMenuManager.CarAnim2"),
+        # The screen shows the balance as the catalogue left it.
+        call(tun, "TuningController.Refresh")]
     to_paint = [click, set_active(menu_gui, False)] + start_move("SkipToPaint") + [
         call(cam_anim, "Animator.Play", "CameraMovePaintShop"), call(menu, "CarMenuManager.CarAnim4"),
         call(paint, "ChangeColor.PaintStart")]

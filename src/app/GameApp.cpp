@@ -62,7 +62,11 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
       if (!value(v)) return false;
       try {
         if (a == "--seed") o.seed = std::stoull(v);
-        else if (a == "--frames") o.frames = std::stoi(v);
+        else if (a == "--frames") {
+          size_t used = 0;
+          o.frames = std::stoi(v, &used);
+          if (used != v.size() || o.frames < 0) throw std::out_of_range(v);
+        }
         else {
           size_t x = v.find('x');
           if (x == std::string::npos) throw std::invalid_argument(v);
@@ -84,11 +88,16 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
 
 static int RunConsole(World& world, std::istream& in) {
   Console console(world);
+  // The first scene's first frame, as `load` runs it: the first command sees it started.
+  console.RunFrames(1);
   std::string line;
   while (!console.quit() && !world.quitRequested() && std::getline(in, line)) {
     size_t start = line.find_first_not_of(" \t\r");
     if (start == std::string::npos || line[start] == '#') continue;
     std::cout << console.Execute(line) << std::endl;
+    // Commands may change save data without running frames; the store writes it off the
+    // calling thread, so an idle console loses no more than a frame loop would.
+    Prefs(world).FlushAsync();
   }
   return 0;
 }
@@ -127,10 +136,18 @@ int RunGame(const GameOptions& opt) {
 
   std::string first = opt.scene;
   if (first.empty() && !world.scenes().buildList().empty()) first = world.scenes().buildList().front();
+  bool started = false;
   if (first.empty()) {
     world.log().Error("no scene to start: the build list is empty");
   } else if (!world.scenes().LoadNow(first)) {
     world.log().Error("the first scene \"" + first + "\" could not be loaded");
+  } else {
+    started = true;
+  }
+  // Without a scene the game has nothing to show; the console can still look around.
+  if (!started && opt.script.empty() && !opt.console) {
+    world.Shutdown();
+    return 1;
   }
 
   int rc = 0;

@@ -139,6 +139,18 @@ Component& Console::ComponentAt(const std::string& path, const std::string& type
   return *c;
 }
 
+// A whole number written in full: "12", not "1.5" or "12abc".
+static long long WholeNumber(const std::string& s) {
+  size_t used = 0;
+  long long v = std::stoll(s, &used);
+  if (used != s.size()) throw ConsoleError("expected a whole number, not " + s);
+  return v;
+}
+
+static void ArgCount(const ConsoleArgs& a, size_t least, size_t most, const char* usage) {
+  if (a.size() < least || a.size() > most) throw ConsoleError(std::string("usage: ") + usage);
+}
+
 static void SplitMember(const std::string& s, std::string& type, std::string& member) {
   size_t dot = s.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
@@ -204,6 +216,9 @@ static void SetEntityProperty(World& w, Entity& e, const std::string& what, cons
     } else if (what == "name") {
       std::string s;
       FieldCodec<std::string>::Read(v, s, ctx);
+      // Paths are names joined by "/", with "[k]" for the k-th of a name.
+      if (s.empty() || s.find('/') != std::string::npos || s.back() == ']')
+        throw ConsoleError("a name is not empty and has no \"/\" and no \"[k]\" at its end");
       e.SetName(s);
     } else if (what == "tag") {
       std::string s;
@@ -225,6 +240,7 @@ static void SetEntityProperty(World& w, Entity& e, const std::string& what, cons
 std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
   const std::string& cmd = a[0];
   if (cmd == "help") {
+    ArgCount(a, 1, 1, "help");
     Json cmds = Json::array({"tree [PATH]", "find component TYPE | tag TAG | name NAME", "load SCENE",
                              "frames N", "wait SECONDS", "framelen SECONDS", "timescale X", "seed N",
                              "call PATH TYPE.OPERATION [ARG]", "get PATH TYPE.FIELD", "set PATH TYPE.FIELD JSON",
@@ -234,6 +250,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json{{"value", cmds}};
   }
   if (cmd == "tree") {
+    ArgCount(a, 1, 2, "tree [PATH]");
     Json out = Json::array();
     if (a.size() > 1) {
       out = TreeOf(EntityAt(a[1]));
@@ -246,6 +263,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json{{"value", out}};
   }
   if (cmd == "find") {
+    ArgCount(a, 3, 3, "find component TYPE | tag TAG | name NAME");
     const std::string& kind = a[1];
     const std::string& what = a[2];
     Json paths = Json::array();
@@ -266,6 +284,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json{{"paths", paths}};
   }
   if (cmd == "load") {
+    ArgCount(a, 2, 2, "load SCENE");
     const std::string& name = a[1];
     if (!world_.scenes().LoadScene(name)) throw ConsoleError("scene \"" + name + "\" is not in the build list");
     int guard = 0;
@@ -275,34 +294,42 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json::object();
   }
   if (cmd == "frames") {
-    int n = std::stoi(a[1]);
+    ArgCount(a, 2, 2, "frames N");
+    long long n = WholeNumber(a[1]);
     if (n < 0 || n > 1000000) throw ConsoleError("frames takes 0..1000000");
-    RunFrames(n);
+    RunFrames(static_cast<int>(n));
     return Json::object();
   }
   if (cmd == "wait") {
+    ArgCount(a, 2, 2, "wait SECONDS");
     double s = std::stod(a[1]);
     if (!(s >= 0) || s > 100000) throw ConsoleError("wait takes seconds, 0..100000");
     RunFrames(static_cast<int>(std::ceil(s / frameLength_ - 1e-6)));
     return Json::object();
   }
   if (cmd == "framelen") {
+    ArgCount(a, 2, 2, "framelen SECONDS");
     float s = std::stof(a[1]);
     if (!(s > 0) || s > 1) throw ConsoleError("framelen takes seconds, above 0 and at most 1");
     frameLength_ = s;
     return Json::object();
   }
   if (cmd == "timescale") {
+    ArgCount(a, 2, 2, "timescale X");
     float s = std::stof(a[1]);
     if (!(s >= 0) || s > 100) throw ConsoleError("timescale takes 0..100");
     world_.time().timeScale = s;
     return Json::object();
   }
   if (cmd == "seed") {
-    world_.random().Seed(std::stoull(a[1]));
+    ArgCount(a, 2, 2, "seed N");
+    long long n = WholeNumber(a[1]);
+    if (n < 0) throw ConsoleError("a seed is a whole number from 0");
+    world_.random().Seed(static_cast<uint64_t>(n));
     return Json::object();
   }
   if (cmd == "call") {
+    if (a.size() < 3) throw ConsoleError("usage: call PATH TYPE.OPERATION [ARG]");
     std::string type, op;
     SplitMember(a[2], type, op);
     Component& c = ComponentAt(a[1], type);
@@ -327,11 +354,8 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
         throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[i]));
       converted.push_back(std::move(v));
     }
-    if (info->params.size() == 1 && converted.empty()) {
-      Value v;
-      ConvertValue({}, info->params[0], v);
-      converted.push_back(v);
-    }
+    if (info->params.size() == 1 && converted.empty())
+      throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[0]));
     try {
       info->call(c.type()->fromComponent(&c), converted);
     } catch (const std::exception& ex) {
@@ -340,6 +364,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json::object();
   }
   if (cmd == "get") {
+    ArgCount(a, 3, 3, "get PATH TYPE.FIELD | get PATH active|activeSelf|position|rotation|tag|layer|name");
     Entity& e = EntityAt(a[1]);
     const std::string& what = a[2];
     if (what.find('.') == std::string::npos) return Json{{"value", EntityProperty(e, what)}};
@@ -352,6 +377,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json{{"value", f->write(c.type()->fromComponent(&c))}};
   }
   if (cmd == "set") {
+    if (a.size() < 4) throw ConsoleError("usage: set PATH TYPE.FIELD JSON");
     Entity& e = EntityAt(a[1]);
     const std::string& what = a[2];
     Json v = ParseValue(a.size() == 4 ? a[3] : a.From(3), a.size() == 4 && a.quoted[3]);
@@ -381,6 +407,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json::object();
   }
   if (cmd == "log") {
+    ArgCount(a, 1, 1, "log");
     Json texts = Json::array(), levels = Json::array();
     for (auto& l : world_.log().TakeNew()) {
       texts.push_back(l.text);
@@ -389,6 +416,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     return Json{{"value", texts}, {"levels", levels}};
   }
   if (cmd == "quit") {
+    ArgCount(a, 1, 1, "quit");
     quit_ = true;
     world_.RequestQuit();
     return Json::object();

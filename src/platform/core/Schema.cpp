@@ -123,6 +123,7 @@ Json WriteFields(const TypeInfo& type, const void* obj) {
 
 Json FloatJson(float f) {
   if (!std::isfinite(f)) return nullptr;
+  if (f == 0.0f) f = 0.0f;  // no "-0.0" in answers
   char buf[32];
   auto r = std::to_chars(buf, buf + sizeof buf, f);
   *r.ptr = 0;
@@ -137,17 +138,14 @@ void FieldCodec<int>::Read(const Json& j, int& v, ReadContext& c) {
   } else if (j.is_number_float() && std::floor(j.get<double>()) == j.get<double>() &&
              std::fabs(j.get<double>()) < 2.1e9) {
     v = static_cast<int>(j.get<double>());
-  } else if (j.is_boolean()) {
-    v = j.get<bool>() ? 1 : 0;
   } else {
     c.Fail("expected an int, not " + Shown(j));
   }
 }
 
-void FieldCodec<float>::Read(const Json& j, float& v, ReadContext& c) {
-  if (!j.is_number()) c.Fail("expected a number, not " + Shown(j));
-  v = j.get<float>();
-}
+static float FiniteFloat(const Json& j, ReadContext& c, const char* what);
+
+void FieldCodec<float>::Read(const Json& j, float& v, ReadContext& c) { v = FiniteFloat(j, c, "a number"); }
 
 void FieldCodec<double>::Read(const Json& j, double& v, ReadContext& c) {
   if (!j.is_number()) c.Fail("expected a number, not " + Shown(j));
@@ -155,9 +153,8 @@ void FieldCodec<double>::Read(const Json& j, double& v, ReadContext& c) {
 }
 
 void FieldCodec<bool>::Read(const Json& j, bool& v, ReadContext& c) {
-  if (j.is_boolean()) v = j.get<bool>();
-  else if (j.is_number_integer() && (j.get<int>() == 0 || j.get<int>() == 1)) v = j.get<int>() == 1;
-  else c.Fail("expected true or false, not " + Shown(j));
+  if (!j.is_boolean()) c.Fail("expected true or false, not " + Shown(j));
+  v = j.get<bool>();
 }
 
 void FieldCodec<std::string>::Read(const Json& j, std::string& v, ReadContext& c) {
@@ -165,14 +162,20 @@ void FieldCodec<std::string>::Read(const Json& j, std::string& v, ReadContext& c
   v = j.get<std::string>();
 }
 
+// A float field takes finite numbers within the float range.
+static float FiniteFloat(const Json& j, ReadContext& c, const char* what) {
+  if (!j.is_number()) c.Fail(std::string("expected ") + what + ", not " + Shown(j));
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > 3.4028234663852886e38)
+    c.Fail("the number " + Shown(j) + " is out of the float range");
+  return static_cast<float>(d);
+}
+
 template <size_t N>
 static std::array<float, N> Numbers(const Json& j, ReadContext& c, const char* what) {
   if (!j.is_array() || j.size() != N) c.Fail(std::string("expected ") + what + ", not " + Shown(j));
   std::array<float, N> out{};
-  for (size_t i = 0; i < N; ++i) {
-    if (!j[i].is_number()) c.Fail(std::string("expected ") + what + ", not " + Shown(j));
-    out[i] = j[i].get<float>();
-  }
+  for (size_t i = 0; i < N; ++i) out[i] = FiniteFloat(j[i], c, what);
   return out;
 }
 

@@ -183,8 +183,11 @@ KC_CONSOLE_COMMAND(key, "key", "key down|up|tap KEY",
                        in.InjectKey(*k, true);
                      else if (action == "up")
                        in.InjectKey(*k, false);
-                     else if (action == "tap")
+                     else if (action == "tap") {
+                       // Pressed in the frame this runs, released in the next one.
                        in.TapKey(*k);
+                       c.RunFrames(1);
+                     }
                      else
                        throw ConsoleError("key: expected down, up or tap, not '" + action + "'");
                      return Json::object();

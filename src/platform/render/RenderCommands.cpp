@@ -127,7 +127,14 @@ std::optional<Json> RenderCommand(Console& console, const ConsoleArgs& a) {
 
 std::optional<Json> ScreenshotCommand(Console& console, const ConsoleArgs& a) {
   if (a.size() < 2) throw ConsoleError("usage: screenshot FILE [SCALE]");
-  int scale = a.size() >= 3 ? std::atoi(a[2].c_str()) : 1;
+  int scale = 1;
+  if (a.size() >= 3) {
+    const std::string& s = a[2];
+    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 1 || s[0] < '1' || s[0] > '5')
+      throw ConsoleError("a screenshot scale is a whole number from 1 to 5");
+    scale = s[0] - '0';
+  }
+  if (a.size() > 3) throw ConsoleError("usage: screenshot FILE [SCALE]");
   World& w = console.world();
   Window* win = w.FindSystem<Window>();
   std::string error = "no window: running headless";

@@ -79,6 +79,8 @@ TEST_F(ConsoleTest, GetSetCallRoundTrip) {
   EXPECT_EQ(Run("set /Panel position [1, 2, 3]"), R"({"ok":true})");
   EXPECT_EQ(Run("get /Panel position"), R"({"ok":true,"value":[1.0,2.0,3.0]})");
   EXPECT_EQ(Run("find component Dial"), R"({"ok":true,"paths":["/Panel"]})");
+  EXPECT_EQ(Run("set /Panel Dial.Level -0.0"), R"({"ok":true})");
+  EXPECT_EQ(Run("get /Panel Dial.Level"), R"({"ok":true,"value":0.0})") << "no negative zero in answers";
 }
 
 TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
@@ -100,7 +102,17 @@ TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
                        "load Nowhere",
                        "tree /Nowhere",
                        "\"unclosed",
-                       "set /Panel Dial.Link /Nowhere"};
+                       "set /Panel Dial.Link /Nowhere",
+                       "frames 1.5",
+                       "seed -1",
+                       "get /Panel name extra",
+                       "log extra",
+                       "call /Panel Dial.Turn",
+                       "set /Panel Dial.Level 3.4e39",
+                       "set /Panel position [1e39, 0, 0]",
+                       "set /Panel name \"\"",
+                       "set /Panel name \"a/b\"",
+                       "set /Panel/Knob active 1"};
   for (const char* line : bad) {
     Json j = RunJson(line);
     EXPECT_EQ(j["ok"], false) << line;

@@ -79,8 +79,8 @@ TEST(InputSystem, ConsoleKeyCommandsAsComponentsSeeThem) {
   auto* watch = w.CreateEntity("Watcher")->AddComponent<KeyWatcher>();
   w.Frame(0.02f);  // Start
   watch->seen.clear();
-  EXPECT_EQ(console.Execute("key tap Return"), R"({"ok":true})");
-  console.RunFrames(3);
+  EXPECT_EQ(console.Execute("key tap Return"), R"({"ok":true})");  // runs the frame it is pressed in
+  console.RunFrames(2);
   EXPECT_EQ(watch->seen, (std::vector<std::string>{"DH-", "--U", "---"}));
 
   watch->seen.clear();
