@@ -357,7 +357,7 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
             ui.label(e, "Price", "%d $" % c["price"], "mr", (-12, 0), (110, 30), 15, ui.DIM, ui.RIGHT, pivot=(1, 0.5))
         panels[nm] = p
     # Performance figures.
-    specs = ui.panel(menu_gui, "Specs", "tr", (-16, -80), (300, 196), pivot=(1, 1))
+    specs = ui.panel(menu_gui, "CarData", "tr", (-16, -80), (300, 196), pivot=(1, 1))
     ui.label(specs, "Title", "PERFORMANCE", "tc", (0, -22), (280, 28), 18, ui.ORANGE, ui.CENTRE, True)
     bars = {}
     for k, (nm, cap, mx) in enumerate((("Torque", "TORQUE", 800), ("Power", "POWER", 700), ("Brakes", "BRAKES", 3200))):

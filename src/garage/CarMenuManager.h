@@ -1,4 +1,4 @@
-// Switchboard of the garage car's interface: 3D labels, canvases, specification and
+// Switchboard of the garage car's interface: 3D labels, canvases, car-data and
 // service panels, lights, pop-up headlights, exhaust flames and the car animations.
 // Bound to buttons and animation events, and called by the tuning screen.
 #pragma once

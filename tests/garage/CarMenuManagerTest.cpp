@@ -41,7 +41,7 @@ struct Rig {
     menu->Car3DGui = Group(w, root, "Label", 2, false);
     menu->CarCanvas = Group(w, root, "Canvas", 2, false);
     menu->CarCanvas2 = Group(w, root, "CanvasB", 2, false);
-    menu->CarSpecsPanel = Group(w, root, "Specs", 2, false);
+    menu->CarSpecsPanel = Group(w, root, "CarData", 2, false);
     menu->CarsServiceButton = Group(w, root, "Service", 2, false);
     menu->OilBottle = Group(w, root, "Oil", 2, true);
     for (int c = 0; c < 2; ++c) {

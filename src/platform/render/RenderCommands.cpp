@@ -33,9 +33,9 @@ std::string Stem(const std::string& path) {
 }
 
 // A renderer's material at "/path[slot]" or "/path".
-Material* RendererMaterial(Console& console, const std::string& spec) {
+Material* RendererMaterial(Console& console, const std::string& where) {
   World& w = console.world();
-  std::string path = spec;
+  std::string path = where;
   int slot = 0;
   if (!path.empty() && path.back() == ']') {
     size_t open = path.find_last_of('[');

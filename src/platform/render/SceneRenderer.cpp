@@ -133,14 +133,14 @@ struct SceneRenderer::Pass {
 
 SceneRenderer::SceneRenderer(GpuResources& gpu) : gpu_(gpu), programs_(std::make_unique<Programs>()) {
   std::string common = shaders::kCommonFragment;
-  struct Spec {
+  struct ProgramSource {
     GlProgram* p;
     const char* vs;
     std::string fs;
     const char* name;
   };
   Programs& P = *programs_;
-  Spec specs[] = {
+  ProgramSource sources[] = {
       {&P.lit, shaders::kMeshVertex, common + shaders::kLitFragment, "lit"},
       {&P.unlit, shaders::kMeshVertex, common + shaders::kUnlitFragment, "unlit"},
       {&P.shadow, shaders::kShadowVertex, shaders::kShadowFragment, "shadow"},
@@ -153,7 +153,7 @@ SceneRenderer::SceneRenderer(GpuResources& gpu) : gpu_(gpu), programs_(std::make
       {&P.composite, shaders::kFullscreenVertex, shaders::kCompositeFragment, "composite"},
       {&P.glitch, shaders::kFullscreenVertex, shaders::kGlitchFragment, "glitch"},
   };
-  for (Spec& s : specs) {
+  for (ProgramSource& s : sources) {
     std::string error;
     if (!s.p->Build(s.vs, s.fs, &error)) throw std::runtime_error(std::string(s.name) + " shader: " + error);
   }
