@@ -5,21 +5,9 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Console.h"
+#include "platform/core/RefList.h"
 
 namespace kc {
-
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* a) {
-  Ref<T> r(a);
-  if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
-}
-template <class T>
-void RemoveFrom(std::vector<Ref<T>>& list, T* a) {
-  Ref<T> r(a);
-  list.erase(std::remove(list.begin(), list.end(), r), list.end());
-}
-}  // namespace
 
 void AnimatorSystem::Add(Animator* a) { AddOnce(animators_, a); }
 void AnimatorSystem::Remove(Animator* a) { RemoveFrom(animators_, a); }

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Console.h"
+#include "platform/core/RefList.h"
 
 namespace kc {
 
@@ -74,19 +75,6 @@ void AudioSystem::SetVolume(float v) {
   volume_ = std::isfinite(v) ? std::clamp(v, 0.0f, 1.0f) : 0.0f;
   mixer_.SetMasterGain(volume_);
 }
-
-namespace {
-template <class T>
-void AddOnce(std::vector<Ref<T>>& list, T* a) {
-  Ref<T> r(a);
-  if (std::find(list.begin(), list.end(), r) == list.end()) list.push_back(r);
-}
-template <class T>
-void RemoveFrom(std::vector<Ref<T>>& list, T* a) {
-  Ref<T> r(a);
-  list.erase(std::remove(list.begin(), list.end(), r), list.end());
-}
-}  // namespace
 
 void AudioSystem::Add(AudioSource* s) { AddOnce(sources_, s); }
 void AudioSystem::Remove(AudioSource* s) { RemoveFrom(sources_, s); }
