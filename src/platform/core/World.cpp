@@ -545,31 +545,20 @@ Entity* World::CloneTree(Entity& original, std::unordered_map<const Object*, Obj
   return e;
 }
 
-static void PlaceInstance(World& w, Entity* root, Entity* parent, const Vec3* pos, const Quat* rot) {
-  if (parent) root->transform().SetParent(&parent->transform(), false);
-  if (pos) root->transform().SetPosition(*pos);
-  if (rot) root->transform().SetRotation(*rot);
-  (void)w;
-}
-
-Entity* World::Instantiate(Entity& original, Entity* parent) {
-  std::unordered_map<const Object*, Object*> map;
-  Entity* root = CloneTree(original, map);
-  RemapContext remap{{map.begin(), map.end()}};
-  for (auto& [orig, copy] : map) {
-    auto* c = dynamic_cast<Component*>(copy);
-    if (!c || !c->type_) continue;
-    for (const FieldInfo& f : c->type_->fields) f.remap(c->type_->fromComponent(c), remap);
-  }
+// A finished copy (cloned or built from a prefab, still dormant) becomes a live instance:
+// named "(Clone)", in its parent's scene or the current one, placed, then woken.
+Entity* World::FinishInstance(Entity* root, Entity* parent, const Vec3* position, const Quat* rotation) {
   root->name_ += "(Clone)";
-  root->scene_ = parent ? parent->scene_ : &scenes_->SceneForNewEntities();
-  root->ForEachInTree([&](Entity& x) { x.scene_ = root->scene_; });
-  PlaceInstance(*this, root, parent, nullptr, nullptr);
+  Scene* scene = parent ? parent->scene_ : &scenes_->SceneForNewEntities();
+  root->ForEachInTree([&](Entity& x) { x.scene_ = scene; });
+  if (parent) root->transform_.SetParent(&parent->transform_, false);
+  if (position) root->transform_.SetPosition(*position);
+  if (rotation) root->transform_.SetRotation(*rotation);
   Awaken(root);
   return root;
 }
 
-Entity* World::Instantiate(Entity& original, const Vec3& position, const Quat& rotation, Entity* parent) {
+Entity* World::CloneWithReferences(Entity& original) {
   std::unordered_map<const Object*, Object*> map;
   Entity* root = CloneTree(original, map);
   RemapContext remap{{map.begin(), map.end()}};
@@ -578,11 +567,6 @@ Entity* World::Instantiate(Entity& original, const Vec3& position, const Quat& r
     if (!c || !c->type_) continue;
     for (const FieldInfo& f : c->type_->fields) f.remap(c->type_->fromComponent(c), remap);
   }
-  root->name_ += "(Clone)";
-  root->scene_ = parent ? parent->scene_ : &scenes_->SceneForNewEntities();
-  root->ForEachInTree([&](Entity& x) { x.scene_ = root->scene_; });
-  PlaceInstance(*this, root, parent, &position, &rotation);
-  Awaken(root);
   return root;
 }
 
@@ -597,26 +581,22 @@ static Entity* BuildPrefabTree(World& w, const Prefab& prefab) {
   return root;
 }
 
+Entity* World::Instantiate(Entity& original, Entity* parent) {
+  return FinishInstance(CloneWithReferences(original), parent, nullptr, nullptr);
+}
+
+Entity* World::Instantiate(Entity& original, const Vec3& position, const Quat& rotation, Entity* parent) {
+  return FinishInstance(CloneWithReferences(original), parent, &position, &rotation);
+}
+
 Entity* World::Instantiate(const Prefab& prefab, Entity* parent) {
   Entity* root = BuildPrefabTree(*this, prefab);
-  if (!root) return nullptr;
-  root->name_ += "(Clone)";
-  Scene* scene = parent ? parent->scene_ : &scenes_->SceneForNewEntities();
-  root->ForEachInTree([&](Entity& x) { x.scene_ = scene; });
-  PlaceInstance(*this, root, parent, nullptr, nullptr);
-  Awaken(root);
-  return root;
+  return root ? FinishInstance(root, parent, nullptr, nullptr) : nullptr;
 }
 
 Entity* World::Instantiate(const Prefab& prefab, const Vec3& position, const Quat& rotation, Entity* parent) {
   Entity* root = BuildPrefabTree(*this, prefab);
-  if (!root) return nullptr;
-  root->name_ += "(Clone)";
-  Scene* scene = parent ? parent->scene_ : &scenes_->SceneForNewEntities();
-  root->ForEachInTree([&](Entity& x) { x.scene_ = scene; });
-  PlaceInstance(*this, root, parent, &position, &rotation);
-  Awaken(root);
-  return root;
+  return root ? FinishInstance(root, parent, &position, &rotation) : nullptr;
 }
 
 Entity* World::Instantiate(std::string_view prefabPath, const Vec3& position, const Quat& rotation, Entity* parent) {

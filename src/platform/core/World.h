@@ -221,6 +221,8 @@ class World {
   void Hook(Component* c, const char* name, void (Component::*fn)());
   void ForEachSystem(void (WorldSystem::*fn)());
   Entity* CloneTree(Entity& original, std::unordered_map<const Object*, Object*>& map);
+  Entity* CloneWithReferences(Entity& original);  // inner references point at the copies
+  Entity* FinishInstance(Entity* root, Entity* parent, const Vec3* position, const Quat* rotation);
 
   Options options_;
   Log log_;
