@@ -553,8 +553,8 @@ const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
 
 }  // namespace kc
 
-// Registers a component type under its class name. Put it in the type's .cpp file, inside
-// the type's namespace: KC_COMPONENT(CarSelector);
-#define KC_COMPONENT(T)                                        \
-  [[maybe_unused]] static const ::kc::TypeInfo& kc_type_##T = \
-      ::kc::TypeRegistry::Instance().RegisterComponent<T>(#T)
+// Defines the registration of a component type under its class name. Put it in the
+// type's .cpp file, inside namespace kc: KC_COMPONENT(CarSelector); the module's
+// registration entry point lists it with KC_REGISTER_COMPONENT(CarSelector).
+#define KC_COMPONENT(T) \
+  void KcRegisterComponent_##T() { ::kc::TypeRegistry::Instance().RegisterComponent<T>(#T); }

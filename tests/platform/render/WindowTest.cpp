@@ -26,6 +26,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 
@@ -261,7 +262,7 @@ TEST_F(WindowTest, Draw2DAndFontForTheInterface) {
 }  // namespace kc
 
 namespace kc {
-KC_COMPONENT(InvertEffect);
+KC_TEST_COMPONENT(InvertEffect);
 }
 
 namespace kc {
@@ -397,7 +398,7 @@ class GlitchEffect : public Component {
   }
   std::shared_ptr<Material> material;
 };
-KC_COMPONENT(GlitchEffect);
+KC_TEST_COMPONENT(GlitchEffect);
 
 namespace {
 
