@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace kc {
 
@@ -95,7 +95,13 @@ class AssetCache {
 // A prefab: an entity tree kept as parsed JSON, instantiated by the scene loader.
 class Prefab : public Asset {
  public:
-  Json root;
+  Prefab();
+  ~Prefab() override;
+  const Json& root() const { return *root_; }
+  Json& root() { return *root_; }
+
+ private:
+  std::unique_ptr<Json> root_;
 };
 
 }  // namespace kc

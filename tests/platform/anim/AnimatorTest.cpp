@@ -11,6 +11,7 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "support/TestComponent.h"
 

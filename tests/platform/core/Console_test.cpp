@@ -1,6 +1,7 @@
 // The automation console: parsing, answers, and that bad input never stops it.
 #include "CoreFixture.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "support/TestComponent.h"
 
 namespace kc::test {
