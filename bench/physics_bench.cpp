@@ -101,4 +101,3 @@ BENCHMARK(BM_DrivingSceneFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace kc
 
-BENCHMARK_MAIN();

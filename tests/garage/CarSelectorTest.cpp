@@ -17,6 +17,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 namespace {
@@ -35,7 +36,7 @@ class CatalogueTestPaintShop : public Component {
     ++calls;
   }
 };
-KC_COMPONENT(CatalogueTestPaintShop);
+KC_TEST_COMPONENT(CatalogueTestPaintShop);
 
 constexpr int kPrices[] = {10000, 20000, 30000, 40000, 50000};
 

@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/World.h"
 

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/SceneManager.h"
@@ -531,7 +532,7 @@ Entity* World::CloneTree(Entity& original, std::unordered_map<const Object*, Obj
       continue;
     }
     std::unique_ptr<Component> copy = type->create();
-    for (const FieldInfo& f : type->fields) f.copy(type->fromComponent(oc.get()), type->fromComponent(copy.get()));
+    for (const FieldInfo& f : type->fields) f.Copy(type->fromComponent(oc.get()), type->fromComponent(copy.get()));
     copy->enabled_ = oc->enabled_;
     Component* c = e->Attach(std::move(copy), type);
     map[oc.get()] = c;
@@ -565,14 +566,14 @@ Entity* World::CloneWithReferences(Entity& original) {
   for (auto& [orig, copy] : map) {
     auto* c = dynamic_cast<Component*>(copy);
     if (!c || !c->type_) continue;
-    for (const FieldInfo& f : c->type_->fields) f.remap(c->type_->fromComponent(c), remap);
+    for (const FieldInfo& f : c->type_->fields) f.Remap(c->type_->fromComponent(c), remap);
   }
   return root;
 }
 
 static Entity* BuildPrefabTree(World& w, const Prefab& prefab) {
   SceneBuilder b(w, prefab.path().empty() ? std::string("prefab") : prefab.path());
-  Entity* root = b.BuildPrefab(prefab.root);
+  Entity* root = b.BuildPrefab(prefab.root());
   if (!root) {
     w.log().Error(b.error());
     return nullptr;
@@ -736,7 +737,7 @@ bool World::CallOperation(Component& c, std::string_view opName, const Value& ar
     return false;
   }
   try {
-    op->call(type->fromComponent(&c), args);
+    op->Call(type->fromComponent(&c), args);
   } catch (const std::exception& ex) {
     log_.Error(c.typeName() + " on " + EntityPathOf(&c.entity()) + ": " + op->name + " failed: " + ex.what());
     return false;

@@ -4,6 +4,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Format.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/Schema.h"
 
 namespace kc {

@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneManager.h"
+#include "support/TestComponent.h"
 
 namespace kc::test {
 namespace {
@@ -37,7 +38,7 @@ class Holder : public Component {
   void Bump() { ++Count; }
   void AddCount(int n) { Count += n; }
 };
-KC_COMPONENT(Holder);
+KC_TEST_COMPONENT(Holder);
 
 const char* kGood = R"({
   "entities": [
