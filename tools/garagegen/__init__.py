@@ -37,7 +37,8 @@ def _checked(schema, doc, what, allow_missing):
         doc.drop_components(lambda t: t in schema)
         print("note: %s: dropped components of missing types: %s" % (what, ", ".join(missing)))
     if problems:
-        raise GenerationError("%s does not fit the game's component types:\n  %s" % (what, "\n  ".join(problems)))
+        shown = problems[:30] + (["... and %d more" % (len(problems) - 30)] if len(problems) > 30 else [])
+        raise GenerationError("%s does not fit the game's component types:\n  %s" % (what, "\n  ".join(shown)))
     return doc
 
 

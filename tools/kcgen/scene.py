@@ -11,7 +11,7 @@ lists of bindings {"target": "#id", "call": "Type.Op", "arg": ...}.
     cam.add("Camera", fieldOfView=45)
     btn = s.entity("Next", parent=canvas)
     btn.add("Button", onClick=[call(selector, "CarSelector.Next")])
-    out.scene("scenes/Garage.json", s)     # kcgen.output.Output
+    out.document("scenes/Garage.json", s)     # out: a kcgen.output.Output
 
 Entities and components get an id only when something refers to them (their `ref`), so
 files stay small; ids are unique within the file.
@@ -251,7 +251,8 @@ class Document:
         return dups
 
     def drop_components(self, keep):
-        """Removes components whose type keep(type) refuses; returns the removed types."""
+        """Removes components (and prefab instances' overrides) whose type keep(type)
+        refuses; returns the removed types."""
         removed = set()
         for e in self.walk():
             kept = []
@@ -261,6 +262,9 @@ class Document:
                 else:
                     removed.add(c.type)
             e.components = kept
+            for t in [t for t in e.overrides if not keep(t)]:
+                removed.add(t)
+                del e.overrides[t]
         return removed
 
 
