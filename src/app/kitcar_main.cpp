@@ -20,5 +20,7 @@ int main(int argc, char** argv) {
     std::cout << kc::GameUsage();
     return 0;
   }
+  // Every module's component types are registered by now; nothing else is started.
+  if (options.dumpSchema) return kc::DumpSchema(std::cout);
   return kc::RunGame(options);
 }
