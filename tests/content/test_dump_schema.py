@@ -22,7 +22,10 @@ class DumpSchemaTest(unittest.TestCase):
         cls.game = kschema.find_game()
         if not os.path.isfile(cls.game) and not os.environ.get("KC_GAME"):
             raise unittest.SkipTest("the game is not built (%s)" % cls.game)
-        cls.home = tempfile.mkdtemp(prefix="dump-schema-", dir=os.environ.get("KC_TEST_TMP"))
+        base = os.environ.get("KC_TEST_TMP")
+        if base:
+            os.makedirs(base, exist_ok=True)
+        cls.home = tempfile.mkdtemp(prefix="dump-schema-", dir=base)
         env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
         # A window or the save store would fail or leave files here.
         env.update(HOME=cls.home, XDG_DATA_HOME=os.path.join(cls.home, "data"), SDL_VIDEODRIVER="no-such-driver",
