@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/JsonCodec.h"
+#include "platform/core/Assert.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/SceneManager.h"
@@ -107,8 +108,10 @@ void World::Shutdown() {
 void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
   WorldSystem* p = s.get();
   systems_[t] = std::move(s);
+  for ([[maybe_unused]] WorldSystem* other : systemOrder_)
+    KC_ASSERT_MSG(other->place() != p->place(), "two engine systems claim one place in the frame");
   auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), p,
-                              [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });
+                              [](WorldSystem* a, WorldSystem* b) { return a->place() < b->place(); });
   systemOrder_.insert(pos, p);
 }
 
@@ -254,6 +257,7 @@ void World::RegisterLists(Component* c) {
 void World::UnregisterLists(Component* c) {
   for (int k = 0; k < 3; ++k) {
     if (c->listIndex_[k] < 0) continue;
+    KC_ASSERT_MSG(lists_[k][static_cast<size_t>(c->listIndex_[k])] == c, "a component's update-list slot holds another");
     lists_[k][static_cast<size_t>(c->listIndex_[k])] = nullptr;
     c->listIndex_[k] = -1;
     ++tombstones_[k];
