@@ -231,8 +231,6 @@ class World {
   void CreateHooks(Component* c);
   void RegisterLists(Component* c);
   void UnregisterLists(Component* c);
-  void QueueDestroy(Entity* e);
-  void QueueDestroy(Component* c);
   void TearDown(Entity* e, bool runHooks);
   void TearDown(Component* c, bool runHooks);
   void RunStarts();
