@@ -20,11 +20,13 @@ void GridManager::Describe(Schema<GridManager>& s) {
 }
 KC_COMPONENT(GridManager);
 
+// The zones are collected before the search starts: a car that is already there gets its
+// first pass at once, over every zone.
 void GridManager::Start() {
-  StartRoutine(PlayerSearch());
   allZones.clear();
   for (Transform* child : transform().children())
     if (GridRange* zone = child->entity().GetComponent<GridRange>()) allZones.push_back(zone);
+  StartRoutine(PlayerSearch());
 }
 
 Routine GridManager::PlayerSearch() {
