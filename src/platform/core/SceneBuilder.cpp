@@ -267,9 +267,9 @@ struct SceneBuilder::Impl {
 SceneBuilder::SceneBuilder(World& world, std::string file) : impl_(std::make_unique<Impl>(world, std::move(file))) {}
 SceneBuilder::~SceneBuilder() = default;
 
-void SceneBuilder::BeginScene(const Json& doc) {
+void SceneBuilder::BeginScene(Json doc) {
   try {
-    impl_->doc = doc;
+    impl_->doc = std::move(doc);
     const Json& d = impl_->doc;
     if (!d.is_object() || !d.contains("entities") || !d["entities"].is_array())
       impl_->Fail("a scene file is {\"entities\": [...]}");

@@ -23,9 +23,9 @@ class SceneBuilder {
   SceneBuilder(World& world, std::string file);
   ~SceneBuilder();  // discards whatever was built and not taken
 
-  // A scene file: {"entities": [...]}. Entities are built in steps of at most
-  // `budget` entities per call; returns true when everything is built.
-  void BeginScene(const Json& doc);
+  // A scene file: {"entities": [...]} (taken over). Entities are built in steps of at
+  // most `budget` entities per call; returns true when everything is built.
+  void BeginScene(Json doc);
   bool Step(int budget);
   float progress() const;
   // A prefab file: {"root": {...}}, built in one go.
