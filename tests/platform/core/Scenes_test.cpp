@@ -250,14 +250,15 @@ TEST_F(SceneTest, BackgroundLoadOfAWindowedGameNeverWaitsForItsFiles) {
   });
   auto op = game.scenes().LoadSceneAsync("Other");
   float progressWhileReading = 0;
-  for (int i = 0; i < 100000 && !op->isDone; ++i) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!op->isDone && std::chrono::steady_clock::now() < deadline) {
     game.Frame(0.02f);
     if (framesWhenWritten.load() < 0) {
       progressWhileReading = op->progress;
       if (ticker) ticksWhileReading = ticker->ticks;
     }
     frames.fetch_add(1);
-    if (framesWhenWritten.load() >= 0) std::this_thread::sleep_for(std::chrono::microseconds(100));
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // a frame takes some time
   }
   writer.join();
   EXPECT_GE(framesWhenWritten.load(), 10) << "frames ran while the file was being read";
