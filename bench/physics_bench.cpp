@@ -24,14 +24,14 @@ void BM_SceneStep(benchmark::State& state) {
   ColliderDesc ground;
   ground.shape.halfExtents = Vec3(200, 0.5f, 200);
   ground.position = Vec3(0, -0.5f, 0);
-  scene.CreateCollider(ground, nullptr, 1);
+  scene.CreateCollider(ground, {}, 1);
   BodyDesc bd;
   bd.neverSleep = true;  // keep them all simulated
   ColliderDesc box;
   box.shape.halfExtents = Vec3(0.5f);
   for (int i = 0; i < n; ++i) {
     Vec3 at(2.0f * (i % 20) - 20, 0.5f + 1.1f * (i / 400), 2.0f * ((i / 20) % 20) - 20);
-    SceneBody* b = scene.CreateBody(bd, at, Quat(1, 0, 0, 0), 0);
+    auto b = scene.CreateBody(bd, at, Quat(1, 0, 0, 0), 0);
     scene.CreateCollider(box, b, 100 + i);
     scene.SetLinearVelocity(b, Vec3(i % 3 - 1.0f, 0, i % 5 - 2.0f));
   }
@@ -47,7 +47,7 @@ void BM_SceneBodyChurn(benchmark::State& state) {
   ColliderDesc ground;
   ground.shape.halfExtents = Vec3(200, 0.5f, 200);
   ground.position = Vec3(0, -0.5f, 0);
-  scene.CreateCollider(ground, nullptr, 1);
+  scene.CreateCollider(ground, {}, 1);
   BodyDesc bd;
   ColliderDesc box;
   box.shape.halfExtents = Vec3(0.5f);
