@@ -39,7 +39,6 @@ namespace kc {
 struct SceneBody;
 struct SceneCollider;
 struct SceneJoint;
-struct SceneObject;
 
 enum class ForceMode {
   Force,           // newtons, over the next step

@@ -354,10 +354,10 @@ float VehicleController::GearRatio(int g) const {
 // ---- the fixed step ---------------------------------------------------------------------
 //
 // One fixed step of the car, before the physics step that moves it:
-//   1. ReadInput      the driver's axes (an override, or the player's) become throttle,
-//                     brake, steering and handbrake, and choose the direction of travel;
-//   2. Sense          the car's velocity, forward speed, ground contact and driven wheels,
+//   1. Sense          the car's velocity, forward speed, ground contact and driven wheels,
 //                     read once for the stages below;
+//   2. ReadInput      the driver's axes (an override, or the player's) become throttle,
+//                     brake, steering and handbrake, and choose the direction of travel;
 //   3. Steer          the wheels' angle moves towards the one wanted (less at speed, and
 //                     into a slide with counter-steer);
 //   4. Gearbox        the automatic gearbox: one shift at a time, a pause between shifts;
@@ -373,8 +373,8 @@ float VehicleController::GearRatio(int g) const {
 void VehicleController::FixedUpdate() {
   if (!EnsureBuilt()) return;
   const float dt = world().time().fixedDeltaTime;
-  Controls c = ReadInput(forwardSpeed());
-  StepContext s = Sense(dt, c);
+  StepContext s = Sense(dt);
+  s.controls = ReadInput(s.forward);
   Steer(s);
   Engine(s, Gearbox(s));
   HeatAndFuel(s);
@@ -421,11 +421,10 @@ VehicleController::Controls VehicleController::ReadInput(float forward) {
   return c;
 }
 
-VehicleController::StepContext VehicleController::Sense(float dt, const Controls& c) {
+VehicleController::StepContext VehicleController::Sense(float dt) {
   StepContext s;
   s.dt = dt;
   s.preset = &world().System<VehicleSettings>().behaviour();
-  s.controls = c;
   s.velocity = body_->GetVelocity();
   s.forward = forwardSpeed();
   s.driveRadius = kDefaultDriveRadius;

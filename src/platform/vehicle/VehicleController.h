@@ -138,7 +138,7 @@ class VehicleController : public Component {
   struct StepContext {
     float dt = 0;
     const DrivingBehaviour* preset = nullptr;
-    Controls controls;
+    Controls controls;      // from ReadInput
     Vec3 velocity{0};       // m/s, world
     float forward = 0;      // km/h along the car's forward axis
     bool ground = false;    // a wheel touched the ground in the last step
@@ -153,8 +153,8 @@ class VehicleController : public Component {
   btRaycastVehicle* LiveVehicle() const;
 
   // The stages of FixedUpdate, in order.
+  StepContext Sense(float dt);
   Controls ReadInput(float forward);
-  StepContext Sense(float dt, const Controls& c);
   void Steer(const StepContext& s);
   float Gearbox(const StepContext& s);
   void Engine(const StepContext& s, float wheelRPM);
