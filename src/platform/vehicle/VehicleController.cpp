@@ -23,6 +23,7 @@ constexpr float kMsToKmh = 3.6f;
 constexpr float kSecondsPerMinute = 60.0f;
 
 // ---- building the vehicle ----
+constexpr float kDefaultCarMass = 1200;  // kilograms, of the body a car without one is given
 // Tyre friction until the driving behaviour sets each wheel's grip (Bullet friction slip).
 constexpr float kInitialFrictionSlip = 1.5f;
 // The most a spring may push, in car weights.
@@ -183,7 +184,7 @@ void VehicleController::OnCreate() {
   body_ = entity().GetComponent<Rigidbody>();
   if (!body_) {
     Rigidbody* rb = entity().AddComponent<Rigidbody>();
-    rb->mass = 1200;
+    rb->mass = kDefaultCarMass;
     body_ = rb;
   }
 }
