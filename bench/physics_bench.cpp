@@ -165,4 +165,3 @@ BENCHMARK(BM_TrafficChurnFrame)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace kc
 
-BENCHMARK_MAIN();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"

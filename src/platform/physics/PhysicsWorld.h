@@ -49,6 +49,7 @@ class PhysicsWorld : public WorldSystem {
   static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
 
   explicit PhysicsWorld(World& world);
+  SystemPlace place() const override { return SystemPlace::Physics; }
   ~PhysicsWorld() override;
 
   PhysicsScene& scene() { return scene_; }

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Console.h"
-#include "platform/core/Format.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/Schema.h"
 
 namespace kc {

@@ -14,7 +14,7 @@ class PrefsSystem : public WorldSystem {
   void OnEndFrame() override;
   void OnSceneWillChange() override;
   void OnQuit() override;
-  int order() const override { return 1000; }  // after every other system has written
+  SystemPlace place() const override { return SystemPlace::SaveData; }
 
  private:
   World& world_;
