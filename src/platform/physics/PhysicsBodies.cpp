@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsSceneImpl.h"
 
@@ -94,6 +95,7 @@ btVector3 Inertia(const SceneBody& b, const btCompoundShape& compound, float mas
 
 BodyHandle PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation,
                                     uint64_t user) {
+  KC_ASSERT_MSG(!inStep_, "bodies are made between steps");
   auto b = std::make_unique<SceneBody>();
   b->desc = desc;
   b->user = user;
@@ -111,6 +113,7 @@ BodyHandle PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, 
 }
 
 void PhysicsScene::DestroyBody(BodyHandle h) {
+  KC_ASSERT_MSG(!inStep_, "bodies are removed between steps");
   SceneBody* b = Find(h);
   if (!b) return;
   for (auto it = actions_.begin(); it != actions_.end();) {
@@ -133,12 +136,8 @@ void PhysicsScene::DestroyBody(BodyHandle h) {
     btTransform world = origin * MakeTransform(c->desc.position, c->desc.rotation);
     MoveCollider(*c, nullptr, FromBt(world.getOrigin()), FromBt(world.getRotation()));
   }
-  // Its joints took these links with them; a body still listing it must not keep a
-  // pointer to a freed record.
-  for (SceneBody* other : b->noCollide) {
-    auto& nc = other->noCollide;
-    nc.erase(std::remove(nc.begin(), nc.end(), b), nc.end());
-  }
+  // Its joints took these links with them: no body may keep a pointer to a freed record.
+  KC_ASSERT(b->noCollide.empty());
   if (b->inWorld) impl_->world.removeRigidBody(b->rb.get());
   bodies_.Remove(h);
 }

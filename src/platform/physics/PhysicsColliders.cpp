@@ -5,12 +5,14 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsSceneImpl.h"
 
 namespace kc {
 
 ColliderHandle PhysicsScene::CreateCollider(const ColliderDesc& desc, BodyHandle bodyHandle, uint64_t user) {
+  KC_ASSERT_MSG(!inStep_, "colliders are made between steps");
   SceneBody* body = Find(bodyHandle);
   if (bodyHandle && !body) {
     if (warn) warn("physics: a collider cannot be made on a body that is gone");
@@ -32,6 +34,7 @@ ColliderHandle PhysicsScene::CreateCollider(const ColliderDesc& desc, BodyHandle
 }
 
 void PhysicsScene::DestroyCollider(ColliderHandle h) {
+  KC_ASSERT_MSG(!inStep_, "colliders are removed between steps");
   SceneCollider* c = Find(h);
   if (!c) return;
   DropPairsOf(c, true);

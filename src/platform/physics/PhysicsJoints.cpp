@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Assert.h"
 #include "platform/physics/PhysicsScene.h"
 #include "platform/physics/PhysicsSceneImpl.h"
 
@@ -29,6 +30,7 @@ btMatrix3x3 AxisBasis(const Vec3& given) {
 }  // namespace
 
 JointHandle PhysicsScene::CreateHinge(const HingeDesc& desc, uint64_t user) {
+  KC_ASSERT_MSG(!inStep_, "joints are made between steps");
   SceneBody* body = Find(desc.body);
   SceneBody* connected = Find(desc.connected);
   if (!body || desc.body == desc.connected) {
@@ -86,6 +88,7 @@ JointHandle PhysicsScene::CreateHinge(const HingeDesc& desc, uint64_t user) {
 }
 
 void PhysicsScene::DestroyJoint(JointHandle h) {
+  KC_ASSERT_MSG(!inStep_, "joints are removed between steps");
   SceneJoint* j = Find(h);
   if (!j) return;
   RemoveJointConstraint(*j);
@@ -114,6 +117,7 @@ float PhysicsScene::JointForce(JointHandle h) const {
 // of mass, which move when a body is rebuilt.
 void PhysicsScene::ApplyJointFrames(SceneJoint& j) {
   if (!j.constraint) return;
+  KC_ASSERT(j.body);  // a joint with a constraint has its body
   btTransform fa = j.body->comShift.inverse() * j.frameA;
   btTransform fb = j.connected ? j.connected->comShift.inverse() * j.frameB : j.frameB;
   j.constraint->setFrames(fa, fb);

@@ -12,6 +12,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/Assert.h"
+
 namespace kc {
 
 template <class T, class Handle>
@@ -20,6 +22,7 @@ class SlotTable {
   using Generation = decltype(Handle{}.generation);
 
   Handle Add(std::unique_ptr<T> thing) {
+    KC_ASSERT(thing);
     uint32_t index;
     if (!free_.empty()) {
       index = free_.back();
@@ -41,6 +44,7 @@ class SlotTable {
     if (!Get(h)) return;
     Slot& s = slots_[h.index];
     uint32_t i = s.dense;
+    KC_ASSERT(liveSlot_[i] == h.index);
     live_[i] = live_.back();
     liveSlot_[i] = liveSlot_.back();
     slots_[liveSlot_[i]].dense = i;
