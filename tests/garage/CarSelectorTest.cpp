@@ -242,6 +242,27 @@ TEST(CarSelector, BrowsingWrapsAroundBothWaysAndHandsEveryScreenTheCar) {
   EXPECT_FALSE(g.prefs().HasKey("CarSelected"));  // browsing never stores the selection
 }
 
+// An index outside the catalogue (set from the console, say) browses back in: forward from
+// the first car, back from the last.
+TEST(CarSelector, BrowsingFromAnIndexOutsideTheCatalogueComesBackIn) {
+  struct Case {
+    int from;
+    bool next;
+    int expected;
+  };
+  const Case cases[] = {{-3, true, 0}, {-1, true, 0}, {7, true, 0}, {-3, false, 4}, {5, false, 4}, {9, false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + (c.next ? " next" : " previous"));
+    Garage g;
+    g.Begin();
+    g.sel->CarSelected = c.from;
+    c.next ? g.sel->Next() : g.sel->Previous();
+    EXPECT_EQ(g.sel->CarSelected, c.expected);
+    EXPECT_EQ(g.ShownModel(), c.expected);
+    EXPECT_EQ(g.paint->CarSelected, c.expected);
+  }
+}
+
 // A scene may name the paint shop by the garage's main object, whose first component is
 // another one: the hand-off still finds the paint shop there.
 TEST(CarSelector, ThePaintShopNamedByItsObjectStillLearnsTheCar) {

@@ -11,6 +11,8 @@
 namespace kc {
 namespace {
 
+using keys::PartCategory;
+
 using ListField = std::vector<EntityRef> RandomTuning::*;
 const ListField kSingles[] = {&RandomTuning::FrontBumpers, &RandomTuning::RearBumpers,
                               &RandomTuning::SideSkirts,   &RandomTuning::Hoods,
@@ -48,14 +50,15 @@ TEST(RandomTuning, EachCarShowsItsDrawnVariantsAndEveryVariantTurnsUp) {
   w.Frame(0.02f);
   std::set<int> seen[7];
   for (RandomTuning* r : cars) {
-    const int drawn[] = {r->FrontBumperSelected, r->RearBumperSelected, r->SideSkirtSelected,
-                         r->HoodSelected,        r->RoofSelected,       r->SpoilerSelected};
+    const int drawn[] = {r->parts[PartCategory::FrontBumper], r->parts[PartCategory::RearBumper],
+                         r->parts[PartCategory::SideSkirt],   r->parts[PartCategory::Hood],
+                         r->parts[PartCategory::Roof],        r->parts[PartCategory::Spoiler]};
     for (int k = 0; k < 6; ++k) {
       EXPECT_EQ(Shown(r->*kSingles[k]), drawn[k]);
       seen[k].insert(drawn[k]);
     }
-    for (ListField l : kWheels) EXPECT_EQ(Shown(r->*l), r->WheelSelected);  // all four corners alike
-    seen[6].insert(r->WheelSelected);
+    for (ListField l : kWheels) EXPECT_EQ(Shown(r->*l), r->parts[PartCategory::Wheels]);  // all four corners alike
+    seen[6].insert(r->parts[PartCategory::Wheels]);
   }
   for (const auto& s : seen) EXPECT_EQ(s, (std::set<int>{0, 1, 2}));
 }

@@ -1,4 +1,6 @@
 // The automation console: parsing, answers, and that bad input never stops it.
+#include <array>
+
 #include "CoreFixture.h"
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
@@ -32,6 +34,18 @@ class Dial : public Component {
   void Both(int a, float b) { Level = static_cast<float>(a) + b; }
 };
 KC_TEST_COMPONENT(Dial);
+
+// A fixed table whose entries scenes know by a name each (Schema::Element).
+class Shelf : public Component {
+ public:
+  std::array<int, 3> slots{};
+  static void Describe(Schema<Shelf>& s) {
+    s.Element("Left", &Shelf::slots, 0);
+    s.Element("Middle", &Shelf::slots, 1);
+    s.Element("Right", &Shelf::slots, 2);
+  }
+};
+KC_TEST_COMPONENT(Shelf);
 
 struct ConsoleTest : ::testing::Test {
   AssetDir dir{"console"};
@@ -83,6 +97,26 @@ TEST_F(ConsoleTest, GetSetCallRoundTrip) {
   EXPECT_EQ(Run("find component Dial"), R"({"ok":true,"paths":["/Panel"]})");
   EXPECT_EQ(Run("set /Panel Dial.Level -0.0"), R"({"ok":true})");
   EXPECT_EQ(Run("get /Panel Dial.Level"), R"({"ok":true,"value":0.0})") << "no negative zero in answers";
+}
+
+TEST_F(ConsoleTest, ElementFieldsReachTheirOwnEntryOfATableAndCopyWithIt) {
+  Shelf* shelf = w->CreateEntity("Shelf")->AddComponent<Shelf>();
+  shelf->slots = {1, 2, 3};
+  EXPECT_EQ(Run("get /Shelf Shelf.Middle"), R"({"ok":true,"value":2})");
+  EXPECT_EQ(Run("set /Shelf Shelf.Right 9"), R"({"ok":true})");
+  EXPECT_EQ(shelf->slots, (std::array<int, 3>{1, 2, 9}));
+  EXPECT_EQ(RunJson("set /Shelf Shelf.Left 1.5")["ok"], false);
+  Entity* copy = w->Instantiate(shelf->entity());
+  EXPECT_EQ(copy->GetComponent<Shelf>()->slots, (std::array<int, 3>{1, 2, 9}));
+  const TypeInfo* type = TypeRegistry::Instance().Find("Shelf");
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(type->fields.size(), 3u);
+  EXPECT_EQ(type->fields[2].typeName, "int");
+  // An index the table does not have is refused when the type is described.
+  TypeInfo scratch;
+  Schema<Shelf> schema(scratch);
+  EXPECT_THROW(schema.Element("Fourth", &Shelf::slots, 3), SchemaError);
+  EXPECT_TRUE(scratch.fields.empty());
 }
 
 TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
