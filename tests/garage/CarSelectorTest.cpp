@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "garage/PaintShopScreen.h"
+#include "support/EntityChecks.h"
 #include "support/TestComponent.h"
 
 namespace kc {
@@ -147,15 +148,7 @@ struct Garage {
     for (float t = 0; t < s - 1e-4f; t += dt) w.Frame(dt);
   }
   // Index of the only car model shown, or -1 when none or several are.
-  int ShownModel() const {
-    int shown = -1;
-    for (size_t i = 0; i < models.size(); ++i)
-      if (models[i]->activeSelf()) {
-        if (shown != -1) return -1;
-        shown = static_cast<int>(i);
-      }
-    return shown;
-  }
+  int ShownModel() const { return test::OnlyActiveIndex(models); }
   const AudioClip* LastSound() const { return audio->clip.get(); }
 };
 

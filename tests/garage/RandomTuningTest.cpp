@@ -7,6 +7,7 @@
 
 #include "garage/RandomTuning.h"
 #include "platform/core/World.h"
+#include "support/EntityChecks.h"
 
 namespace kc {
 namespace {
@@ -33,15 +34,7 @@ RandomTuning* MakeCar(World& w, int variants) {
   return r;
 }
 
-int Shown(const std::vector<EntityRef>& list) {
-  int shown = -1;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i]->activeSelf()) {
-      if (shown != -1) return -1;
-      shown = static_cast<int>(i);
-    }
-  return shown;
-}
+int Shown(const std::vector<EntityRef>& list) { return test::OnlyActiveIndex(list); }
 
 TEST(RandomTuning, EachCarShowsItsDrawnVariantsAndEveryVariantTurnsUp) {
   World w;

@@ -11,6 +11,7 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
 #include "platform/vehicle/VehicleController.h"
+#include "support/EntityChecks.h"
 
 namespace kc {
 namespace {
@@ -73,15 +74,7 @@ struct CarTemplate {
     w.Frame(0.02f);
   }
   // The only shown object of the list, or -1.
-  static int Shown(const std::vector<EntityRef>& list) {
-    int shown = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i]->activeSelf()) {
-        if (shown != -1) return -1;
-        shown = static_cast<int>(i);
-      }
-    return shown;
-  }
+  static int Shown(const std::vector<EntityRef>& list) { return test::OnlyActiveIndex(list); }
 };
 
 TEST(TuningLoader, ShowsTheStoredVariantOfEveryCategoryAndThePlateText) {

@@ -8,6 +8,7 @@
 #include "CoreFixture.h"
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
+#include "support/ConsoleWorld.h"
 #include "support/TestComponent.h"
 
 namespace kc::test {
@@ -67,23 +68,20 @@ KC_TEST_COMPONENT(Shelf);
   return true;
 }();
 
-struct ConsoleTest : ::testing::Test {
-  AssetDir dir{"console"};
-  std::unique_ptr<World> w;
-  std::unique_ptr<Console> c;
+struct ConsoleTest : ::testing::Test, ConsoleWorld {
+  ConsoleTest() : ConsoleWorld("console") {}
   Dial* dial = nullptr;
   void SetUp() override {
-    dir.Write("scenes/build.json", R"({"scenes": ["One", "Broken"]})");
-    dir.Write("scenes/One.json",
-              R"({"entities": [{"name": "Panel", "components": [{"type": "Dial"}], "children": [{"name": "Knob"}, {"name": "Knob"}]}]})");
-    dir.Write("scenes/Broken.json", R"({"entities": [{"name": "X", "components": [{"type": "Nope"}]}]})");
-    w = std::make_unique<World>(dir.Options());
-    c = std::make_unique<Console>(*w);
+    assets.Write("scenes/build.json", R"({"scenes": ["One", "Broken"]})");
+    assets.Write("scenes/One.json",
+                 R"({"entities": [{"name": "Panel", "components": [{"type": "Dial"}], "children": [{"name": "Knob"}, {"name": "Knob"}]}]})");
+    assets.Write("scenes/Broken.json", R"({"entities": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    Start();
     ASSERT_EQ(Run("load One"), R"({"ok":true})");
-    dial = w->Find("Panel")->GetComponent<Dial>();
+    dial = world().Find("Panel")->GetComponent<Dial>();
   }
-  std::string Run(const std::string& line) { return c->Execute(line); }
-  Json RunJson(const std::string& line) { return Json::parse(Run(line)); }
+  std::string Run(const std::string& line) { return Execute(line); }
+  Json RunJson(const std::string& line) { return Answer(line); }
 };
 
 TEST_F(ConsoleTest, ParsesQuotedTextAndBracketedValues) {
@@ -120,13 +118,13 @@ TEST_F(ConsoleTest, GetSetCallRoundTrip) {
 }
 
 TEST_F(ConsoleTest, ElementFieldsReachTheirOwnEntryOfATableAndCopyWithIt) {
-  Shelf* shelf = w->CreateEntity("Shelf")->AddComponent<Shelf>();
+  Shelf* shelf = world().CreateEntity("Shelf")->AddComponent<Shelf>();
   shelf->slots = {1, 2, 3};
   EXPECT_EQ(Run("get /Shelf Shelf.Middle"), R"({"ok":true,"value":2})");
   EXPECT_EQ(Run("set /Shelf Shelf.Right 9"), R"({"ok":true})");
   EXPECT_EQ(shelf->slots, (std::array<int, 3>{1, 2, 9}));
   EXPECT_EQ(RunJson("set /Shelf Shelf.Left 1.5")["ok"], false);
-  Entity* copy = w->Instantiate(shelf->entity());
+  Entity* copy = world().Instantiate(shelf->entity());
   EXPECT_EQ(copy->GetComponent<Shelf>()->slots, (std::array<int, 3>{1, 2, 9}));
   const TypeInfo* type = TypeRegistry::Instance().Find("Shelf");
   ASSERT_NE(type, nullptr);
@@ -288,7 +286,7 @@ TEST_F(ConsoleTest, BrokenSceneKeepsTheOldOneAndSaysWhy) {
   Json j = RunJson("load Broken");
   EXPECT_EQ(j["ok"], false);
   EXPECT_NE(j["error"].get<std::string>().find("unknown component type \"Nope\""), std::string::npos);
-  EXPECT_NE(w->Find("Panel"), nullptr);
+  EXPECT_NE(world().Find("Panel"), nullptr);
 }
 
 TEST_F(ConsoleTest, ModuleCommandsSayTheyAreNotAvailableUntilRegistered) {
@@ -305,19 +303,19 @@ TEST_F(ConsoleTest, ModuleCommandsSayTheyAreNotAvailableUntilRegistered) {
 
 TEST_F(ConsoleTest, FramesWaitAndLog) {
   EXPECT_EQ(Run("framelen 0.1"), R"({"ok":true})");
-  int64_t before = w->time().frameCount;
+  int64_t before = world().time().frameCount;
   EXPECT_EQ(Run("wait 1"), R"({"ok":true})");
-  EXPECT_EQ(w->time().frameCount - before, 10);
+  EXPECT_EQ(world().time().frameCount - before, 10);
   Run("log");
-  w->log().Warning("skid");
+  world().log().Warning("skid");
   Json j = RunJson("log");
   EXPECT_EQ(j["value"], Json::array({"skid"}));
   EXPECT_EQ(j["levels"], Json::array({"warning"}));
   EXPECT_EQ(RunJson("log")["value"], Json::array());
   EXPECT_EQ(Run("timescale 0"), R"({"ok":true})");
-  EXPECT_EQ(w->time().timeScale, 0.0f);
+  EXPECT_EQ(world().time().timeScale, 0.0f);
   EXPECT_EQ(Run("quit"), R"({"ok":true})");
-  EXPECT_TRUE(c->quit());
+  EXPECT_TRUE(console().quit());
 }
 
 }  // namespace
