@@ -20,8 +20,8 @@ using keys::PartCategory;
 
 // Every category's selection key for car 7, by hand: existing saves use exactly these.
 const char* const kKeys[keys::kPartCategoryCount] = {
-    "7FrontBumperSelected", "7RearBumperSelected",  "7SideSkirtSelected",    "7HoodSelected",
-    "7RoofSelected",        "7SpoilerSelected",     "7WheelSelected",        "7SteeringWheelSelected",
+    "7FrontBumperSelected", "7RearBumperSelected",   "7SideSkirtSelected",    "7HoodSelected",
+    "7RoofSelected",        "7SpoilerSelected",      "7WheelSelected",        "7SteeringWheelSelected",
     "7TrunkThingSelected",  "7BrakeCaliperSelected", "7DashboardAccSelected", "7ExhaustFlameSelected",
     "7LicensePlateSelected"};
 
@@ -34,7 +34,8 @@ TEST(PartSelection, LoadsEveryCategoryOfItsCarAndStoresOnlyTheOneAsked) {
   PartSelection parts;
   parts[PartCategory::Roof] = 42;
   parts.Load(prefs, 7);
-  for (int c = 0; c < keys::kPartCategoryCount; ++c) EXPECT_EQ(parts[static_cast<PartCategory>(c)], c + 1) << c;
+  for (int c = 0; c < keys::kPartCategoryCount; ++c)
+    EXPECT_EQ(parts[static_cast<PartCategory>(c)], c + 1) << c;
 
   PartSelection none;
   none.variant.fill(5);

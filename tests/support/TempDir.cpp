@@ -55,7 +55,9 @@ void TempDir::Remove() {
   path_.clear();
 }
 
-std::string TempDir::operator/(std::string_view relative) const { return (fs::path(path_) / relative).string(); }
+std::string TempDir::operator/(std::string_view relative) const {
+  return (fs::path(path_) / relative).string();
+}
 
 void TempDir::Write(std::string_view relative, std::string_view contents) const {
   const fs::path full = fs::path(path_) / relative;
