@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/CoreFixture.h"
+#include "support/TempDir.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
