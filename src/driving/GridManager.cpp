@@ -37,7 +37,9 @@ Routine GridManager::PlayerSearch() {
       co_return;
     }
     for (Entity* e : world().FindAllWithTag("Player")) {
-      if (!e->GetComponent<VehicleController>()) continue;
+      // A car destroyed this frame (replaced by a repair) is still there until the frame
+      // ends; following it would only miss it again at once.
+      if (e->destroyQueued() || !e->GetComponent<VehicleController>()) continue;
       player = e;
       world().log().Info("Player found: " + e->name());
       StartRoutine(ZoneCheck());

@@ -126,6 +126,18 @@ TEST(GridManager, AReplacedCarIsMissedOnTheNextPassAndTheNewOneFound) {
   EXPECT_TRUE(far->activeSelf());
   EXPECT_FALSE(zone->activeSelf());
 
+  // A repair: the old car is destroyed and the new one made in the same frame, while a
+  // pass runs every frame. The car on its way out is not taken for the new one.
+  s.manager->checkInterval = 0;
+  RunFor(s.w, 0.6f);
+  s.w.Destroy(second);
+  Entity* third = s.Car("Car3(Clone)", {0, 0, 0});
+  RunFor(s.w, 0.1f);
+  EXPECT_EQ(s.manager->player.get(), third);
+  EXPECT_EQ(s.w.log().Count("Player found: Car2(Clone)"), 1);
+  s.manager->checkInterval = 0.5f;
+  second = third;
+
   // A destroyed zone is passed over; the others still switch.
   s.w.Destroy(far);
   second->transform().SetPosition({0, 0, 0});
