@@ -1,6 +1,7 @@
 // Loading a large scene: all at once (LoadNow) against a background load as the windowed
 // game runs it (files on a worker thread, entities built a slice a frame), with the
-// longest frame of the background load as a counter. The frame loop does not wait for
+// longest frame of the background load as a counter: a made-up scene of 4,000 entities,
+// and the garage ("TuningScene") from the game's own assets. The frame loop does not wait for
 // the worker, so it spins through many short frames while the files are read.
 #include <benchmark/benchmark.h>
 
@@ -59,26 +60,35 @@ const BigScene& Scene() {
   return s;
 }
 
-void BM_SceneLoad_AllAtOnce(benchmark::State& state) {
-  World w(Scene().Options(false));
+World::Options GameAssets(bool windowed) {
+  World::Options o;
+  o.seed = 1;
+  o.headless = !windowed;
+  return o;
+}
+
+// from: the scene the load starts from ("" none); each iteration loads `scene` again.
+void AllAtOnce(benchmark::State& state, const World::Options& o, const char* from, const char* scene) {
+  World w(o);
   for (auto _ : state) {
     state.PauseTiming();
-    w.scenes().LoadNow("Empty");
+    if (*from) w.scenes().LoadNow(from);
+    w.Frame(1.0f / 60);
     state.ResumeTiming();
-    w.scenes().LoadNow("Big");
+    w.scenes().LoadNow(scene);
     benchmark::DoNotOptimize(w.RootEntities().size());
   }
 }
-BENCHMARK(BM_SceneLoad_AllAtOnce)->Unit(benchmark::kMillisecond);
 
-void BM_SceneLoad_Background(benchmark::State& state) {
-  World w(Scene().Options(true));
+void Background(benchmark::State& state, const World::Options& o, const char* from, const char* scene) {
+  World w(o);
   double longest = 0;
   for (auto _ : state) {
     state.PauseTiming();
-    w.scenes().LoadNow("Empty");
+    if (*from) w.scenes().LoadNow(from);
+    w.Frame(1.0f / 60);
     state.ResumeTiming();
-    auto op = w.scenes().LoadSceneAsync("Big");
+    auto op = w.scenes().LoadSceneAsync(scene);
     while (!op->isDone) {
       const auto t0 = std::chrono::steady_clock::now();
       w.Frame(1.0f / 60);
@@ -88,7 +98,16 @@ void BM_SceneLoad_Background(benchmark::State& state) {
   }
   state.counters["longest_frame_ms"] = longest;
 }
+
+void BM_SceneLoad_AllAtOnce(benchmark::State& state) { AllAtOnce(state, Scene().Options(false), "Empty", "Big"); }
+BENCHMARK(BM_SceneLoad_AllAtOnce)->Unit(benchmark::kMillisecond);
+void BM_SceneLoad_Background(benchmark::State& state) { Background(state, Scene().Options(true), "Empty", "Big"); }
 BENCHMARK(BM_SceneLoad_Background)->Unit(benchmark::kMillisecond);
+
+void BM_GarageLoad_AllAtOnce(benchmark::State& state) { AllAtOnce(state, GameAssets(false), "Demo", "TuningScene"); }
+BENCHMARK(BM_GarageLoad_AllAtOnce)->Unit(benchmark::kMillisecond);
+void BM_GarageLoad_Background(benchmark::State& state) { Background(state, GameAssets(true), "Demo", "TuningScene"); }
+BENCHMARK(BM_GarageLoad_Background)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace kc

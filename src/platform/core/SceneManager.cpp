@@ -25,7 +25,7 @@ struct SceneManager::Pending {
   bool begun = false;
 };
 
-SceneManager::SceneManager(World& world) : world_(world), waitForReads_(world.options().headless) {
+SceneManager::SceneManager(World& world) : world_(world), repeatableLoads_(world.options().headless) {
   persistent_ = MakeScene("DontDestroyOnLoad");
   persistent_->loaded_ = true;
   if (!world_.assets().Exists("scenes/build.json")) {
@@ -155,7 +155,8 @@ bool SceneManager::LoadNow(std::string_view nameIn) {
 
 // A plain load builds at once. A background load goes through three stages over the
 // following frames: the worker reads and parses the files while frames go on; the
-// entities are built kEntitiesPerFrame a frame; then the new scene replaces the old one.
+// entities are built a slice a frame (kEntitiesPerFrame, or what fits in kFrameBudgetMs
+// in the windowed game); then the new scene replaces the old one.
 void SceneManager::ProcessPending() {
   if (!pending_) return;
   Pending& p = *pending_;
@@ -170,7 +171,7 @@ void SceneManager::ProcessPending() {
   }
   if (p.reader) {
     if (!p.reader->done()) {
-      if (!waitForReads_) {
+      if (!repeatableLoads_) {
         p.async->progress = std::max(p.async->progress, kReadShare * p.reader->progress());
         return;
       }
@@ -192,7 +193,8 @@ void SceneManager::ProcessPending() {
     p.async->progress = std::max(p.async->progress, kReadShare);
   }
   bool done = true;
-  if (p.builder) done = p.builder->Step(p.async ? kEntitiesPerFrame : -1);
+  if (p.builder)
+    done = p.async ? p.builder->Step(kEntitiesPerFrame, repeatableLoads_ ? 0 : kFrameBudgetMs) : p.builder->Step(-1);
   if (p.async && p.builder)
     p.async->progress = std::max(p.async->progress, kReadShare + kBuildShare * p.builder->progress());
   if (!done) return;

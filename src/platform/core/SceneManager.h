@@ -64,12 +64,15 @@ class SceneManager {
   bool loadPending() const;
   // Why the last load failed; empty after a load that worked.
   const std::string& lastError() const { return lastError_; }
-  // Whether a background load waits, one frame after it began, for the worker that reads
-  // its files. A World without a window waits (nobody needs it to keep answering, and
-  // the load then takes the same frames on every run: tests and console scripts count
-  // on it); the windowed game never waits and goes on drawing frames meanwhile.
-  void SetWaitForReads(bool on) { waitForReads_ = on; }
-  bool waitForReads() const { return waitForReads_; }
+  // Repeatable background loads take the same frames on every run: one frame after the
+  // load began they wait for the worker that reads the files, and they build a fixed
+  // number of entities a frame. A World without a window loads so (nobody needs it to keep
+  // answering; tests and console scripts count on the frames). The windowed game never
+  // waits for the files and builds for at most kFrameBudgetMs a frame, so that the window
+  // keeps drawing and answering whatever the content costs.
+  static constexpr double kFrameBudgetMs = 4;
+  void SetRepeatableLoads(bool on) { repeatableLoads_ = on; }
+  bool repeatableLoads() const { return repeatableLoads_; }
   // Loads at once, outside the frame (start-up, tests). False when the file is bad.
   bool LoadNow(std::string_view name);
 
@@ -95,7 +98,7 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> retired_;
   std::unique_ptr<Pending> pending_;
   std::string lastError_;
-  bool waitForReads_ = true;
+  bool repeatableLoads_ = true;
 };
 
 }  // namespace kc

@@ -235,7 +235,7 @@ TEST_F(SceneTest, BackgroundLoadOfAWindowedGameNeverWaitsForItsFiles) {
   World::Options o = dir.Options();
   o.headless = false;  // a windowed game (no window is opened here)
   World game(o);
-  ASSERT_FALSE(game.scenes().waitForReads());
+  ASSERT_FALSE(game.scenes().repeatableLoads());
   ASSERT_TRUE(game.scenes().LoadNow("Good"));
   Ref<Ticker> ticker(game.Find("A")->AddComponent<Ticker>());
   int ticksWhileReading = 0;
