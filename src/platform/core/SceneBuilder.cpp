@@ -301,8 +301,11 @@ bool SceneBuilder::Step(int budget, double maxMilliseconds) {
       deadline.set = true;
       deadline.at = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(maxMilliseconds * 1000));
     }
+    // Every step makes progress: the fields start in the step after the last entity only
+    // when that step's time is up.
+    const bool built = !impl_->work.empty();
     if (!impl_->RunWork(budget, deadline)) return false;
-    if (deadline.passed()) return false;
+    if (built && deadline.passed()) return false;
     return impl_->RunFields(budget < 0 ? -1 : budget * 4, deadline);
   } catch (const std::exception& ex) {
     error_ = ex.what();

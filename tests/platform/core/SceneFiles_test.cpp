@@ -1,6 +1,7 @@
 // The worker that reads a background load's files, and documents read ahead.
 #include "CoreFixture.h"
 #include "platform/core/Json.h"
+#include "platform/core/SceneBuilder.h"
 #include "platform/core/SceneFileReader.h"
 
 namespace kc::test {
@@ -64,6 +65,27 @@ TEST(AssetCache, ADocumentReadAheadIsServedOnceThenTheFileAgain) {
   w.assets().Preread("prefabs/q.json", Json::object());
   w.assets().DropPreread();
   EXPECT_EQ(w.assets().prereadCount(), 0u);
+}
+
+}  // namespace
+}  // namespace kc::test
+
+namespace kc::test {
+namespace {
+
+TEST(SceneBuilder, AStepWithATimeLimitStopsWhenItIsUpAfterOneItemAtLeast) {
+  World w;
+  SceneBuilder b(w, "scenes/Timed.json");
+  Json doc = {{"entities", Json::array()}};
+  for (int i = 0; i < 5; ++i) doc["entities"].push_back({{"name", "E" + std::to_string(i)}});
+  b.BeginScene(std::move(doc));
+  // A limit that is always up: one entity a step, then one for the (empty) fields; and
+  // never a step that does nothing.
+  int steps = 1;
+  while (!b.Step(64, 1e-6) && steps < 100) ++steps;
+  EXPECT_EQ(steps, 6);
+  EXPECT_FALSE(b.failed());
+  EXPECT_EQ(b.TakeRoots().size(), 5u);
 }
 
 }  // namespace
