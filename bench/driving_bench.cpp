@@ -40,7 +40,12 @@ void BM_ZoneGrid_HalfSecondWithoutGrid(benchmark::State& state) {
   for (auto _ : state)
     for (int i = 0; i < kFramesPerPass; ++i) w.Frame(0.02f);
 }
-BENCHMARK(BM_ZoneGrid_HalfSecondWithoutGrid)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ZoneGrid_HalfSecondWithoutGrid)
+    ->Arg(16)
+    ->Arg(64)
+    ->Arg(256)
+    ->Arg(1024)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kc

@@ -4,13 +4,13 @@
 // and the garage ("TuningScene") from the game's own assets. The frame loop does not wait for
 // the worker, so it spins through many short frames while the files are read.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <unistd.h>
 
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -25,7 +25,8 @@ constexpr int kPerZone = 100;  // 4,000 entities and a few thousand components
 struct BigScene {
   std::string root;
   BigScene() {
-    root = (std::filesystem::temp_directory_path() / ("kc-bench-load-" + std::to_string(::getpid()))).string();
+    root =
+        (std::filesystem::temp_directory_path() / ("kc-bench-load-" + std::to_string(::getpid()))).string();
     std::filesystem::create_directories(root + "/scenes");
     std::filesystem::create_directories(root + "/prefabs");
     std::ofstream(root + "/scenes/build.json") << R"({"scenes": ["Empty", "Big"]})";
@@ -37,8 +38,9 @@ struct BigScene {
       s += std::string(z ? "," : "") + R"({"name": "Zone)" + std::to_string(z) + R"(", "position": [)" +
            std::to_string(z * 100) + R"(, 0, 0], "children": [)";
       for (int i = 0; i < kPerZone; ++i)
-        s += std::string(i ? "," : "") + (i % 10 == 0 ? R"({"prefab": "@prefabs/lamp.json", "position": [)"
-                                                       : R"({"name": "Prop", "position": [)") +
+        s += std::string(i ? "," : "") +
+             (i % 10 == 0 ? R"({"prefab": "@prefabs/lamp.json", "position": [)"
+                          : R"({"name": "Prop", "position": [)") +
              std::to_string(i) + R"(, 0, )" + std::to_string(i % 7) + R"(], "rotation": [0, )" +
              std::to_string(i * 13 % 360) + R"(, 0]})";
       s += "]}";
@@ -92,21 +94,30 @@ void Background(benchmark::State& state, const World::Options& o, const char* fr
     while (!op->isDone) {
       const auto t0 = std::chrono::steady_clock::now();
       w.Frame(1.0f / 60);
-      const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
       longest = std::max(longest, ms);
     }
   }
   state.counters["longest_frame_ms"] = longest;
 }
 
-void BM_SceneLoad_AllAtOnce(benchmark::State& state) { AllAtOnce(state, Scene().Options(false), "Empty", "Big"); }
+void BM_SceneLoad_AllAtOnce(benchmark::State& state) {
+  AllAtOnce(state, Scene().Options(false), "Empty", "Big");
+}
 BENCHMARK(BM_SceneLoad_AllAtOnce)->Unit(benchmark::kMillisecond);
-void BM_SceneLoad_Background(benchmark::State& state) { Background(state, Scene().Options(true), "Empty", "Big"); }
+void BM_SceneLoad_Background(benchmark::State& state) {
+  Background(state, Scene().Options(true), "Empty", "Big");
+}
 BENCHMARK(BM_SceneLoad_Background)->Unit(benchmark::kMillisecond);
 
-void BM_GarageLoad_AllAtOnce(benchmark::State& state) { AllAtOnce(state, GameAssets(false), "Demo", "TuningScene"); }
+void BM_GarageLoad_AllAtOnce(benchmark::State& state) {
+  AllAtOnce(state, GameAssets(false), "Demo", "TuningScene");
+}
 BENCHMARK(BM_GarageLoad_AllAtOnce)->Unit(benchmark::kMillisecond);
-void BM_GarageLoad_Background(benchmark::State& state) { Background(state, GameAssets(true), "Demo", "TuningScene"); }
+void BM_GarageLoad_Background(benchmark::State& state) {
+  Background(state, GameAssets(true), "Demo", "TuningScene");
+}
 BENCHMARK(BM_GarageLoad_Background)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -93,8 +93,9 @@ int CarSpawner::UsableCar(int stored) {
     return -1;
   }
   world().log().Warning("CarSpawner: the stored \"CarSelected\" " + std::to_string(stored) +
-                        (stored >= 0 && stored < n ? " has a missing car template"
-                                                   : " is not one of the scene's " + std::to_string(n) + " cars") +
+                        (stored >= 0 && stored < n
+                             ? " has a missing car template"
+                             : " is not one of the scene's " + std::to_string(n) + " cars") +
                         "; spawning car " + std::to_string(pick));
   return pick;
 }
@@ -110,9 +111,9 @@ Entity* CarSpawner::UsableSpawnPoint(int stored, int& used) {
     if (Entity* e = SpawnPoints[static_cast<size_t>(i)].get()) {
       used = i;
       world().log().Warning("CarSpawner: the stored \"SpawnSelected\" " + std::to_string(stored) +
-                            (stored >= 0 && stored < n ? " names a missing spawn point"
-                                                       : " is not one of the scene's " + std::to_string(n) +
-                                                             " spawn points") +
+                            (stored >= 0 && stored < n
+                                 ? " names a missing spawn point"
+                                 : " is not one of the scene's " + std::to_string(n) + " spawn points") +
                             "; spawning at spawn point " + std::to_string(i));
       return e;
     }
@@ -179,8 +180,9 @@ void CarSpawner::Repair() {
   const int stored = Prefs(world()).GetInt(kFixKey, 0);
   const int n = static_cast<int>(FixPoints.size());
   if (stored < 0 || stored >= n) {
-    world().log().Warning("CarSpawner: the stored \"FixSelected\" " + std::to_string(stored) + " is not one of the " +
-                          std::to_string(n) + " fix points; repairing at fix point 0");
+    world().log().Warning("CarSpawner: the stored \"FixSelected\" " + std::to_string(stored) +
+                          " is not one of the " + std::to_string(n) +
+                          " fix points; repairing at fix point 0");
     ExecuteRepair(0);
     return;
   }
@@ -200,7 +202,8 @@ void CarSpawner::ExecuteRepair(int index) {
   if (Entity* car = Player.get()) world().Destroy(car);
   Player = nullptr;
   FixIndex = index;
-  Create(UsableCar(Prefs(world()).GetInt(kCarKey, 0)), point->transform().position(), point->transform().rotation());
+  Create(UsableCar(Prefs(world()).GetInt(kCarKey, 0)), point->transform().position(),
+         point->transform().rotation());
   ResetDamageGUI();
   SetActiveOnObjects(ServiceTriggers, false);
   RestartHudFader();

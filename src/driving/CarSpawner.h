@@ -19,9 +19,9 @@ namespace kc {
 
 class CarSpawner : public Component {
  public:
-  int ObjToSpawn = 0;  // car index of the last car created
-  int SpawnIndex = 0;  // spawn point used at scene start
-  int FixIndex = 0;    // fix point of the last repair
+  int ObjToSpawn = 0;                                // car index of the last car created
+  int SpawnIndex = 0;                                // spawn point used at scene start
+  int FixIndex = 0;                                  // fix point of the last repair
   EntityRef WeatherManager;                          // carries the day-night controller
   std::vector<EntityRef> SpawnPoints;                // position and rotation only
   std::vector<std::shared_ptr<Prefab>> ObjSelected;  // car template of each car index

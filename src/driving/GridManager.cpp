@@ -65,7 +65,8 @@ Routine GridManager::ZoneCheck() {
       car = player.get();
       if (!zone || !car) continue;
       Entity& z = zone->entity();
-      const bool wanted = glm::distance(z.transform().position(), car->transform().position()) < zone->activationRange;
+      const bool wanted =
+          glm::distance(z.transform().position(), car->transform().position()) < zone->activationRange;
       if (z.activeSelf() == wanted) continue;
       z.SetActive(wanted);
       co_await NextFrame();

@@ -15,8 +15,8 @@ class GridRange;
 
 class GridManager : public Component {
  public:
-  EntityRef player;           // the car being followed
-  float checkInterval = 0.5f;  // seconds between two passes
+  EntityRef player;                      // the car being followed
+  float checkInterval = 0.5f;            // seconds between two passes
   std::vector<Ref<GridRange>> allZones;  // in the order of the children
 
   static void Describe(Schema<GridManager>& s);

@@ -36,7 +36,9 @@ void HoldToHide::RestartHoldHide() {
 void HoldToHide::Finder() {
   Entity* canvas = world().Find("CarCanvas");
   CarUI = canvas ? canvas->GetComponent<CanvasGroup>() : nullptr;
-  if (!CarUI) world().log().Warning("HoldToHide: no \"CarCanvas\" with a canvas group found; the car's controls stay as they are");
+  if (!CarUI)
+    world().log().Warning(
+        "HoldToHide: no \"CarCanvas\" with a canvas group found; the car's controls stay as they are");
 }
 
 // Fades until both groups are gone; the step that finds them gone still completes.

@@ -7,14 +7,16 @@
 
 namespace kc::hud {
 
-inline constexpr float kFadeStep = 0.08f;      // alpha per step
+inline constexpr float kFadeStep = 0.08f;     // alpha per step
 inline constexpr float kFadeInterval = 0.1f;  // seconds between steps
 
 inline bool Hidden(const Ref<CanvasGroup>& g) {
   CanvasGroup* c = g.get();
   return !c || c->alpha <= 0;
 }
-inline bool BothHidden(const Ref<CanvasGroup>& a, const Ref<CanvasGroup>& b) { return Hidden(a) && Hidden(b); }
+inline bool BothHidden(const Ref<CanvasGroup>& a, const Ref<CanvasGroup>& b) {
+  return Hidden(a) && Hidden(b);
+}
 inline void Lower(const Ref<CanvasGroup>& g) {
   if (CanvasGroup* c = g.get()) c->alpha = c->alpha - kFadeStep > 0 ? c->alpha - kFadeStep : 0;
 }

@@ -1,11 +1,10 @@
 #include "driving/MaxMapCameraLocation.h"
 
 #include <cmath>
+#include <glm/geometric.hpp>
 #include <limits>
 #include <string>
 #include <vector>
-
-#include <glm/geometric.hpp>
 
 #include "driving/GridManager.h"
 #include "driving/HoldToHide.h"
@@ -24,8 +23,8 @@ const std::vector<std::string> kMaskLayers[3] = {
     {"UI_mapa", "MaxiMap"},
     {"Player", "Terrain", "Road", "Node", "Ignore Raycast", "Garage"},
 };
-constexpr float kNearToCar = 200500;  // squared distance (about 447.8) where the world shows again
-constexpr float kArrived = 1;         // squared distance counted as there
+constexpr float kNearToCar = 200500;   // squared distance (about 447.8) where the world shows again
+constexpr float kArrived = 1;          // squared distance counted as there
 constexpr float kMapFieldOfView = 65;  // the map camera's view once zoom is undone
 }  // namespace
 
@@ -75,7 +74,8 @@ void MaxMapCameraLocation::ActiveMAxiMap() {
   if (Entity* holder = HereIsPlayerMaBoi.get())
     if (GridManager* grid = holder->GetComponent<GridManager>()) CarTarget = grid->player;
   if (!CarTarget) {
-    world().log().Warning("MaxMapCameraLocation: the zone grid follows no car; the map returns to where it opened");
+    world().log().Warning(
+        "MaxMapCameraLocation: the zone grid follows no car; the map returns to where it opened");
     fallbackReturn_ = transform().position() - CarOffset;
   }
   transform().SetPosition(ReturnPoint());

@@ -24,8 +24,8 @@ class MaxMapCameraLocation : public Component {
   Ref<Camera> MapCamera;  // child of the rig
   Ref<Camera> MainCamera;
   Ref<Camera> SkyCameraMainCamera;
-  EntityRef Clouds;       // shown during the flight
-  Vec3 velocity{0, 0, 0};  // smoothing state
+  EntityRef Clouds;         // shown during the flight
+  Vec3 velocity{0, 0, 0};   // smoothing state
   Vec3 CarOffset{0, 5, 0};  // rig position above the car
   Vec3 Diff{0, 0, 0};       // last offset to the top point
   Vec3 Diff1{0, 0, 0};      // last offset to the point above the car

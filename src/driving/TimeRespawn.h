@@ -12,10 +12,10 @@ class Text;
 
 class TimeRespawn : public Component {
  public:
-  EntityRef player;      // the car root that was last moved
-  float timeLeft = 5;    // countdown in display units (two seconds of game time each)
-  Ref<Text> startText;   // shows the countdown
-  EntityRef TimeObj;     // the countdown panel
+  EntityRef player;     // the car root that was last moved
+  float timeLeft = 5;   // countdown in display units (two seconds of game time each)
+  Ref<Text> startText;  // shows the countdown
+  EntityRef TimeObj;    // the countdown panel
   EntityRef respawnPoint;
 
   static void Describe(Schema<TimeRespawn>& s);

@@ -47,7 +47,8 @@ struct SpawnScene {
     manager = w.CreateEntity("Spawner");
     manager->transform().SetPosition({-50, 3, -50});
     spawner = manager->AddComponent<CarSpawner>();
-    spawner->ObjSelected = {CarTemplate("Car0", true), CarTemplate("Car1", true, true), CarTemplate("Car2", false)};
+    spawner->ObjSelected = {CarTemplate("Car0", true), CarTemplate("Car1", true, true),
+                            CarTemplate("Car2", false)};
     for (int i = 0; i < kSpawnPoints; ++i) {
       Entity* p = w.CreateEntity("Spawn" + std::to_string(i));
       p->transform().SetPosition(SpawnPos(i));
@@ -110,7 +111,8 @@ TEST(CarSpawner, CreatesTheStoredCarAtTheStoredSpawnPoint) {
   ASSERT_NE(s.car(), nullptr);
   EXPECT_EQ(s.car()->name(), "Car1(Clone)");
   EXPECT_TRUE(Near(s.car()->transform().position(), SpawnPos(2)));
-  EXPECT_TRUE(SameRotation(s.car()->transform().rotation(), s.spawner->SpawnPoints[2]->transform().rotation()));
+  EXPECT_TRUE(
+      SameRotation(s.car()->transform().rotation(), s.spawner->SpawnPoints[2]->transform().rotation()));
   EXPECT_EQ(s.spawner->ObjToSpawn, 1);
   EXPECT_EQ(s.spawner->SpawnIndex, 2);
   EXPECT_EQ(s.CarsInScene(), 1);
@@ -143,7 +145,8 @@ TEST_P(CarSpawnerBadStore, PicksTheSafeChoiceAndSaysSo) {
   } else {
     ASSERT_NE(s.car(), nullptr);
     EXPECT_EQ(s.car()->name(), std::string(c.expectedCar) + "(Clone)");
-    EXPECT_TRUE(Near(s.car()->transform().position(), c.expectedAt)) << glm::length(s.car()->transform().position());
+    EXPECT_TRUE(Near(s.car()->transform().position(), c.expectedAt))
+        << glm::length(s.car()->transform().position());
     EXPECT_EQ(s.CarsInScene(), 1);
   }
   bool found = false;
@@ -157,15 +160,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadStore{"CarBeyondTheTemplates", 7, 1, nullptr, "Car0", SpawnPos(1),
                  "\"CarSelected\" 7 is not one of the scene's 3 cars; spawning car 0"},
         BadStore{"NegativeCar", -2, 0, nullptr, "Car0", SpawnPos(0), "\"CarSelected\" -2"},
-        BadStore{"MissingTemplate", 1, 3, [](CarSpawner& sp) { sp.ObjSelected[1] = nullptr; }, "Car0", SpawnPos(3),
-                 "\"CarSelected\" 1 has a missing car template; spawning car 0"},
+        BadStore{"MissingTemplate", 1, 3, [](CarSpawner& sp) { sp.ObjSelected[1] = nullptr; }, "Car0",
+                 SpawnPos(3), "\"CarSelected\" 1 has a missing car template; spawning car 0"},
         BadStore{"FirstUsableTemplate", 5, 0, [](CarSpawner& sp) { sp.ObjSelected[0] = nullptr; }, "Car1",
                  SpawnPos(0), "spawning car 1"},
         BadStore{"SpawnBeyondThePoints", 2, 9, nullptr, "Car2", SpawnPos(0),
                  "\"SpawnSelected\" 9 is not one of the scene's 4 spawn points; spawning at spawn point 0"},
         BadStore{"NegativeSpawn", 0, -1, nullptr, "Car0", SpawnPos(0), "\"SpawnSelected\" -1"},
-        BadStore{"NoSpawnPoints", 0, 0, [](CarSpawner& sp) { sp.SpawnPoints.clear(); }, "Car0", Vec3(-50, 3, -50),
-                 "no spawn points; spawning at the spawner"},
+        BadStore{"NoSpawnPoints", 0, 0, [](CarSpawner& sp) { sp.SpawnPoints.clear(); }, "Car0",
+                 Vec3(-50, 3, -50), "no spawn points; spawning at the spawner"},
         BadStore{"NoTemplates", 0, 0, [](CarSpawner& sp) { sp.ObjSelected.clear(); }, "", Vec3(0),
                  "no usable car template"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -299,7 +302,8 @@ TEST(CarSpawner, RepairAtAFixPointTheSceneLacksKeepsTheCar) {
   s.w.Frame(kFrame);
   EXPECT_EQ(s.car(), before.get());
   EXPECT_FALSE(s.spawner->Fixed);
-  EXPECT_TRUE(s.w.log().Contains("CarSpawner: there is no fix point 5 (the scene has 3); the car stays where it is"));
+  EXPECT_TRUE(
+      s.w.log().Contains("CarSpawner: there is no fix point 5 (the scene has 3); the car stays where it is"));
 
   // A stored "FixSelected" outside the list repairs at fix point 0.
   s.prefs().SetInt("FixSelected", 12);
@@ -345,23 +349,38 @@ TEST(CarSpawner, RelaysReachTheCurrentCarsProps) {
 
   // The all-peers forms and the wheel spray go to whatever implements them on the car.
   s.calls.lines.clear();
-  for (const char* op : {"CarLightsOnOnline", "CarLightsOffOnline", "SmerovkyAnim1Online", "SmerovkyAnim2Online",
-                         "SmerovkyAnim3Online", "SmerovkyAmimOffOnline", "playHornOnline", "StopHornOnline",
-                         "SplashEffectActive", "SplashEffectDeactive"})
+  for (const char* op : {"CarLightsOnOnline", "CarLightsOffOnline", "SmerovkyAnim1Online",
+                         "SmerovkyAnim2Online", "SmerovkyAnim3Online", "SmerovkyAmimOffOnline",
+                         "playHornOnline", "StopHornOnline", "SplashEffectActive", "SplashEffectDeactive"})
     call(op);
   EXPECT_EQ(s.calls.lines,
             (std::vector<std::string>{"lights on, all peers", "lights off, all peers", "signals 1, all peers",
-                                      "signals 2, all peers", "signals 3, all peers", "signals off, all peers",
-                                      "horn, all peers", "no horn, all peers", "splash on enabled",
-                                      "splash off disabled"}));
+                                      "signals 2, all peers", "signals 3, all peers",
+                                      "signals off, all peers", "horn, all peers", "no horn, all peers",
+                                      "splash on enabled", "splash off disabled"}));
 }
 
 TEST(CarSpawner, RelaysWithoutTargetsDoNothing) {
-  const std::vector<std::string> relays = {
-      "CarLightsOn",     "CarLightsOff",        "CarLightsOnOnline",   "CarLightsOffOnline",  "SmerovkyAnim1",
-      "SmerovkyAnim2",   "SmerovkyAnim3",       "SmerovkyAmimOff",     "SmerovkyAnim1Online", "SmerovkyAnim2Online",
-      "SmerovkyAnim3Online", "SmerovkyAmimOffOnline", "playHorn",     "StopHorn",            "playHornOnline",
-      "StopHornOnline",  "SmartPhoneMenuActive", "WipersOn",           "SplashEffectActive",  "SplashEffectDeactive"};
+  const std::vector<std::string> relays = {"CarLightsOn",
+                                           "CarLightsOff",
+                                           "CarLightsOnOnline",
+                                           "CarLightsOffOnline",
+                                           "SmerovkyAnim1",
+                                           "SmerovkyAnim2",
+                                           "SmerovkyAnim3",
+                                           "SmerovkyAmimOff",
+                                           "SmerovkyAnim1Online",
+                                           "SmerovkyAnim2Online",
+                                           "SmerovkyAnim3Online",
+                                           "SmerovkyAmimOffOnline",
+                                           "playHorn",
+                                           "StopHorn",
+                                           "playHornOnline",
+                                           "StopHornOnline",
+                                           "SmartPhoneMenuActive",
+                                           "WipersOn",
+                                           "SplashEffectActive",
+                                           "SplashEffectDeactive"};
   // A bare car (no props), then a car with local props only, then no car at all (the
   // 0.1 s after a fix).
   for (int car : {2, 0}) {
@@ -373,7 +392,8 @@ TEST(CarSpawner, RelaysWithoutTargetsDoNothing) {
     for (const std::string& op : relays) ASSERT_TRUE(s.w.CallOperation(*s.spawner, op)) << op;
     // Car 0 has local props and a spray, but no online senders.
     const std::vector<std::string> expected =
-        car == 0 ? std::vector<std::string>{"splash on enabled", "splash off disabled"} : std::vector<std::string>{};
+        car == 0 ? std::vector<std::string>{"splash on enabled", "splash off disabled"}
+                 : std::vector<std::string>{};
     EXPECT_EQ(s.calls.lines, expected) << "car " << car;
     for (const LogLine& l : s.w.log().Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
   }

@@ -53,7 +53,9 @@ class WeatherProbe : public Component, public CarReplacedListener {
 };
 class SprayProbe : public Component, public WheelSpray {
  public:
-  void SetSplashState(bool on) override { Note(std::string("splash ") + (on ? "on" : "off") + (enabled() ? " enabled" : " disabled")); }
+  void SetSplashState(bool on) override {
+    Note(std::string("splash ") + (on ? "on" : "off") + (enabled() ? " enabled" : " disabled"));
+  }
 };
 class LightsOnlineProbe : public Component, public OnlineLights {
  public:
@@ -88,9 +90,8 @@ class PanZoomProbe : public Component, public MapPanZoom {};
 inline std::shared_ptr<Prefab> CarTemplate(const std::string& name, bool props, bool online = false) {
   Json root = {{"name", name},
                {"tag", "Player"},
-               {"components",
-                Json::array({{{"type", "Rigidbody"}, {"fields", {{"useGravity", false}}}},
-                             {{"type", "BoxCollider"}, {"fields", {{"size", {2, 1, 4}}}}}})}};
+               {"components", Json::array({{{"type", "Rigidbody"}, {"fields", {{"useGravity", false}}}},
+                                           {{"type", "BoxCollider"}, {"fields", {{"size", {2, 1, 4}}}}}})}};
   if (props) {
     Json& comps = root["components"];
     comps.push_back({{"type", "ButtonObjActivator"}, {"fields", {{"Object0", "#light"}}}});
@@ -103,7 +104,8 @@ inline std::shared_ptr<Prefab> CarTemplate(const std::string& name, bool props, 
                        {"Drone", "#drone"},
                        {"TopButtons", "#top"}}}});
     comps.push_back({{"type", "SprayProbe"}, {"enabled", false}});
-    Json signals = Json::array({{{"type", "Animator"}}, {{"type", "anima3"}, {"fields", {{"animator", "#signals"}}}}});
+    Json signals =
+        Json::array({{{"type", "Animator"}}, {{"type", "anima3"}, {"fields", {{"animator", "#signals"}}}}});
     Json horn = Json::array({{{"type", "AudioSource"}, {"fields", {{"playOnAwake", false}}}},
                              {{"type", "CarHorn"}, {"fields", {{"Carhorn", "#horn"}}}}});
     Json wipers = Json::array({{{"type", "Wipers"}}});

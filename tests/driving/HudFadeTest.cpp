@@ -107,7 +107,8 @@ TEST(HoldToHide, FindsTheCarsCanvasAfterStartAndAgainAfterAReplacement) {
 TEST(HoldToHide, HudWithoutACarCanvasFadesTheSceneControlsAndEnds) {
   Hud<HoldToHide> h(false);
   RunFor(h.w, 1.2f);
-  EXPECT_TRUE(h.w.log().Contains("HoldToHide: no \"CarCanvas\" with a canvas group found; the car's controls stay as they are"));
+  EXPECT_TRUE(h.w.log().Contains(
+      "HoldToHide: no \"CarCanvas\" with a canvas group found; the car's controls stay as they are"));
   h.fader->Hide();
   RunFor(h.w, 1.5f);
   EXPECT_FLOAT_EQ(h.scene->alpha, 0);
@@ -142,8 +143,10 @@ TEST_P(HoldToHideInstant, SetsTheGroupsAndStopsOrKeepsTheFade) {
   EXPECT_EQ(h.car->blocksRaycasts, c.carTouch);
   const float after = h.scene->alpha;
   RunFor(h.w, 0.3f);
-  if (c.fadeGoesOn) EXPECT_LT(h.scene->alpha, after) << "the fade runs on";
-  else EXPECT_FLOAT_EQ(h.scene->alpha, after) << "the fade stopped";
+  if (c.fadeGoesOn)
+    EXPECT_LT(h.scene->alpha, after) << "the fade runs on";
+  else
+    EXPECT_FLOAT_EQ(h.scene->alpha, after) << "the fade stopped";
 }
 
 INSTANTIATE_TEST_SUITE_P(Ops, HoldToHideInstant,

@@ -33,8 +33,9 @@ struct MapRig {
 
   explicit MapRig(bool withCar = true) {
     // Layers of the map's masks, as the project names them.
-    const std::pair<int, const char*> layers[] = {{13, "UI_mapa"}, {15, "MaxiMap"}, {16, "Player"}, {17, "Terrain"},
-                                                  {18, "Road"},    {19, "Node"},    {21, "Garage"}};
+    const std::pair<int, const char*> layers[] = {{13, "UI_mapa"}, {15, "MaxiMap"}, {16, "Player"},
+                                                  {17, "Terrain"}, {18, "Road"},    {19, "Node"},
+                                                  {21, "Garage"}};
     for (auto [i, n] : layers) w.settings().layers[static_cast<size_t>(i)] = n;
 
     Entity* rig = w.CreateEntity("MapRig");
@@ -175,7 +176,8 @@ TEST(MaxMap, OpenedWithoutACarComesBackToWhereItOpened) {
   MapRig r(false);
   const Vec3 start = r.rig();
   r.map->ActiveMAxiMap();
-  EXPECT_TRUE(r.w.log().Contains("MaxMapCameraLocation: the zone grid follows no car; the map returns to where it opened"));
+  EXPECT_TRUE(r.w.log().Contains(
+      "MaxMapCameraLocation: the zone grid follows no car; the map returns to where it opened"));
   ASSERT_GT(Until(r.w, [&] { return r.icons->activeSelf(); }), 0);
   r.map->DisableMaxiMap();
   ASSERT_GT(Until(r.w, [&] { return !r.map->isCalled; }), 0);

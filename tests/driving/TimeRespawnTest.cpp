@@ -71,7 +71,8 @@ TEST(TimeRespawn, CarParkedFromTheStartGoesBackAfterTenSecondsThenTwentyAfterRee
   EXPECT_EQ(s.label->text, "0");
   RunFor(s.w, 0.2f);  // 10.1 s
   ASSERT_TRUE(s.AtRespawn());
-  EXPECT_NEAR(s.car->transform().eulerAngles().y, 90, 5) << "the respawn heading (the spin turns it on a little)";
+  EXPECT_NEAR(s.car->transform().eulerAngles().y, 90, 5)
+      << "the respawn heading (the spin turns it on a little)";
   EXPECT_FALSE(s.panel->activeSelf());
   EXPECT_EQ(s.respawn->player.get(), s.car);
   EXPECT_NEAR(glm::length(s.rb->velocity), 0, 1e-5);

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "support/TempDir.h"
 #include "platform/core/SceneManager.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Image.h"
@@ -16,6 +15,7 @@
 #include "shell/RestartScene.h"
 #include "shell/level1.h"
 #include "shell/timer.h"
+#include "support/TempDir.h"
 
 namespace kc::test {
 namespace {
@@ -29,7 +29,8 @@ void RunFor(World& w, float seconds) {
 
 std::string ManyEntities(const std::string& prefix, int n) {
   std::string s = R"({"entities": [)";
-  for (int i = 0; i < n; ++i) s += std::string(i ? "," : "") + R"({"name": ")" + prefix + std::to_string(i) + R"("})";
+  for (int i = 0; i < n; ++i)
+    s += std::string(i ? "," : "") + R"({"name": ")" + prefix + std::to_string(i) + R"("})";
   return s + "]}";
 }
 
@@ -40,7 +41,8 @@ struct Flow {
     dir.Write("scenes/build.json", R"({"scenes": ["Garage", "Map", "Broken"]})");
     dir.Write("scenes/Garage.json", R"({"entities": [{"name": "GarageRoot"}]})");
     dir.Write("scenes/Map.json", ManyEntities("M", 400));
-    dir.Write("scenes/Broken.json", R"({"entities": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
+    dir.Write("scenes/Broken.json",
+              R"({"entities": [{"name": "X", "components": [{"type": "NoSuchType"}]}]})");
     w = std::make_unique<World>(dir.Options());
     EXPECT_TRUE(w->scenes().LoadNow("Garage"));
   }
@@ -103,7 +105,8 @@ TEST(LoadingScreen, AFailedLoadHidesThePanelAndLeavesThePlayerInTheScene) {
     ASSERT_NE(r.loading->async(), nullptr);
     EXPECT_TRUE(r.loading->async()->failed);
     bool logged = false;
-    for (const LogLine& l : r.w->log().Lines()) logged = logged || (l.level == LogLevel::Error && l.text.find(target) != std::string::npos);
+    for (const LogLine& l : r.w->log().Lines())
+      logged = logged || (l.level == LogLevel::Error && l.text.find(target) != std::string::npos);
     EXPECT_TRUE(logged) << target;
   }
 }

@@ -116,7 +116,8 @@ TEST(URL, OpensOnlyWebAddressesAndNeverFromAHeadlessWorld) {
   EXPECT_TRUE(w.log().Contains("web address \"" + u->url + "\" (not opened: running without a window)"));
   u->url = "file:///etc/passwd";
   u->ClickToURL();
-  EXPECT_TRUE(w.log().Contains("not opening \"file:///etc/passwd\": only http:// and https:// addresses are opened"));
+  EXPECT_TRUE(
+      w.log().Contains("not opening \"file:///etc/passwd\": only http:// and https:// addresses are opened"));
 }
 
 TEST(IgnoreUiRaycastWhenInactive, TakesTouchesOnlyWhileActiveInTheHierarchy) {

@@ -46,7 +46,8 @@ SceneFileReader::~SceneFileReader() {
 float SceneFileReader::progress() const {
   if (done()) return 1;
   const int known = std::max(1, known_.load(std::memory_order_relaxed));
-  return std::min(1.0f, static_cast<float>(read_.load(std::memory_order_relaxed)) / static_cast<float>(known));
+  return std::min(1.0f,
+                  static_cast<float>(read_.load(std::memory_order_relaxed)) / static_cast<float>(known));
 }
 
 void SceneFileReader::Wait() {

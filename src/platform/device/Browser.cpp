@@ -22,9 +22,12 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
 
 bool IsWebAddress(std::string_view url) {
   std::string_view rest;
-  if (StartsWithNoCase(url, "https://")) rest = url.substr(8);
-  else if (StartsWithNoCase(url, "http://")) rest = url.substr(7);
-  else return false;
+  if (StartsWithNoCase(url, "https://"))
+    rest = url.substr(8);
+  else if (StartsWithNoCase(url, "http://"))
+    rest = url.substr(7);
+  else
+    return false;
   for (char ch : url) {
     const auto c = static_cast<unsigned char>(ch);
     if (c <= 0x20 || c == 0x7f || c == '"' || c == '\\') return false;

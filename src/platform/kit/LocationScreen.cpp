@@ -48,7 +48,8 @@ void LocationScreen::Start() {
   } else {
     if (count() > 0 && stored != 0)
       world().log().Warning("LocationScreen: the stored \"SpawnSelected\" " + std::to_string(stored) +
-                            " is not one of the " + std::to_string(count()) + " locations; showing location 0");
+                            " is not one of the " + std::to_string(count()) +
+                            " locations; showing location 0");
     Selected = 0;
   }
   Refresh();
@@ -79,8 +80,9 @@ void LocationScreen::Choose() {
   }
   if (Selected < 0 || Selected >= count()) Selected = 0;
   Prefs(world()).SetInt(kSpawnKey, Selected);
-  world().log().Info("location " + std::to_string(Selected) + " \"" + Locations[static_cast<size_t>(Selected)].Name +
-                     "\" chosen for " + (MapScene.empty() ? std::string("the map") : "\"" + MapScene + "\""));
+  world().log().Info("location " + std::to_string(Selected) + " \"" +
+                     Locations[static_cast<size_t>(Selected)].Name + "\" chosen for " +
+                     (MapScene.empty() ? std::string("the map") : "\"" + MapScene + "\""));
   Refresh();
   OnChoose.Invoke(world(), Value(MapScene));
 }

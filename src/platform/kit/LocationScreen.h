@@ -28,17 +28,17 @@ struct LocationEntry {
 class LocationScreen : public Component {
  public:
   std::vector<LocationEntry> Locations;
-  std::string MapScene;                   // the scene the spawn points belong to
-  Ref<Text> NameLabel;                    // the selected location's name
-  Ref<Image> Picture;                     // its picture; hidden when the entry has none
-  Ref<Text> CounterLabel;                 // "2 / 5"
-  std::vector<Ref<Text>> EntryLabels;     // the list: one label per entry, in order
-  std::vector<Ref<Image>> EntryPictures;  // the list's pictures, in order
-  Color EntryColor{1, 1, 1, 1};           // a list label
+  std::string MapScene;                        // the scene the spawn points belong to
+  Ref<Text> NameLabel;                         // the selected location's name
+  Ref<Image> Picture;                          // its picture; hidden when the entry has none
+  Ref<Text> CounterLabel;                      // "2 / 5"
+  std::vector<Ref<Text>> EntryLabels;          // the list: one label per entry, in order
+  std::vector<Ref<Image>> EntryPictures;       // the list's pictures, in order
+  Color EntryColor{1, 1, 1, 1};                // a list label
   Color SelectedEntryColor{1, 0.8f, 0.2f, 1};  // the selected entry's label
-  Event OnChoose;                         // after "SpawnSelected" is stored; argument: MapScene
-  int Selected = 0;                       // the entry shown
-  int CarSelected = 0;                    // car index handed over by the catalogue
+  Event OnChoose;                              // after "SpawnSelected" is stored; argument: MapScene
+  int Selected = 0;                            // the entry shown
+  int CarSelected = 0;                         // car index handed over by the catalogue
 
   static void Describe(Schema<LocationScreen>& s);
   void Start() override;

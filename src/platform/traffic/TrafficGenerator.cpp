@@ -14,13 +14,9 @@ void TrafficGenerator::Describe(Schema<TrafficGenerator>& s) {
 }
 KC_COMPONENT(TrafficGenerator);
 
-void TrafficGenerator::OnEnable() {
-  ShowCars(true);
-}
+void TrafficGenerator::OnEnable() { ShowCars(true); }
 
-void TrafficGenerator::OnDisable() {
-  ShowCars(false);
-}
+void TrafficGenerator::OnDisable() { ShowCars(false); }
 
 void TrafficGenerator::OnDestroy() {
   for (const EntityRef& r : cars_)

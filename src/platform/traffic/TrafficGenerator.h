@@ -18,9 +18,9 @@ namespace kc {
 class TrafficGenerator : public Component {
  public:
   std::vector<std::shared_ptr<Prefab>> carTemplates;  // the traffic car models to draw from
-  int maxCars = 0;                                     // cars alive at once around the camera
-  float spawnDistance = 120;                           // metres from the camera a car appears at
-  float despawnDistance = 200;                         // metres beyond which a car is taken away
+  int maxCars = 0;                                    // cars alive at once around the camera
+  float spawnDistance = 120;                          // metres from the camera a car appears at
+  float despawnDistance = 200;                        // metres beyond which a car is taken away
 
   static void Describe(Schema<TrafficGenerator>& s);
   void OnEnable() override;

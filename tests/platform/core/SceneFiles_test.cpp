@@ -22,7 +22,8 @@ TEST(SceneFileReader, ReadsTheSceneAndEveryPrefabItNamesNestedOnesTooButNothingE
     {"prefab": "@prefabs/car.json", "name": "Again"},
     {"name": "Spawner", "components": [{"type": "X", "fields": {"Cars": ["@prefabs/other.json", "@prefabs/gone.json"],
       "Mesh": "@meshes/body.json", "Broken": "@prefabs/broken.json", "Tex": "@textures/a.png"}}]}]})");
-  dir.Write("prefabs/car.json", R"({"root": {"name": "Car", "children": [{"prefab": "@prefabs/wheel.json"}]}})");
+  dir.Write("prefabs/car.json",
+            R"({"root": {"name": "Car", "children": [{"prefab": "@prefabs/wheel.json"}]}})");
   dir.Write("prefabs/wheel.json", R"({"root": {"name": "Wheel"}})");
   dir.Write("prefabs/other.json", R"(  {"root": {"name": "Other"}})");
   dir.Write("prefabs/broken.json", R"({"root": {"name": )");

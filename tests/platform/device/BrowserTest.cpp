@@ -36,9 +36,11 @@ TEST(Browser, AcceptsOnlyHttpAndHttpsAddressesWithAHost) {
 TEST(Browser, RefusesWithALogLineAndOpensNothingWithoutAWindow) {
   World w;  // headless
   EXPECT_EQ(OpenUrl(w, "file:///etc/passwd"), OpenUrlResult::Refused);
-  EXPECT_TRUE(w.log().Contains("not opening \"file:///etc/passwd\": only http:// and https:// addresses are opened"));
+  EXPECT_TRUE(
+      w.log().Contains("not opening \"file:///etc/passwd\": only http:// and https:// addresses are opened"));
   EXPECT_EQ(OpenUrl(w, "https://example.org/"), OpenUrlResult::Headless);
-  EXPECT_TRUE(w.log().Contains("web address \"https://example.org/\" (not opened: running without a window)"));
+  EXPECT_TRUE(
+      w.log().Contains("web address \"https://example.org/\" (not opened: running without a window)"));
 }
 
 }  // namespace
