@@ -32,6 +32,8 @@ void NetworkView::OnCreate() {
   if (!registered_ && viewId > 0) world().System<NetClient>().RegisterView(this);
 }
 
+void NetworkView::Start() { OnCreate(); }
+
 void NetworkView::OnDestroy() {
   NetClient* c = client();
   if (!c) return;

@@ -48,6 +48,7 @@ class NetworkView : public Component {
   }
 
   void OnCreate() override;
+  void Start() override;  // a view id set after creation registers here
   void OnDestroy() override;
 
  private:

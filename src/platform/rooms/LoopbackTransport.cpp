@@ -78,6 +78,12 @@ void LoopbackHub::InjectToServer(PeerId peer, std::span<const uint8_t> data, wir
 
 size_t LoopbackHub::serverQueueSize() const { return server_->inbox.size(); }
 
+std::vector<PeerId> LoopbackHub::peers() const {
+  std::vector<PeerId> out;
+  for (const auto& [id, link] : links_) out.push_back(id);
+  return out;
+}
+
 void LoopbackHub::ClientGone(PeerId peer) {
   auto it = links_.find(peer);
   if (it == links_.end()) return;

@@ -10,7 +10,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
-#include <unordered_map>
+#include <map>
 
 #include "platform/rooms/Transport.h"
 
@@ -38,6 +38,8 @@ class LoopbackHub {
   // The peer is a connected client's id (the packet claims to come from it).
   void InjectToServer(PeerId peer, std::span<const uint8_t> data, wire::Channel channel);
   size_t serverQueueSize() const;
+  // The server-side ids of the clients connected now, in the order they came.
+  std::vector<PeerId> peers() const;
 
  private:
   friend class LoopbackClient;
@@ -48,7 +50,7 @@ class LoopbackHub {
   };
   void ClientGone(PeerId peer);
   std::unique_ptr<Server> server_;
-  std::unordered_map<PeerId, Link> links_;
+  std::map<PeerId, Link> links_;
   PeerId nextPeer_ = 1;
   std::function<void()> service_;
   bool servicing_ = false;
