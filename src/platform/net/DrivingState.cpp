@@ -100,6 +100,7 @@ void SnapshotInterpolator::Reset() {
   buffer_.clear();
   haveOffset_ = false;
   lastRender_ = -1e300;
+  playing_ = false;
   extrapolating_ = holding_ = false;
 }
 
@@ -130,7 +131,20 @@ static Quat Integrate(const Quat& q, const Vec3& w, float dt) {
 
 bool SnapshotInterpolator::Sample(double localNow, DrivingState& out) {
   if (buffer_.empty()) return false;
-  double t = std::max(localNow + offset_ - settings_.delay, lastRender_);
+  // The playback clock runs at the local rate, sped up or slowed down by at most a
+  // fifth to catch up with where it should be: a jump in the estimate of the sender's
+  // clock (a fast packet) becomes a gentle change of pace, not a jump of the car.
+  const double target = localNow + offset_ - settings_.delay;
+  double t;
+  if (!playing_ || std::abs(target - lastRender_) > 0.5) {
+    t = target;
+    playing_ = true;
+  } else {
+    const double dt = std::max(localNow - lastLocal_, 0.0);
+    const double rate = std::clamp(1.0 + (target - lastRender_) * 4.0, 0.8, 1.2);
+    t = lastRender_ + dt * rate;
+  }
+  lastLocal_ = localNow;
   lastRender_ = t;
   extrapolating_ = holding_ = false;
   // Keep one snapshot at or before the playback time.

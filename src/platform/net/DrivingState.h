@@ -71,6 +71,8 @@ class SnapshotInterpolator {
   double offset_ = 0;  // sender time minus local time, as the fastest updates show it
   bool haveOffset_ = false;
   double lastRender_ = -1e300;
+  double lastLocal_ = 0;
+  bool playing_ = false;
   bool extrapolating_ = false;
   bool holding_ = false;
 };

@@ -63,10 +63,17 @@ void VehicleNetworkSync::OnDestroy() {
 
 DrivingState VehicleNetworkSync::Capture() const {
   DrivingState s;
-  s.time = world().time().realTime;
+  // The pose is the one of the last physics step: stamped with that moment, not the frame's.
+  const Time& t = world().time();
+  s.time = t.realTime - std::max(0.0, t.time - t.fixedTime) / std::max(t.timeScale, 0.01f);
   s.position = transform().position();
   s.rotation = transform().rotation();
-  if (body_) {
+  // How the car moved over the last physics step: unlike the body's velocity right
+  // after a step, it holds no leftover of the suspension's push against gravity.
+  if (haveStep_) {
+    s.velocity = stepVelocity_;
+    s.angularVelocity = stepAngular_;
+  } else if (body_) {
     s.velocity = body_->GetVelocity();
     s.angularVelocity = body_->GetAngularVelocity();
   }
@@ -83,6 +90,28 @@ DrivingState VehicleNetworkSync::Capture() const {
   return s;
 }
 
+void VehicleNetworkSync::FixedUpdate() {
+  if (!setUp_ || remote_) return;
+  const Vec3 p = transform().position();
+  const Quat q = transform().rotation();
+  const float dt = world().time().fixedDeltaTime;
+  if (stepSeen_ && dt > 0) {
+    Vec3 v = (p - stepPosition_) / dt;
+    if (glm::length(v) > 200) v = Vec3(0);  // a teleport
+    Quat d = q * glm::inverse(stepRotation_);
+    if (d.w < 0) d = -d;
+    float angle = 2 * std::acos(std::clamp(d.w, -1.0f, 1.0f));
+    Vec3 axis(d.x, d.y, d.z);
+    float len = glm::length(axis);
+    stepVelocity_ = v;
+    stepAngular_ = len > 1e-6f ? axis / len * (angle / dt) : Vec3(0);
+    haveStep_ = true;
+  }
+  stepPosition_ = p;
+  stepRotation_ = q;
+  stepSeen_ = true;
+}
+
 void VehicleNetworkSync::LateUpdate() {
   if (!setUp_ || remote_) return;
   NetClient* client = world().FindSystem<NetClient>();
@@ -92,6 +121,7 @@ void VehicleNetworkSync::LateUpdate() {
   DrivingState s = Capture();
   const bool still = glm::length(s.velocity) < 0.05f && glm::length(s.angularVelocity) < 0.05f;
   const bool same = sentOnce_ && glm::length(s.position - lastSent_.position) < 0.005f &&
+                    std::abs(glm::dot(s.rotation, lastSent_.rotation)) > 0.99999f &&
                     s.steer == lastSent_.steer && s.throttle == lastSent_.throttle && s.brake == lastSent_.brake &&
                     s.engineRunning == lastSent_.engineRunning;
   const double interval = 1.0 / std::max(sendRate, 0.1f);

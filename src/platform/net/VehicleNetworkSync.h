@@ -35,6 +35,7 @@ class VehicleNetworkSync : public Component {
   DrivingState Capture() const;
 
   void OnCreate() override;
+  void FixedUpdate() override;
   void Update() override;
   void LateUpdate() override;
   void OnDestroy() override;
@@ -55,7 +56,12 @@ class VehicleNetworkSync : public Component {
   SnapshotInterpolator interp_;
   std::vector<Quat> wheelRest_;  // local rotations of the wheels as the template has them
   std::vector<float> wheelSpin_; // radians turned so far
-  Vec3 lastApplied_{0};
+  Vec3 stepPosition_{0};
+  Quat stepRotation_{1, 0, 0, 0};
+  Vec3 stepVelocity_{0};
+  Vec3 stepAngular_{0};
+  bool stepSeen_ = false;
+  bool haveStep_ = false;
 };
 
 }  // namespace kc
