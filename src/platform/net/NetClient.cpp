@@ -311,6 +311,10 @@ void NetClient::OnInput() {
   for (int n = 0; n < 4096 && transport_ && transport_->Poll(ev); ++n) Handle(ev);
 }
 
+void NetClient::Flush() {
+  if (transport_) transport_->Flush();
+}
+
 void NetClient::OnEndFrame() {
   if (!transport_) return;
   double now = Now();

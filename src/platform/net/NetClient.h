@@ -123,6 +123,8 @@ class NetClient : public WorldSystem {
   // Driving state of an owned view (unreliable; only the newest matters).
   void SendState(NetworkView& view, std::span<const uint8_t> payload);
   void SendChat(const std::string& text);
+  // Sends what is queued now instead of at the frame's end (the console does).
+  void Flush();
 
   // ---- listeners ----
   void AddListener(NetListener* l);

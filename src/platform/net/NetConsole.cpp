@@ -66,7 +66,16 @@ RpcArg ParseArg(const std::string& w) {
   throw ConsoleError("not a number: " + w);
 }
 
+std::optional<Json> NetCommandBody(Console& c, const ConsoleArgs& a);
+
+// What a command queued goes out at once: the console may not run a frame for a while.
 std::optional<Json> NetCommand(Console& c, const ConsoleArgs& a) {
+  auto answer = NetCommandBody(c, a);
+  c.world().System<NetClient>().Flush();
+  return answer;
+}
+
+std::optional<Json> NetCommandBody(Console& c, const ConsoleArgs& a) {
   NetClient& n = c.world().System<NetClient>();
   const std::string sub = a.size() > 1 ? a[1] : "status";
   if (sub == "status") return Json{{"value", Status(n)}};
