@@ -145,9 +145,10 @@ TEST_F(NetRoomTest, SpawnIsSeenByAllPeersWithTheSpawnersOwnership) {
   EXPECT_FALSE(a.net->Spawn("Online Vehicles/Missing", {}, Quat(1, 0, 0, 0)));
 
   // Destroy: gone everywhere.
+  const int id = v->viewId;
   a.net->Destroy(car);
   Frames(2);
-  for (NetPeer* p : {&a, &b, &c}) EXPECT_FALSE(p->ProbeOf(v->viewId)) << p->net->nickName();
+  for (NetPeer* p : {&a, &b, &c}) EXPECT_FALSE(p->ProbeOf(id)) << p->net->nickName();
 }
 
 TEST_F(NetRoomTest, BufferedCallsReachALaterJoinerInOrderAndGoWithTheirObject) {

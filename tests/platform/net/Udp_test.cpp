@@ -5,6 +5,7 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -40,6 +41,7 @@ class Child {
     if (::pipe(out) != 0) return;
     pid_ = ::fork();
     if (pid_ == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that dies takes its servers along
       ::dup2(out[1], 1);
       ::close(out[0]);
       std::vector<char*> args;
@@ -143,6 +145,7 @@ TEST_F(UdpTest, ClientsMeetInARoomOfKitcarRoomsOverUdp) {
   NetworkView& v = *a.net->Spawn("Online Vehicles/TestCar", {1, 2, 3}, Quat(1, 0, 0, 0))->GetComponent<NetworkView>();
   v.Rpc("SetIndex", RpcTarget::AllBuffered, {int32_t{4}});
   v.Rpc("Honk", RpcTarget::All);
+  const int id = v.viewId;  // the view goes when Ann leaves
   ASSERT_TRUE(RunUntil([&] { return b.ProbeOf(v.viewId) && b.ProbeOf(v.viewId)->calls.size() == 2; }));
   EXPECT_EQ(b.ProbeOf(v.viewId)->calls, (std::vector<std::string>{"SetIndex 4", "Honk"}));
 
@@ -157,7 +160,7 @@ TEST_F(UdpTest, ClientsMeetInARoomOfKitcarRoomsOverUdp) {
   // The master leaves: Bob takes over, Ann's car goes.
   a.net->LeaveRoom();
   a.net->Disconnect();
-  ASSERT_TRUE(RunUntil([&] { return b.net->IsMasterClient() && !b.ProbeOf(v.viewId); }));
+  ASSERT_TRUE(RunUntil([&] { return b.net->IsMasterClient() && !b.ProbeOf(id); }));
   EXPECT_TRUE(c.events.Has("master " + std::to_string(b.net->localActor())));
 }
 
