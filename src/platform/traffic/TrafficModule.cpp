@@ -14,6 +14,8 @@ void RegisterTrafficModule() {
   RegisterPhysicsModule();
   RegisterRenderModule();
   RegisterVehicleModule();
+  KC_REGISTER_COMPONENT(TrafficCarDriver);
+  KC_REGISTER_COMPONENT(WaypointPath);
 }
 
 }  // namespace kc
