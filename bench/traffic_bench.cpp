@@ -37,7 +37,9 @@ struct Traffic {
     const float r = 120;
     for (int i = 0; i < corners; ++i) {
       float a = 2 * 3.14159265f * i / corners;
-      w.CreateEntity("P" + std::to_string(i), road)->transform().SetPosition({r * std::cos(a), 0, -r * std::sin(a)});
+      w.CreateEntity("P" + std::to_string(i), road)
+          ->transform()
+          .SetPosition({r * std::cos(a), 0, -r * std::sin(a)});
     }
     lane = road->AddComponent<WaypointPath>();
     lane->closed = true;

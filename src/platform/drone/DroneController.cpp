@@ -197,10 +197,11 @@ void DroneController::Fly(Rigidbody& rb, const DroneSticks& in) {
 
   // Attitude: the sticks ask for a horizontal velocity (none when released); the tilt is
   // the one that holds that speed against the air, plus a share of the speed still missing.
+  const float tiltLimit = std::max(maxTilt, 0.0f);
   auto tilt = [&](float stick, float speed) {
     float wanted = stick * maxSpeed;
     float hold = glm::degrees(std::atan2(horizontalDrag * wanted, std::max(gm, kMinGravity)));
-    return std::clamp(hold + (wanted - speed) * speedTilt, -maxTilt, maxTilt);
+    return std::clamp(hold + (wanted - speed) * speedTilt, -tiltLimit, tiltLimit);
   };
   const float pitch = tilt(in.pitch, glm::dot(vh, fwd));
   const float roll = tilt(in.roll, glm::dot(vh, right));
@@ -209,7 +210,8 @@ void DroneController::Fly(Rigidbody& rb, const DroneSticks& in) {
   if (err.w < 0) err = -err;
   Vec3 rate(0);
   const float angle = 2 * std::acos(std::clamp(err.w, -1.0f, 1.0f));
-  if (angle > kMinErrorAngle) rate = Vec3(err.x, err.y, err.z) / std::sin(angle / 2) * angle * attitudeStiffness;
+  if (angle > kMinErrorAngle)
+    rate = Vec3(err.x, err.y, err.z) / std::sin(angle / 2) * angle * attitudeStiffness;
   rate -= up * glm::dot(rate, up);  // the heading turns only by the yaw stick
   rate += up * glm::radians(in.yaw * maxYawRate);
   rb.AddTorque((rate - rb.GetAngularVelocity()) * attitudeDamping, ForceMode::Acceleration);
@@ -222,7 +224,8 @@ void DroneController::Fly(Rigidbody& rb, const DroneSticks& in) {
   } else {
     if (climbing_) holdAltitude = altitude;
     climbing_ = false;
-    wantClimb = std::clamp((holdAltitude - altitude) * altitudeHoldGain, -maxDescentRate, maxClimbRate);
+    wantClimb = std::clamp((holdAltitude - altitude) * altitudeHoldGain, -std::max(maxDescentRate, 0.0f),
+                           std::max(maxClimbRate, 0.0f));
   }
   if (climbing_) holdAltitude = altitude;
   const float accel = (wantClimb - verticalSpeed) * verticalResponse;
@@ -237,7 +240,8 @@ void DroneController::Fly(Rigidbody& rb, const DroneSticks& in) {
 
 void DroneController::Update() {
   if (rotors.empty()) return;
-  if (motorOn) rotorAngle_ = Repeat(rotorAngle_ + rotorSpeed * std::max(thrust, 0.3f) * time().deltaTime, 360);
+  if (motorOn)
+    rotorAngle_ = Repeat(rotorAngle_ + rotorSpeed * std::max(thrust, 0.3f) * time().deltaTime, 360);
   // Neighbouring rotors turn opposite ways, as on a quadcopter.
   for (size_t i = 0; i < rotors.size(); ++i)
     if (Entity* r = rotors[i].get())

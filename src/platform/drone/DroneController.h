@@ -1,7 +1,8 @@
 // The camera drone's flight model: an arcade quadcopter on the entity's Rigidbody. The
 // sticks ask for a speed forward/back (pitch) and right/left (roll), which the drone
-// reaches by tilting, a turn rate and a climb rate; the motors push along the drone's up axis and turn it towards the attitude asked
-// for. Released, it levels out, brakes its drift and holds the height it was let go at.
+// reaches by tilting, a turn rate and a climb rate; the motors push along the drone's up axis and turn it
+// towards the attitude asked for. Released, it levels out, brakes its drift and holds the height it was let
+// go at.
 //
 // Keys (while `keyboardControl`): W/S pitch forward/back, A/D roll left/right, Q/E or
 // Left/Right arrow yaw, Space or Up arrow climb, Left Shift or Down arrow descend. The
@@ -52,7 +53,7 @@ class DroneController : public Component {
   float stickDeadZone = 0.05f;   // touch-stick travel ignored around the centre
   // Spun about their up axis while the motors run (their local rotation is the spin).
   std::vector<EntityRef> rotors;
-  float rotorSpeed = 2400;        // degrees per second at hover thrust
+  float rotorSpeed = 2400;  // degrees per second at hover thrust
 
   // ---- the touch sticks (set by the interface) ----
   Vec2 leftStick{0, 0};   // x yaw (+ right), y climb (+ up)

@@ -27,17 +27,19 @@ constexpr float kSearchWindow = 30;  // metres along the lane searched around th
 constexpr float kEndReach = 1;       // metres before an open lane's end that count as there
 
 // ---- steering ----
-constexpr float kMinReach = 0.1f;       // metres: the aim point is never nearer
-constexpr float kMinWheelBase = 0.5f;   // metres
-constexpr float kMinSteerAngle = 1;     // degrees
+constexpr float kMinReach = 0.1f;      // metres: the aim point is never nearer
+constexpr float kMinLookAhead = 1;     // metres
+constexpr float kMinWheelBase = 0.5f;  // metres
+constexpr float kMinSteerAngle = 1;    // degrees
 
 // ---- planning ----
-constexpr float kPlanMargin = 15;     // metres planned beyond the braking distance
+constexpr float kPlanMargin = 15;      // metres planned beyond the braking distance
+constexpr float kMinBrake = 0.1f;      // m/s^2: the least planned braking
 constexpr float kStoppedSpeed = 0.5f;  // m/s: a planned speed below this is a stop
 
 // ---- sensing ----
-constexpr float kSensorAhead = 0.05f;   // metres in front of the bumper the rays start
-constexpr float kLaneRayStep = 10;      // metres along the lane per ray
+constexpr float kSensorAhead = 0.05f;  // metres in front of the bumper the rays start
+constexpr float kLaneRayStep = 10;     // metres along the lane per ray
 constexpr int kMaxLaneRays = 6;
 constexpr float kCornerRayMin = 6;      // metres
 constexpr float kCornerRayTime = 0.8f;  // seconds of speed added to the corner rays
@@ -51,19 +53,19 @@ constexpr float kEmergencyShare = 0.5f;  // of the gap: nearer, it brakes fully
 constexpr float kThrottlePerKmh = 0.1f;  // throttle per km/h below the planned speed
 constexpr float kBrakeDeadband = 1.5f;   // km/h above the planned speed before braking
 constexpr float kBrakePerKmh = 0.15f;
-constexpr float kHoldSpeed = 1;          // m/s: slower and planned to stop, it holds the brake
+constexpr float kHoldSpeed = 1;  // m/s: slower and planned to stop, it holds the brake
 
 // ---- recovering ----
-constexpr float kUpsideDownUp = 0.3f;   // the car's up axis lower than this: on its side or roof
-constexpr float kMoveSpeed = 1.5f;      // m/s: planned faster, it wants to move
-constexpr float kStillSpeed = 0.5f;     // m/s: slower, it is not moving
-constexpr float kBackOutAfter = 1.5f;   // seconds stuck before each attempt to back out
-constexpr float kBackOutTime = 2;       // seconds backing out
+constexpr float kUpsideDownUp = 0.3f;  // the car's up axis lower than this: on its side or roof
+constexpr float kMoveSpeed = 1.5f;     // m/s: planned faster, it wants to move
+constexpr float kStillSpeed = 0.5f;    // m/s: slower, it is not moving
+constexpr float kBackOutAfter = 1.5f;  // seconds stuck before each attempt to back out
+constexpr float kBackOutTime = 2;      // seconds backing out
 constexpr float kBackOutThrottle = 0.5f;
 constexpr int kMaxBackOuts = 2;
-constexpr float kCleanRun = 10;         // metres driven forward that end a stuck spell
-constexpr float kLostDelay = 2;         // seconds far from the lane before a reset
-constexpr float kResetLift = 0.05f;     // metres above the lane a reset car is put
+constexpr float kCleanRun = 10;      // metres driven forward that end a stuck spell
+constexpr float kLostDelay = 2;      // seconds far from the lane before a reset
+constexpr float kResetLift = 0.05f;  // metres above the lane a reset car is put
 
 // A point on the lane s metres from its start; past an open lane's end, on its next lane
 // or straight on.
@@ -203,7 +205,13 @@ void TrafficCarDriver::Measure() {
 void TrafficCarDriver::FixedUpdate() {
   VehicleController* vc = Vehicle();
   Rigidbody* rb = Body();
-  if (!vc || !rb) return;
+  if (!vc || !rb) {
+    if (!warned_)
+      world().log().Warning("TrafficCarDriver on " + EntityPathOf(&entity()) +
+                            " has no VehicleController and Rigidbody to drive");
+    warned_ = true;
+    return;
+  }
   if (!measured_) Measure();
   const float dt = world().time().fixedDeltaTime;
   Transform& t = transform();
@@ -255,7 +263,8 @@ void TrafficCarDriver::FixedUpdate() {
   if (lostTimer_ >= kLostDelay) RequestReset(TrafficResetReason::Lost);
 
   // 2. Steer: pure pursuit from the rear axle to a point further on along the lane.
-  const float lookAhead = std::max(lookAheadMin + lookAheadTime * std::max(v, 0.0f), spot.distance);
+  const float lookAhead =
+      std::max({lookAheadMin + lookAheadTime * std::max(v, 0.0f), spot.distance, kMinLookAhead});
   const Vec3 aim = glm::inverse(t.rotation()) * (AheadOnLane(*lane, spot.s + lookAhead) - rear);
   const float reach = std::max(std::hypot(aim.x, aim.z), kMinReach);
   const float alpha = std::atan2(aim.x, aim.z);
@@ -270,8 +279,9 @@ void TrafficCarDriver::FixedUpdate() {
 
   // 3. Plan the speed.
   float want = std::max(std::min(maxSpeed, lane->speedLimit), 0.0f) / kKmhPerMs;
-  const float horizon = v * v / (2 * std::max(comfortBrake, 0.1f)) + kPlanMargin;
-  want = std::min(want, lane->SpeedAhead(spot.s, horizon, lateralAccel, comfortBrake));
+  const float braking = std::max(comfortBrake, kMinBrake);
+  const float horizon = v * v / (2 * braking) + kPlanMargin;
+  want = std::min(want, lane->SpeedAhead(spot.s, horizon, lateralAccel, braking));
   if (offLane) want = std::min(want, returnSpeed / kKmhPerMs);
   if (reachedEnd) want = 0;
 
@@ -286,7 +296,7 @@ void TrafficCarDriver::FixedUpdate() {
     const float gap = ob.player ? playerStopGap : stopGap;
     const float lead = std::max(ob.speed, 0.0f);
     const float room = ob.distance - gap - timeGap * lead;
-    const float allowed = room > 0 ? std::sqrt(lead * lead + 2 * comfortBrake * room) : 0.0f;
+    const float allowed = room > 0 ? std::sqrt(lead * lead + 2 * braking * room) : 0.0f;
     if (allowed < want) {
       want = allowed;
       obstacleDistance = ob.distance;
@@ -312,7 +322,8 @@ void TrafficCarDriver::FixedUpdate() {
   } else if (still) {
     cleanRun_ = 0;
   }
-  if (reverseTimer_ <= 0 && reverseTries_ < kMaxBackOuts && stuckTimer_ >= kBackOutAfter * (reverseTries_ + 1)) {
+  if (reverseTimer_ <= 0 && reverseTries_ < kMaxBackOuts &&
+      stuckTimer_ >= kBackOutAfter * (reverseTries_ + 1)) {
     reverseTimer_ = kBackOutTime;
     ++reverseTries_;
   }
@@ -372,7 +383,8 @@ TrafficCarDriver::Obstacle TrafficCarDriver::Sense(const WaypointPath& lane, flo
   const Vec3 fwd = t.forward();
   const float reach = std::min(sensorRange, kCornerRayMin + std::max(speedMs, 0.0f) * kCornerRayTime);
   for (float side : {-1.0f, 1.0f}) {
-    Vec3 corner = t.TransformPoint(Vec3(side * halfWidth_ * kCornerInset, sensorHeight, frontZ_ + kSensorAhead));
+    Vec3 corner =
+        t.TransformPoint(Vec3(side * halfWidth_ * kCornerInset, sensorHeight, frontZ_ + kSensorAhead));
     Obstacle o;
     if (Cast(corner, corner + fwd * reach, mask, o, 0) && (!best.hit || o.distance < best.distance)) best = o;
   }

@@ -55,39 +55,39 @@ class TrafficCarDriver : public Component {
 
   // ---- designer data ----
   Ref<WaypointPath> path;
-  float maxSpeed = 60;           // km/h the driver would like; the lane's limit caps it
-  float lookAheadMin = 5;        // metres
-  float lookAheadTime = 0.6f;    // seconds of speed added to the look-ahead
-  float lateralAccel = 3;        // m/s^2 taken in corners
-  float comfortBrake = 3.5f;     // m/s^2 planned for slowing down
-  float laneTolerance = 1.5f;    // metres off the lane before it is "off the lane"
-  float returnSpeed = 20;        // km/h while off the lane
-  float sensorRange = 35;        // metres along the lane ahead
-  float sensorHeight = 0.7f;     // metres above the car's origin
-  float stopGap = 3;             // metres kept to anything ahead when stopped
-  float playerStopGap = 6;       // metres kept to the player's car
-  float timeGap = 1.2f;          // seconds of its speed added behind a moving car
-  float stuckTime = 6;           // seconds unable to move before a reset
-  float upsideDownTime = 3;      // seconds on its side or roof before a reset
-  float lostDistance = 25;       // metres from the lane before a reset
-  float blockedResetTime = 30;   // seconds stopped for a non-player obstacle (0: never)
+  float maxSpeed = 60;          // km/h the driver would like; the lane's limit caps it
+  float lookAheadMin = 5;       // metres
+  float lookAheadTime = 0.6f;   // seconds of speed added to the look-ahead
+  float lateralAccel = 3;       // m/s^2 taken in corners
+  float comfortBrake = 3.5f;    // m/s^2 planned for slowing down
+  float laneTolerance = 1.5f;   // metres off the lane before it is "off the lane"
+  float returnSpeed = 20;       // km/h while off the lane
+  float sensorRange = 35;       // metres along the lane ahead
+  float sensorHeight = 0.7f;    // metres above the car's origin
+  float stopGap = 3;            // metres kept to anything ahead when stopped
+  float playerStopGap = 6;      // metres kept to the player's car
+  float timeGap = 1.2f;         // seconds of its speed added behind a moving car
+  float stuckTime = 6;          // seconds unable to move before a reset
+  float upsideDownTime = 3;     // seconds on its side or roof before a reset
+  float lostDistance = 25;      // metres from the lane before a reset
+  float blockedResetTime = 30;  // seconds stopped for a non-player obstacle (0: never)
   std::string playerTag = "Player";
-  bool autoReset = true;         // with no owner's handler, resets itself
+  bool autoReset = true;  // with no owner's handler, resets itself
 
   // ---- state the game reads ----
   int state = kWait;
-  float speed = 0;           // km/h along the car's heading
-  float targetSpeed = 0;     // km/h planned this step
-  float steer = 0;           // -1..1 given to the car
-  float throttle = 0;        // 0..1 (reversing: the share of reverse)
-  float brake = 0;           // 0..1
-  float distanceAlong = 0;   // metres along the lane, of the rear axle
-  float lateralError = 0;    // metres the rear axle is right of the lane
+  float speed = 0;              // km/h along the car's heading
+  float targetSpeed = 0;        // km/h planned this step
+  float steer = 0;              // -1..1 given to the car
+  float throttle = 0;           // 0..1 (reversing: the share of reverse)
+  float brake = 0;              // 0..1
+  float distanceAlong = 0;      // metres along the lane, of the rear axle
+  float lateralError = 0;       // metres the rear axle is right of the lane
   float obstacleDistance = -1;  // metres to what it slows for, -1 none
   bool obstacleIsPlayer = false;
-  bool reachedEnd = false;   // at the end of an open lane with no next one
+  bool reachedEnd = false;  // at the end of an open lane with no next one
   bool resetRequested = false;
-  int resetReason = 0;       // a TrafficResetReason
+  int resetReason = 0;  // a TrafficResetReason
 
   // Called once when the car asks for a reset (the traffic generator's hook).
   std::function<void(TrafficCarDriver&)> onResetRequested;
@@ -127,6 +127,7 @@ class TrafficCarDriver : public Component {
   Ref<VehicleController> vehicle_;
   Ref<Rigidbody> body_;
   bool measured_ = false;
+  bool warned_ = false;
   float rearZ_ = -1.3f;     // car space, metres
   float wheelBase_ = 2.6f;  // metres
   float frontZ_ = 2.2f;     // the front bumper, car space

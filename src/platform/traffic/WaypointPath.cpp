@@ -190,7 +190,8 @@ Vec3 WaypointPath::PointAt(float s) const {
   if (segDir_.empty()) return lane_.empty() ? transform().position() : lane_.front();
   s = Wrap(s);
   int k = SegmentAt(s);
-  return lane_[static_cast<size_t>(k)] + segDir_[static_cast<size_t>(k)] * (s - start_[static_cast<size_t>(k)]);
+  return lane_[static_cast<size_t>(k)] +
+         segDir_[static_cast<size_t>(k)] * (s - start_[static_cast<size_t>(k)]);
 }
 
 Vec3 WaypointPath::DirectionAt(float s) const {
@@ -255,7 +256,8 @@ WaypointPath::Spot WaypointPath::NearestAround(const Vec3& p, float s, float win
   Spot best = Project(p, home);
   // Outwards from the segment at s, both ways, while the segments start within the window.
   for (int dir = -1; dir <= 1; dir += 2) {
-    float covered = dir > 0 ? start_[static_cast<size_t>(home) + 1] - s : s - start_[static_cast<size_t>(home)];
+    float covered =
+        dir > 0 ? start_[static_cast<size_t>(home) + 1] - s : s - start_[static_cast<size_t>(home)];
     int k = home;
     for (int steps = 1; steps < segs && covered < window; ++steps) {
       k += dir;

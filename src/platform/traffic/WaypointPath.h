@@ -31,12 +31,12 @@ class WaypointPath : public Component {
 
   // A place on the lane nearest to a point.
   struct Spot {
-    float s = 0;          // metres along the lane
-    Vec3 point{0};        // on the lane
+    float s = 0;               // metres along the lane
+    Vec3 point{0};             // on the lane
     Vec3 direction{kForward};  // of travel there
-    float lateral = 0;    // metres the point lies to the right of the lane (negative: left)
-    float distance = 0;   // metres from the point to the lane
-    int segment = -1;     // -1: the lane has no length
+    float lateral = 0;         // metres the point lies to the right of the lane (negative: left)
+    float distance = 0;        // metres from the point to the lane
+    int segment = -1;          // -1: the lane has no length
   };
 
   // ---- queries ----
@@ -78,9 +78,9 @@ class WaypointPath : public Component {
   mutable uint64_t signature_ = 0;
   mutable bool built_ = false;
   mutable std::vector<Vec3> lane_;
-  mutable std::vector<float> start_;      // s at each corner, one more than the segments
-  mutable std::vector<float> curvature_;   // per corner
-  mutable std::vector<float> cornerReach_; // metres each corner is taken in
+  mutable std::vector<float> start_;        // s at each corner, one more than the segments
+  mutable std::vector<float> curvature_;    // per corner
+  mutable std::vector<float> cornerReach_;  // metres each corner is taken in
   mutable std::vector<Vec3> segDir_;
   mutable std::vector<Vec3> segRight_;
 };

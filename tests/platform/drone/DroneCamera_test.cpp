@@ -1,12 +1,13 @@
 // The drone's view: behind and above it along its heading (not its tilt), in front of a
 // wall that stands between, and through the nose with a level gimbal.
+#include "platform/drone/DroneCamera.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/World.h"
-#include "platform/drone/DroneCamera.h"
 #include "platform/drone/DroneController.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"

@@ -2,6 +2,8 @@
 // height once the sticks are let go, each key and stick moving it the way it says, the
 // motors' switch, a disabled controller, a drone put somewhere by the game, the water
 // sequence the signal-range component runs, and a flight that repeats exactly.
+#include "platform/drone/DroneController.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,7 +12,6 @@
 
 #include "platform/core/MathUtil.h"
 #include "platform/core/World.h"
-#include "platform/drone/DroneController.h"
 #include "platform/input/Input.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -204,7 +205,7 @@ TEST(DroneFlight, MotorsOffItFallsAndStartedAgainItHoldsWhereItIs) {
   d->SetMotorOn(true);
   Fly(w, 5);
   float held = Pos(d).y;
-  EXPECT_GT(held, 5);  // caught before the ground
+  EXPECT_GT(held, 5);   // caught before the ground
   EXPECT_LT(held, 25);  // and not flown back up to the old height
   Fly(w, 3);
   EXPECT_NEAR(Pos(d).y, held, 0.05f);
@@ -296,7 +297,8 @@ TEST(DroneFlight, AFlightRepeatsExactly) {
     Ground(w);
     DroneController* d = Drone(w, {0, 2, 0});
     auto& in = w.System<Input>();
-    const KeyCode keys[] = {KeyCode::W, KeyCode::Space, KeyCode::D, KeyCode::E, KeyCode::S, KeyCode::LeftShift};
+    const KeyCode keys[] = {KeyCode::W, KeyCode::Space, KeyCode::D,
+                            KeyCode::E, KeyCode::S,     KeyCode::LeftShift};
     for (int i = 0; i < 6; ++i) {
       in.InjectKey(keys[i], true);
       d->SetRollInput(0.3f * (i % 3 - 1));

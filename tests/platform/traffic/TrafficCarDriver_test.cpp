@@ -46,7 +46,7 @@ TEST(TrafficDriver, KeepsItsLaneOnAStraightAndRoundACurve) {
     float laneOffset;
     Vec3 start;
     float yaw;
-    float maxLateral;  // metres off the lane, once under way
+    float maxLateral;          // metres off the lane, once under way
     float minSpeed, maxSpeed;  // km/h it settles between
   };
   const float r = 40;
@@ -173,8 +173,8 @@ TEST(TrafficDriver, FollowsASlowerCarAtADistance) {
 TEST(TrafficDriver, ComesBackOntoTheLaneAfterAPush) {
   struct Case {
     const char* name;
-    Vec3 shove;      // metres sideways it is put
-    float turn;      // degrees it is turned
+    Vec3 shove;  // metres sideways it is put
+    float turn;  // degrees it is turned
   };
   const Case cases[] = {{"pushed aside", {6, 0, 0}, 0},
                         {"pushed aside and turned away", {-7, 0, 0}, -70},

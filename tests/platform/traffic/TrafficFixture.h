@@ -49,7 +49,8 @@ inline VehicleController* Car(World& w, const std::string& name, Vec3 at, float 
   box->center = {0, 0.75f, 0};
   auto* vc = car->AddComponent<VehicleController>();
   vc->registerAsPlayerVehicle = false;
-  const Vec3 spots[] = {{-0.8f, 0.34f, 1.35f}, {0.8f, 0.34f, 1.35f}, {-0.8f, 0.34f, -1.35f}, {0.8f, 0.34f, -1.35f}};
+  const Vec3 spots[] = {
+      {-0.8f, 0.34f, 1.35f}, {0.8f, 0.34f, 1.35f}, {-0.8f, 0.34f, -1.35f}, {0.8f, 0.34f, -1.35f}};
   for (int k = 0; k < 4; ++k) {
     Entity* wh = w.CreateEntity("Wheel" + std::to_string(k), car);
     wh->transform().SetLocalPosition(spots[k]);

@@ -5,9 +5,8 @@
 // here; the body, the colliders, the wheels and the vehicle controller are the file's.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "TrafficFixture.h"

@@ -16,8 +16,8 @@ TEST(WaypointPath, TheLaneRunsBesideTheWaypointsOnTheSideOfTravel) {
     const char* name;
     bool reverse;
     float offset;
-    float wantX;       // of the lane along the line x = 0, z forward
-    float wantDirZ;    // direction of travel
+    float wantX;     // of the lane along the line x = 0, z forward
+    float wantDirZ;  // direction of travel
   };
   const Case cases[] = {{"forward, right", false, 2, 2, 1},
                         {"forward, left", false, -2, -2, 1},
@@ -121,7 +121,8 @@ TEST(WaypointPath, SpeedAheadBrakesForCornersAndForAnOpenEnd) {
   EXPECT_NEAR(ring->SpeedAhead(10, 50, lat, decel), std::sqrt(lat * 30), 0.05f);
 
   // 100 m straight into a corner of radius about 20 m, then on.
-  WaypointPath* road = Lane(w, "Road", {{0, 0, 0}, {0, 0, 100}, {20, 0, 120}, {40, 0, 120}, {200, 0, 120}}, false);
+  WaypointPath* road =
+      Lane(w, "Road", {{0, 0, 0}, {0, 0, 100}, {20, 0, 120}, {40, 0, 120}, {200, 0, 120}}, false);
   road->next = ring;  // no stop at its end
   float atCorner = road->SpeedAhead(100, 50, lat, decel);
   float before = road->SpeedAhead(50, 200, lat, decel);
