@@ -127,6 +127,11 @@ VehicleController* TrafficCarDriver::Vehicle() {
   return vehicle_.get();
 }
 
+PhysicsWorld& TrafficCarDriver::Physics() {
+  if (!physics_) physics_ = &world().System<PhysicsWorld>();
+  return *physics_;
+}
+
 Rigidbody* TrafficCarDriver::Body() {
   if (!body_) body_ = entity().GetComponent<Rigidbody>();
   return body_.get();
@@ -286,11 +291,11 @@ void TrafficCarDriver::FixedUpdate() {
   if (reachedEnd) want = 0;
 
   // 4. Sense what is ahead.
-  PhysicsScene& scene = world().System<PhysicsWorld>().scene();
+  PhysicsScene& scene = Physics().scene();
   uint32_t mask = PhysicsWorld::kDefaultRaycastLayers;
   if (scene.alive(rb->handle())) mask &= scene.BodyCollisionMask(rb->handle());
   const Obstacle ob = Sense(*lane, spot.s + (frontZ_ - rearZ_), v, mask);
-  int next = offLane ? kReturn : kCruise;
+  int mode = offLane ? kReturn : kCruise;
   bool emergency = false;
   if (ob.hit) {
     const float gap = ob.player ? playerStopGap : stopGap;
@@ -301,14 +306,14 @@ void TrafficCarDriver::FixedUpdate() {
       want = allowed;
       obstacleDistance = ob.distance;
       obstacleIsPlayer = ob.player;
-      next = ob.player ? kYieldPlayer : allowed < kStoppedSpeed ? kStop : kFollow;
+      mode = ob.player ? kYieldPlayer : allowed < kStoppedSpeed ? kStop : kFollow;
     }
     emergency = ob.distance < gap * kEmergencyShare;
   }
-  if (reachedEnd) next = kWait;
+  if (reachedEnd) mode = kWait;
   targetSpeed = want * kKmhPerMs;
 
-  // 6. Recover: count the time it wants to move and does not; back out, then ask for a reset.
+  // 5. Recover: count the time it wants to move and does not; back out, then ask for a reset.
   const bool still = std::abs(v) < kStillSpeed;
   const bool blockedOffLane = offLane && ob.hit && !ob.solid && want < kMoveSpeed;
   const bool trying = want > kMoveSpeed || blockedOffLane;
@@ -328,7 +333,7 @@ void TrafficCarDriver::FixedUpdate() {
     ++reverseTries_;
   }
   if (stuckTimer_ >= stuckTime) RequestReset(TrafficResetReason::Stuck);
-  blockedTimer_ = next == kStop && still ? blockedTimer_ + dt : 0.0f;
+  blockedTimer_ = mode == kStop && still ? blockedTimer_ + dt : 0.0f;
   if (blockedResetTime > 0 && blockedTimer_ >= blockedResetTime) RequestReset(TrafficResetReason::Blocked);
 
   if (reverseTimer_ > 0 && !resetRequested) {
@@ -340,9 +345,9 @@ void TrafficCarDriver::FixedUpdate() {
     vc->OverrideInput(-kBackOutThrottle, 0, steer, 0, 0);
     return;
   }
-  state = next;
+  state = mode;
   steer = wantSteer;
-  // 5. Pedals.
+  // 6. Pedals.
   Pedals(*vc, resetRequested ? 0.0f : want, v, emergency);
 }
 
@@ -396,7 +401,7 @@ bool TrafficCarDriver::Cast(const Vec3& from, const Vec3& to, uint32_t mask, Obs
   const float len = glm::length(d);
   if (len <= kRayStepPast) return false;
   const Vec3 dir = d / len;
-  PhysicsWorld& physics = world().System<PhysicsWorld>();
+  PhysicsWorld& physics = Physics();
   const Rigidbody* own = body_.get();
   float done = 0;
   for (int pass = 0; pass < kMaxRayPasses && done < len; ++pass) {

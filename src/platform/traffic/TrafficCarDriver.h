@@ -11,9 +11,9 @@
 //               along the heading: a car ahead is followed at `stopGap` plus `timeGap`
 //               seconds, anything else is stopped for at `stopGap`, the player's car
 //               (tag "Player") at `playerStopGap`;
-//   5. Pedals   throttle or brake towards that speed; held on the brake when stopped;
-//   6. Recover  pushed off the lane it steers back; when it cannot move it backs out; stuck,
-//               upside down, lost or blocked for long, it asks its owner for a reset.
+//   5. Recover  pushed off the lane it steers back; when it cannot move it backs out; stuck,
+//               upside down, lost or blocked for long, it asks its owner for a reset;
+//   6. Pedals   throttle or brake towards that speed; held on the brake when stopped.
 //
 // The reset request sets `resetRequested` and calls `onResetRequested` once; without a
 // handler and with `autoReset`, the car puts itself back on the lane (ResetOnPath).
@@ -27,6 +27,7 @@
 
 namespace kc {
 
+class PhysicsWorld;
 class Rigidbody;
 class VehicleController;
 class WaypointPath;
@@ -117,6 +118,7 @@ class TrafficCarDriver : public Component {
   };
   VehicleController* Vehicle();
   Rigidbody* Body();
+  PhysicsWorld& Physics();
   void Measure();
   Obstacle Sense(const WaypointPath& lane, float frontS, float speedMs, uint32_t mask);
   bool Cast(const Vec3& from, const Vec3& to, uint32_t mask, Obstacle& out, float before);
@@ -126,6 +128,7 @@ class TrafficCarDriver : public Component {
 
   Ref<VehicleController> vehicle_;
   Ref<Rigidbody> body_;
+  PhysicsWorld* physics_ = nullptr;  // the World's, which outlives its components
   bool measured_ = false;
   bool warned_ = false;
   float rearZ_ = -1.3f;     // car space, metres
