@@ -38,8 +38,10 @@ constexpr float kMinBrake = 0.1f;      // m/s^2: the least planned braking
 constexpr float kStoppedSpeed = 0.5f;  // m/s: a planned speed below this is a stop
 
 // ---- sensing ----
-constexpr float kSensorAhead = 0.05f;  // metres in front of the bumper the rays start
-constexpr float kLaneRayStep = 10;     // metres along the lane per ray
+// The rays start this far behind the front bumper (inside the car, which they look past),
+// so something already touching the bumper is still seen.
+constexpr float kSensorInside = 0.5f;
+constexpr float kLaneRayStep = 10;  // metres along the lane per ray
 constexpr int kMaxLaneRays = 6;
 constexpr float kCornerRayMin = 6;      // metres
 constexpr float kCornerRayTime = 0.8f;  // seconds of speed added to the corner rays
@@ -368,8 +370,8 @@ TrafficCarDriver::Obstacle TrafficCarDriver::Sense(const WaypointPath& lane, flo
   const Transform& t = transform();
   Obstacle best;
   // Along the lane ahead, ray after ray, at bumper height.
-  Vec3 from = t.TransformPoint(Vec3(0, sensorHeight, frontZ_ + kSensorAhead));
-  float travelled = 0;
+  Vec3 from = t.TransformPoint(Vec3(0, sensorHeight, frontZ_ - kSensorInside));
+  float travelled = -kSensorInside;  // distances are from the bumper
   float s = frontS;
   for (int k = 0; k < kMaxLaneRays && travelled < sensorRange; ++k) {
     s += kLaneRayStep;
@@ -386,12 +388,15 @@ TrafficCarDriver::Obstacle TrafficCarDriver::Sense(const WaypointPath& lane, flo
   // From the front corners along the heading: what the car is about to touch, also when
   // it is not on the lane.
   const Vec3 fwd = t.forward();
-  const float reach = std::min(sensorRange, kCornerRayMin + std::max(speedMs, 0.0f) * kCornerRayTime);
+  const float reach =
+      std::min(sensorRange, kCornerRayMin + std::max(speedMs, 0.0f) * kCornerRayTime) + kSensorInside;
   for (float side : {-1.0f, 1.0f}) {
     Vec3 corner =
-        t.TransformPoint(Vec3(side * halfWidth_ * kCornerInset, sensorHeight, frontZ_ + kSensorAhead));
+        t.TransformPoint(Vec3(side * halfWidth_ * kCornerInset, sensorHeight, frontZ_ - kSensorInside));
     Obstacle o;
-    if (Cast(corner, corner + fwd * reach, mask, o, 0) && (!best.hit || o.distance < best.distance)) best = o;
+    if (Cast(corner, corner + fwd * reach, mask, o, -kSensorInside) &&
+        (!best.hit || o.distance < best.distance))
+      best = o;
   }
   return best;
 }

@@ -1,10 +1,10 @@
 #include "platform/traffic/TrafficModule.h"
 
 #include "platform/core/CoreModule.h"
+#include "platform/core/Module.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/vehicle/VehicleModule.h"
-#include "platform/core/Module.h"
 
 namespace kc {
 

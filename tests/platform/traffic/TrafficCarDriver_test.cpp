@@ -145,6 +145,40 @@ TEST(TrafficDriver, StopsBehindAWallAndInFrontOfThePlayersCarWithoutTouching) {
   }
 }
 
+TEST(TrafficDriver, NeverPushesWhatAlreadyTouchesItsBumper) {
+  struct Case {
+    const char* name;
+    bool player;
+    float gap;  // metres from its bumper to the obstacle when it starts
+  };
+  // Made where something stands (a spawn, a reset) or left touching after a knock.
+  const Case cases[] = {{"the player's car, 0.2 m away", true, 0.2f},
+                        {"the player's car, touching", true, 0},
+                        {"a crate, touching", false, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    World w;
+    FlatGround(w);
+    WaypointPath* lane = Lane(w, "Road", Straight(300), false);
+    TrafficCarDriver* d = TrafficCar(w, "Traffic", lane, {0, 0, 1});
+    Entity* other = nullptr;
+    if (c.player) {
+      other = &Car(w, "PlayerCar", {0, 0, 1 + 2.1f + c.gap + 0.9f}, 90, "Player")->entity();
+    } else {
+      other = w.CreateEntity("Crate");
+      other->transform().SetPosition({0, 0.6f, 1 + 2.1f + c.gap + 0.6f});
+      other->AddComponent<BoxCollider>()->size = {1.2f, 1.2f, 1.2f};
+      other->AddComponent<Rigidbody>()->mass = 60;
+    }
+    Drive(w, 0.5f);
+    Vec3 at = other->transform().position();
+    Drive(w, 5);
+    EXPECT_LT(glm::length(other->transform().position() - at), 0.05f);
+    EXPECT_LT(std::abs(d->speed), 0.5f);
+    EXPECT_EQ(d->state, c.player ? TrafficCarDriver::kYieldPlayer : TrafficCarDriver::kStop);
+  }
+}
+
 TEST(TrafficDriver, FollowsASlowerCarAtADistance) {
   World w;
   FlatGround(w, 1500);
