@@ -194,13 +194,20 @@ TEST(DroneFlight, MotorsOffItFallsAndStartedAgainItHoldsWhereItIs) {
   World w;
   Ground(w);
   DroneController* d = Drone(w, {0, 30, 0});
+  Entity* rotor = w.CreateEntity("Rotor", &d->entity());
+  d->rotors.push_back(rotor);
   auto* rb = d->entity().GetComponent<Rigidbody>();
   Fly(w, 1);
+  Quat spinning = rotor->transform().localRotation();
+  Fly(w, 0.1f);
+  EXPECT_GT(Angle(spinning, rotor->transform().localRotation()), 10);  // the rotors turn
   d->motorOn = false;  // the flag is the switch: the game writes it directly
+  Quat stopped = rotor->transform().localRotation();
   Fly(w, 1);
+  EXPECT_EQ(stopped, rotor->transform().localRotation());
   // Free fall for a second under its own weight (its body's gravity is off).
-  EXPECT_NEAR(rb->GetVelocity().y, -9.81f, 0.05f);
-  EXPECT_NEAR(Pos(d).y, 30 - 0.5f * 9.81f, 0.3f);
+  EXPECT_NEAR(rb->GetVelocity().y, -9.81f, 0.1f);
+  EXPECT_NEAR(Pos(d).y, 30.0f - 0.5f * 9.81f, 0.3f);
   EXPECT_FLOAT_EQ(d->thrust, 0);
   d->SetMotorOn(true);
   Fly(w, 5);

@@ -346,5 +346,23 @@ TEST(TrafficDriver, AnOpenLaneLeadsIntoItsNextOne) {
   EXPECT_GT(d->entity().transform().position().z, 120);
 }
 
+TEST(TrafficDriver, ADriveRepeatsExactly) {
+  auto run = [](std::vector<Vec3>& out) {
+    World w;
+    FlatGround(w);
+    WaypointPath* ring = Lane(w, "Ring", Circle(40, 40), true, 2);
+    TrafficCarDriver* a = TrafficCar(w, "A", ring, {38, 0, 0}, 180);
+    TrafficCarDriver* b = TrafficCar(w, "B", ring, {38, 0, 14}, 180);  // close behind A
+    a->maxSpeed = 25;
+    Car(w, "PlayerCar", {-38, 0, 0}, 90, "Player");
+    Drive(w, 25);
+    for (TrafficCarDriver* d : {a, b}) out.push_back(d->entity().transform().position());
+  };
+  std::vector<Vec3> first, second;
+  run(first);
+  run(second);
+  EXPECT_EQ(first, second);
+}
+
 }  // namespace
 }  // namespace kc::test
