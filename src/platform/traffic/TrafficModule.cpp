@@ -15,6 +15,7 @@ void RegisterTrafficModule() {
   RegisterRenderModule();
   RegisterVehicleModule();
   KC_REGISTER_COMPONENT(TrafficCarDriver);
+  KC_REGISTER_COMPONENT(TrafficGenerator);
   KC_REGISTER_COMPONENT(WaypointPath);
 }
 
