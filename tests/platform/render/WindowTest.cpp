@@ -169,9 +169,11 @@ TEST_F(WindowTest, TextMeshShowsDarkAndLightPixelsWhereItStands) {
 TEST_F(WindowTest, PostProcessingPresetAndImageEffectsChangeThePicture) {
   Cube("Box", {0, 0, 0}, Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_LT(Diff(Shot("post_none")->GetPixel(kW / 2, kH / 2), Color(0.5f, 0.5f, 0.5f)), 0.01f);
+  // Without a preset the effect passes the picture on unchanged.
+  auto* pp = cam_->AddComponent<PostProcessing>();
+  EXPECT_LT(Diff(Shot("post_empty")->GetPixel(kW / 2, kH / 2), Color(0.5f, 0.5f, 0.5f)), 0.01f);
   auto profile = std::make_shared<PostProcessProfile>();
   profile->settings = PostProcessSettingsFromJson(Json::parse(R"({"colorTint": [1, 0.5, 0.5]})"));
-  auto* pp = cam_->AddComponent<PostProcessing>();
   pp->profile = profile;
   EXPECT_LT(Diff(Shot("post_tint")->GetPixel(kW / 2, kH / 2), Color(0.5f, 0.25f, 0.25f)), 0.02f);
   pp->SetEnabled(false);
