@@ -1,9 +1,8 @@
 // Frame cost of the interface drawn by the window over a cleared 3D view at 1280x720: n
 // buttons, each a picture with a text label, laid out, built into triangles and drawn,
 // then presented. Run under `./dev bench` (Xvfb) or with SDL_VIDEODRIVER=offscreen.
-#include <benchmark/benchmark.h>
-
 #include <GL/gl.h>
+#include <benchmark/benchmark.h>
 
 #include <string>
 
@@ -42,7 +41,8 @@ void BM_InterfaceFrame(benchmark::State& state) {
     Entity* b = w.CreateEntity("B" + std::to_string(i), canvas);
     auto* rt = b->AddComponent<RectTransformUI>();
     rt->anchorMin = rt->anchorMax = {0, 0};
-    rt->anchoredPosition = {45.0f + 85.0f * static_cast<float>(i % 15), 20.0f + 36.0f * static_cast<float>(i / 15)};
+    rt->anchoredPosition = {45.0f + 85.0f * static_cast<float>(i % 15),
+                            20.0f + 36.0f * static_cast<float>(i / 15)};
     rt->sizeDelta = {80, 32};
     b->AddComponent<Image>()->sprite = picture;
     b->AddComponent<Button>();
@@ -57,7 +57,8 @@ void BM_InterfaceFrame(benchmark::State& state) {
     w.Frame(0.016f);
     glFinish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_InterfaceFrame)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
 

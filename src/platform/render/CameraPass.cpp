@@ -11,7 +11,9 @@
 
 namespace kc {
 
-bool InMask(int mask, int layer) { return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u); }
+bool InMask(int mask, int layer) {
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
+}
 
 Frustum::Frustum(const Mat4& m) {
   Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
@@ -33,15 +35,19 @@ bool Frustum::Sphere(const Vec3& c, float r) const {
 void WorldSphere(const DrawItem& d, Vec3& centre, float& radius) {
   const Bounds& b = d.mesh->bounds();
   centre = Vec3(d.model * Vec4(b.center(), 1));
-  float s = std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+  float s =
+      std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
   radius = glm::length(b.extents()) * s;
 }
 
 Blend BlendOf(const Material& m) {
   switch (m.shader().blend()) {
-    case BlendMode::Opaque: return m.renderQueue() >= Queue(RenderQueue::FirstTransparent) ? Blend::Alpha : Blend::Opaque;
-    case BlendMode::Alpha: return Blend::Alpha;
-    case BlendMode::Additive: return Blend::Additive;
+    case BlendMode::Opaque:
+      return m.renderQueue() >= Queue(RenderQueue::FirstTransparent) ? Blend::Alpha : Blend::Opaque;
+    case BlendMode::Alpha:
+      return Blend::Alpha;
+    case BlendMode::Additive:
+      return Blend::Additive;
   }
   return Blend::Opaque;
 }
@@ -51,21 +57,31 @@ void SetBlend(Blend b) {
     glDisable(GL_BLEND);
   } else {
     glEnable(GL_BLEND);
-    if (b == Blend::Alpha) glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    else glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+    if (b == Blend::Alpha)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
   }
 }
 
 ShaderMode ModeOf(const Material& m) {
   switch (m.shader().kind()) {
-    case ShaderKind::Lit: return ShaderMode::Standard;
-    case ShaderKind::CarPaint: return ShaderMode::CarPaint;
-    case ShaderKind::Glass: return ShaderMode::Glass;
-    case ShaderKind::Road: return ShaderMode::Road;
-    case ShaderKind::Glow: return ShaderMode::Glow;
-    case ShaderKind::Error: return ShaderMode::Error;
-    case ShaderKind::Stars: return ShaderMode::Stars;
-    default: return BlendOf(m) == Blend::Additive ? ShaderMode::UnlitAdditive : ShaderMode::Unlit;
+    case ShaderKind::Lit:
+      return ShaderMode::Standard;
+    case ShaderKind::CarPaint:
+      return ShaderMode::CarPaint;
+    case ShaderKind::Glass:
+      return ShaderMode::Glass;
+    case ShaderKind::Road:
+      return ShaderMode::Road;
+    case ShaderKind::Glow:
+      return ShaderMode::Glow;
+    case ShaderKind::Error:
+      return ShaderMode::Error;
+    case ShaderKind::Stars:
+      return ShaderMode::Stars;
+    default:
+      return BlendOf(m) == Blend::Additive ? ShaderMode::UnlitAdditive : ShaderMode::Unlit;
   }
 }
 

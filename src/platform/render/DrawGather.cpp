@@ -45,7 +45,8 @@ void GatherDraws(const RenderFrame& frame, const CameraPass& pass, DrawList& out
   Frustum fr(pass.viewProj);
   for (size_t i = 0; i < frame.draws.size(); ++i) {
     const DrawItem& d = frame.draws[i];
-    if (!d.mesh || !d.material || d.shadows == ShadowCastingMode::ShadowsOnly || !InMask(cam.cullingMask, d.layer))
+    if (!d.mesh || !d.material || d.shadows == ShadowCastingMode::ShadowsOnly ||
+        !InMask(cam.cullingMask, d.layer))
       continue;
     if (d.mesh->triangles.empty()) continue;
     Vec3 c;

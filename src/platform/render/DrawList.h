@@ -25,8 +25,8 @@ struct DrawEntry {
 };
 
 struct DrawList {
-  std::vector<DrawEntry> opaque;       // meshes of the opaque queues
-  std::vector<DrawEntry> transparent;  // everything drawn back to front
+  std::vector<DrawEntry> opaque;                    // meshes of the opaque queues
+  std::vector<DrawEntry> transparent;               // everything drawn back to front
   std::unordered_map<const void*, uint32_t> ranks;  // scratch of the gather step
   void Clear() {
     opaque.clear();

@@ -12,9 +12,10 @@ void SortDraws(const RenderFrame& frame, DrawList& list) {
     if (a.meshRank != b.meshRank) return a.meshRank < b.meshRank;
     return a.dist < b.dist;
   });
-  std::stable_sort(list.transparent.begin(), list.transparent.end(), [](const DrawEntry& a, const DrawEntry& b) {
-    return a.queue != b.queue ? a.queue < b.queue : a.dist > b.dist;
-  });
+  std::stable_sort(list.transparent.begin(), list.transparent.end(),
+                   [](const DrawEntry& a, const DrawEntry& b) {
+                     return a.queue != b.queue ? a.queue < b.queue : a.dist > b.dist;
+                   });
 }
 
 }  // namespace kc

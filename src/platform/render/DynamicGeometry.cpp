@@ -10,12 +10,14 @@ void PushVertex(std::vector<float>& out, const Vec3& p, const Vec2& uv, const Co
 }
 }  // namespace
 
-void BillboardVertices(const BillboardItem& b, const Vec3& camRight, const Vec3& camUp, std::vector<float>& out) {
+void BillboardVertices(const BillboardItem& b, const Vec3& camRight, const Vec3& camUp,
+                       std::vector<float>& out) {
   for (const auto& pt : b.particles) {
     float h = pt.size * 0.5f;
     float s = std::sin(glm::radians(pt.rotation)), c = std::cos(glm::radians(pt.rotation));
     Vec3 r = (camRight * c + camUp * s) * h, u = (camUp * c - camRight * s) * h;
-    Vec3 p0 = pt.position - r - u, p1 = pt.position + r - u, p2 = pt.position + r + u, p3 = pt.position - r + u;
+    Vec3 p0 = pt.position - r - u, p1 = pt.position + r - u, p2 = pt.position + r + u,
+         p3 = pt.position - r + u;
     PushVertex(out, p0, {0, 1}, pt.color);
     PushVertex(out, p1, {1, 1}, pt.color);
     PushVertex(out, p2, {1, 0}, pt.color);
@@ -43,7 +45,8 @@ void LineVertices(const LineItem& l, const Vec3& camPos, const Vec3& camRight, s
     float t0 = static_cast<float>(i) / (n - 1), t1 = static_cast<float>(i + 1) / (n - 1);
     float w0 = (l.startWidth + (l.endWidth - l.startWidth) * t0) * 0.5f;
     float w1 = (l.startWidth + (l.endWidth - l.startWidth) * t1) * 0.5f;
-    Color c0 = l.startColor + (l.endColor - l.startColor) * t0, c1 = l.startColor + (l.endColor - l.startColor) * t1;
+    Color c0 = l.startColor + (l.endColor - l.startColor) * t0,
+          c1 = l.startColor + (l.endColor - l.startColor) * t1;
     Vec3 a0 = pts[i] - side[i] * w0, a1 = pts[i] + side[i] * w0;
     Vec3 b0 = pts[i + 1] - side[i + 1] * w1, b1 = pts[i + 1] + side[i + 1] * w1;
     PushVertex(out, a0, {t0, 1}, c0);

@@ -39,7 +39,9 @@ void DrawBox(Texture& tex, int x0, int y0, int w, int h) {
 uint32_t U32(std::span<const uint8_t> d, size_t at) {
   return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
 }
-uint16_t U16(std::span<const uint8_t> d, size_t at) { return static_cast<uint16_t>((d[at] << 8) | d[at + 1]); }
+uint16_t U16(std::span<const uint8_t> d, size_t at) {
+  return static_cast<uint16_t>((d[at] << 8) | d[at + 1]);
+}
 
 // stb_truetype trusts its input; check the table directory and the tables it reads first
 // so that a damaged file is refused instead of read out of bounds.
@@ -71,19 +73,36 @@ bool CheckFontTables(std::span<const uint8_t> d, std::string* error) {
     if (off > d.size() || len > d.size() - off) return fail("a table lies outside the file");
     Table tb{off, len, true};
     switch (t) {
-      case 0x68656164u: head = tb; break;  // head
-      case 0x68686561u: hhea = tb; break;  // hhea
-      case 0x686D7478u: hmtx = tb; break;  // hmtx
-      case 0x6D617870u: maxp = tb; break;  // maxp
-      case 0x636D6170u: cmap = tb; break;  // cmap
-      case 0x6C6F6361u: loca = tb; break;  // loca
-      case 0x676C7966u: glyf = tb; break;  // glyf
-      case 0x43464620u: cff = tb; break;   // CFF
-      default: break;
+      case 0x68656164u:
+        head = tb;
+        break;  // head
+      case 0x68686561u:
+        hhea = tb;
+        break;  // hhea
+      case 0x686D7478u:
+        hmtx = tb;
+        break;  // hmtx
+      case 0x6D617870u:
+        maxp = tb;
+        break;  // maxp
+      case 0x636D6170u:
+        cmap = tb;
+        break;  // cmap
+      case 0x6C6F6361u:
+        loca = tb;
+        break;  // loca
+      case 0x676C7966u:
+        glyf = tb;
+        break;  // glyf
+      case 0x43464620u:
+        cff = tb;
+        break;  // CFF
+      default:
+        break;
     }
   }
-  if (!head.found || head.len < 54 || !hhea.found || hhea.len < 36 || !maxp.found || maxp.len < 6 || !cmap.found ||
-      cmap.len < 4 || !hmtx.found)
+  if (!head.found || head.len < 54 || !hhea.found || hhea.len < 36 || !maxp.found || maxp.len < 6 ||
+      !cmap.found || cmap.len < 4 || !hmtx.found)
     return fail("missing tables");
   size_t glyphs = U16(d, maxp.at + 4);
   size_t longMetrics = U16(d, hhea.at + 34);
@@ -123,8 +142,8 @@ void FontAtlas::SetBox(float px0, float py0, float px1, float py1, float atlasW,
   box_.v1 = py1 / atlasH;
 }
 
-std::unique_ptr<FontAtlas> FontAtlas::FromTrueType(std::span<const uint8_t> ttf, float size, std::string* error,
-                                                   SizeMeasure measure) {
+std::unique_ptr<FontAtlas> FontAtlas::FromTrueType(std::span<const uint8_t> ttf, float size,
+                                                   std::string* error, SizeMeasure measure) {
   if (!CheckFontTables(ttf, error)) return nullptr;
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
@@ -154,13 +173,15 @@ std::unique_ptr<FontAtlas> FontAtlas::FromTrueType(std::span<const uint8_t> ttf,
       ranges.push_back(pr);
     }
     stbtt_PackSetSkipMissingCodepoints(&pc, 1);
-    const bool all = stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
+    const bool all =
+        stbtt_PackFontRanges(&pc, ttf.data(), 0, ranges.data(), static_cast<int>(ranges.size())) != 0;
     stbtt_PackEnd(&pc);
     if (all || side >= 4096) break;
   }
 
   std::unique_ptr<FontAtlas> atlas(new FontAtlas());
-  const float scale = em ? stbtt_ScaleForMappingEmToPixels(&info, size) : stbtt_ScaleForPixelHeight(&info, size);
+  const float scale =
+      em ? stbtt_ScaleForMappingEmToPixels(&info, size) : stbtt_ScaleForPixelHeight(&info, size);
   int asc = 0, desc = 0, gap = 0;
   stbtt_GetFontVMetrics(&info, &asc, &desc, &gap);
   atlas->emPixels_ = em ? size : scale / stbtt_ScaleForMappingEmToPixels(&info, 1.0f);
@@ -227,15 +248,23 @@ std::unique_ptr<FontAtlas> FontAtlas::BuiltIn() {
     for (int q = 0; q < nq; ++q) {
       const float* v = reinterpret_cast<const float*>(&quads[q * 64]);
       float x0 = v[0], y0 = v[1], x1 = v[8], y1 = v[9];  // corners 0 and 2
-      for (int y = static_cast<int>(std::min(y0, y1) * kScale); y < static_cast<int>(std::max(y0, y1) * kScale); ++y)
-        for (int x = static_cast<int>(std::min(x0, x1) * kScale); x < static_cast<int>(std::max(x0, x1) * kScale); ++x)
+      for (int y = static_cast<int>(std::min(y0, y1) * kScale);
+           y < static_cast<int>(std::max(y0, y1) * kScale); ++y)
+        for (int x = static_cast<int>(std::min(x0, x1) * kScale);
+             x < static_cast<int>(std::max(x0, x1) * kScale); ++x)
           tex->SetPixel(cx + kScale + x, cy + kScale + y, Color(1, 1, 1, 1));
     }
     float adv = static_cast<float>(stb_easy_font_width(text)) * kScale;
     // Cell top sits 1 unit above the glyph; the baseline is 7 units below the glyph top.
-    Glyph g{0, -8.0f * kScale, static_cast<float>(kCellW), static_cast<float>(kCellH) - 8.0f * kScale,
-            cx / static_cast<float>(w), cy / static_cast<float>(h), (cx + kCellW) / static_cast<float>(w),
-            (cy + kCellH) / static_cast<float>(h), adv};
+    Glyph g{0,
+            -8.0f * kScale,
+            static_cast<float>(kCellW),
+            static_cast<float>(kCellH) - 8.0f * kScale,
+            cx / static_cast<float>(w),
+            cy / static_cast<float>(h),
+            (cx + kCellW) / static_cast<float>(w),
+            (cy + kCellH) / static_cast<float>(h),
+            adv};
     atlas->glyphs_[static_cast<uint32_t>(c)] = g;
   }
   atlas->pixelHeight_ = 9.0f * kScale;
@@ -276,7 +305,8 @@ std::unique_ptr<FontAtlas> FontAtlas::LoadDefault(Log* log, float pixelHeight) {
   if (!path.empty())
     if (auto a = FromFile(path, pixelHeight, &error)) return a;
   if (log)
-    log->Warning("font: " + error + " (install the package fonts-dejavu-core); text uses the built-in line font");
+    log->Warning("font: " + error +
+                 " (install the package fonts-dejavu-core); text uses the built-in line font");
   return BuiltIn();
 }
 

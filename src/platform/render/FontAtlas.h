@@ -46,9 +46,11 @@ class FontAtlas {
 
   // Bakes a font file's Latin glyphs (with Latin Extended-A, punctuation and the euro
   // sign). Null (and error) when the data is not a usable font.
-  static std::unique_ptr<FontAtlas> FromTrueType(std::span<const uint8_t> ttf, float size, std::string* error = nullptr,
+  static std::unique_ptr<FontAtlas> FromTrueType(std::span<const uint8_t> ttf, float size,
+                                                 std::string* error = nullptr,
                                                  SizeMeasure measure = SizeMeasure::Height);
-  static std::unique_ptr<FontAtlas> FromFile(const std::string& path, float size, std::string* error = nullptr,
+  static std::unique_ptr<FontAtlas> FromFile(const std::string& path, float size,
+                                             std::string* error = nullptr,
                                              SizeMeasure measure = SizeMeasure::Height);
   // The built-in line font (ASCII only).
   static std::unique_ptr<FontAtlas> BuiltIn();

@@ -26,7 +26,10 @@ float FontAtlas::Layout(std::string_view utf8, float size, Vec2 pen, std::vector
     if (cp == '\t') cp = ' ';
     const Glyph* g = Find(cp);
     if (out && g->x1 > g->x0 && cp != ' ')
-      out->push_back({{x + g->x0 * s, pen.y + g->y0 * s}, {x + g->x1 * s, pen.y + g->y1 * s}, {g->u0, g->v0}, {g->u1, g->v1}});
+      out->push_back({{x + g->x0 * s, pen.y + g->y0 * s},
+                      {x + g->x1 * s, pen.y + g->y1 * s},
+                      {g->u0, g->v0},
+                      {g->u1, g->v1}});
     x += g->advance * s;
   }
   return x - pen.x;
@@ -36,8 +39,9 @@ float FontAtlas::LineHeight(float size, float lineSpacing) const {
   return (ascent_ + descent_ + lineGap_) * (size / emPixels_) * lineSpacing;
 }
 
-std::vector<FontAtlas::PlacedGlyph> FontAtlas::LayoutInBox(std::string_view text, float size, const Rect2D& box,
-                                                           float hAlign, float vAlign, bool wrap, bool truncate,
+std::vector<FontAtlas::PlacedGlyph> FontAtlas::LayoutInBox(std::string_view text, float size,
+                                                           const Rect2D& box, float hAlign, float vAlign,
+                                                           bool wrap, bool truncate,
                                                            float lineSpacing) const {
   std::vector<PlacedGlyph> out;
   if (size <= 0 || text.empty()) return out;

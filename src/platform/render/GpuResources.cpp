@@ -3,7 +3,6 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
-#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -88,8 +87,17 @@ unsigned GpuResources::DefaultTextureName(DefaultTexture d) {
   return TextureName(*defaults_[static_cast<size_t>(d)]);
 }
 
+namespace {
+// Whether a picture has the pixels its size says (mutableData() may have cut them short).
+bool HasPixels(const Texture& t) {
+  return t.width() > 0 && t.height() > 0 &&
+         t.data().size() >= static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) *
+                                static_cast<size_t>(t.channels());
+}
+}  // namespace
+
 unsigned GpuResources::TextureOrDefault(const Texture* t, DefaultTexture fallback) {
-  if (t && t->width() > 0 && t->height() > 0) return TextureName(*t);
+  if (t && HasPixels(*t)) return TextureName(*t);
   return DefaultTextureName(fallback == DefaultTexture::None ? DefaultTexture::White : fallback);
 }
 
@@ -104,10 +112,8 @@ unsigned GpuResources::TextureName(const Texture& t) {
   glBindTexture(GL_TEXTURE_2D, g.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool rgb = t.format() == Texture::Format::RGB8;
-  const size_t bytes = static_cast<size_t>(std::max(t.width(), 0)) * static_cast<size_t>(std::max(t.height(), 0)) *
-                       static_cast<size_t>(t.channels());
-  // A picture whose pixels were cut short through mutableData() uploads as transparent.
-  if (t.width() > 0 && t.height() > 0 && t.data().size() >= bytes) {
+  // A picture without its pixels uploads as one transparent texel.
+  if (HasPixels(t)) {
     glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, t.width(), t.height(), 0, rgb ? GL_RGB : GL_RGBA,
                  GL_UNSIGNED_BYTE, t.data().data());
   } else {

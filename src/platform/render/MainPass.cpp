@@ -45,7 +45,8 @@ MainPass::MainPass(GpuResources& gpu) : gpu_(gpu), programs_(std::make_unique<Pr
   glEnableVertexAttribArray(Attr(VertexAttr::Position));
   glVertexAttribPointer(Attr(VertexAttr::Position), 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(Attr(VertexAttr::UV));
-  glVertexAttribPointer(Attr(VertexAttr::UV), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(Attr(VertexAttr::UV), 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(Attr(VertexAttr::Color));
   glVertexAttribPointer(Attr(VertexAttr::Color), 4, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<void*>(5 * sizeof(float)));
@@ -58,9 +59,24 @@ MainPass::~MainPass() {
   glDeleteBuffers(1, &dynVbo_);
 }
 
-void MainPass::Draw(const RenderFrame& frame, const CameraPass& pass, const DrawList& list, bool drawSky,
+void MainPass::Clear(const RenderFrame& frame, const CameraItem& cam) {
+  glDepthMask(GL_TRUE);
+  GLbitfield clear = 0;
+  if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
+    Color bg = cam.background;
+    if (cam.clearFlags == CameraClearFlags::Skybox && frame.environment.fog) bg = frame.environment.fogColor;
+    glClearColor(bg.r, bg.g, bg.b, 1);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  if (cam.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
+  if (clear) glClear(clear);
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void MainPass::Draw(const RenderFrame& frame, const CameraPass& pass, const DrawList& list,
                     RenderStats& stats) {
   State s{frame, pass, stats};
+  Clear(frame, *pass.camera);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glEnable(GL_CULL_FACE);
@@ -71,7 +87,7 @@ void MainPass::Draw(const RenderFrame& frame, const CameraPass& pass, const Draw
   glActiveTexture(GL_TEXTURE0);
 
   DrawOpaque(list, s);
-  if (drawSky) {
+  if (pass.camera->clearFlags == CameraClearFlags::Skybox) {
     // After the opaque things, so only the uncovered pixels pay for the sky.
     DrawSky(s);
     s.current = nullptr;
@@ -121,7 +137,8 @@ void MainPass::SetMaterial(GlProgram& p, const Material& m, ShaderMode mode) {
   if (k == ShaderKind::Particle) color = Prop(mp, "_TintColor", Color(0.5f, 0.5f, 0.5f, 0.5f)) * 2.0f;
   p.Set("uColor", color);
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(mp, "_MainTex"), Fallback(mp, "_MainTex", DefaultTexture::White)));
+  glBindTexture(GL_TEXTURE_2D,
+                gpu_.TextureOrDefault(Tex(mp, "_MainTex"), Fallback(mp, "_MainTex", DefaultTexture::White)));
   p.Set("uMainTex", kUnitMain);
   p.Set("uMainST", m.GetTextureScaleOffset("_MainTex"));
   if (&p != &programs_->lit) return;
@@ -158,8 +175,8 @@ void MainPass::DrawMeshItem(const DrawItem& d, bool draw, State& s) {
     SetMaterial(p, m, mode);
     const Blend blend = BlendOf(m);
     SetBlend(blend);
-    const bool writesDepth = blend == Blend::Opaque && m.renderQueue() >= Queue(RenderQueue::Geometry) &&
-                             k != ShaderKind::Stars;
+    const bool writesDepth =
+        blend == Blend::Opaque && m.renderQueue() >= Queue(RenderQueue::Geometry) && k != ShaderKind::Stars;
     glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
     s.currentMat = &m;
   }
@@ -167,7 +184,8 @@ void MainPass::DrawMeshItem(const DrawItem& d, bool draw, State& s) {
   if (k == ShaderKind::Stars) p.Set("uObjectCenter", Vec3(d.model[3]));
   if (!draw) return;
   // Glass shows its far side; a star dome is seen from inside.
-  const bool twoSided = d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass || k == ShaderKind::Stars;
+  const bool twoSided =
+      d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass || k == ShaderKind::Stars;
   if (twoSided) glDisable(GL_CULL_FACE);
   DrawMesh(gpu_, p, d, s.stats);
   if (twoSided) glEnable(GL_CULL_FACE);
@@ -255,8 +273,8 @@ void MainPass::DrawProjectors(State& s) {
     p.Set("uProjDir", glm::normalize(pr.direction));
     p.Set("uColor", Prop(m, "_Color", Color::White()));
     glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D,
-                  gpu_.TextureOrDefault(Tex(m, "_ShadowTex"), Fallback(m, "_ShadowTex", DefaultTexture::Particle)));
+    glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(m, "_ShadowTex"),
+                                                       Fallback(m, "_ShadowTex", DefaultTexture::Particle)));
     p.Set("uCookie", 0);
     glActiveTexture(GL_TEXTURE0 + 2);
     glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(m, "_FalloffTex"), DefaultTexture::White));
@@ -306,7 +324,8 @@ void MainPass::DrawTransparent(const DrawList& list, State& s) {
         DrawDynamic(vertices_, t.material, ShaderMode::Text, t.model, t.atlas, t.color, s);
         break;
       }
-      case DrawKind::Mesh: break;
+      case DrawKind::Mesh:
+        break;
     }
   }
 }
@@ -339,7 +358,8 @@ void MainPass::DrawDynamic(const std::vector<float>& vertices, const Material* m
   SetBlend(blend);
   glActiveTexture(GL_TEXTURE0);
   const Texture* tex = texture ? texture : Tex(material, "_MainTex");
-  DefaultTexture fb = particle ? Fallback(material, "_MainTex", DefaultTexture::Particle) : DefaultTexture::White;
+  DefaultTexture fb =
+      particle ? Fallback(material, "_MainTex", DefaultTexture::Particle) : DefaultTexture::White;
   glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(tex, fb));
   p.Set("uMainTex", 0);
   glDisable(GL_CULL_FACE);

@@ -1,4 +1,5 @@
-// The camera's picture into the bound render target: opaque meshes in the sorted order
+// The camera's picture into the bound render target: the clear its flags ask for (inside
+// the scissor rectangle when one is on), opaque meshes in the sorted order
 // (runs of one mesh and material as one instanced draw), then the sky where nothing was
 // drawn, projectors added onto the opaque meshes they reach, and the transparent things
 // back to front (meshes, particles, line ribbons, 3D text). Owns the scene programs it
@@ -23,12 +24,12 @@ class MainPass {
   MainPass(const MainPass&) = delete;
   MainPass& operator=(const MainPass&) = delete;
 
-  // drawSky: the camera clears to the sky (the gradient or the frame's skybox material).
-  void Draw(const RenderFrame& frame, const CameraPass& pass, const DrawList& list, bool drawSky, RenderStats& stats);
+  void Draw(const RenderFrame& frame, const CameraPass& pass, const DrawList& list, RenderStats& stats);
 
  private:
   struct Programs;
   struct State;
+  void Clear(const RenderFrame& frame, const CameraItem& cam);
   void UseProgram(GlProgram& p, State& s);
   void SetMaterial(GlProgram& p, const Material& m, ShaderMode mode);
   void DrawMeshItem(const DrawItem& d, bool draw, State& s);
@@ -36,8 +37,8 @@ class MainPass {
   void DrawSky(State& s);
   void DrawProjectors(State& s);
   void DrawTransparent(const DrawList& list, State& s);
-  void DrawDynamic(const std::vector<float>& vertices, const Material* material, ShaderMode mode, const Mat4& model,
-                   const Texture* texture, const Color& tint, State& s);
+  void DrawDynamic(const std::vector<float>& vertices, const Material* material, ShaderMode mode,
+                   const Mat4& model, const Texture* texture, const Color& tint, State& s);
 
   GpuResources& gpu_;
   std::unique_ptr<Programs> programs_;

@@ -57,8 +57,8 @@ void Mesh2D::AddFrame(const Rect2D& r, float t, const Color& c) {
   AddQuad({{r.max.x - t, r.min.y + t}, {r.max.x, r.max.y - t}}, c);
 }
 
-void Mesh2D::AddText(const FontAtlas& font, std::string_view utf8, const Rect2D& box, float size, const Color& c,
-                     float hAlign, float vAlign) {
+void Mesh2D::AddText(const FontAtlas& font, std::string_view utf8, const Rect2D& box, float size,
+                     const Color& c, float hAlign, float vAlign) {
   SetFont(font);
   for (const FontAtlas::PlacedGlyph& g : font.LayoutInBox(utf8, size, box, hAlign, vAlign, false, false))
     AddQuad(g.quad, g.uv, c);

@@ -39,7 +39,8 @@ void InstanceBuffer::Draw(GpuResources& gpu, GlProgram& p, const Mesh& mesh, con
   const GLuint first = Attr(VertexAttr::InstanceModel0);
   for (GLuint i = 0; i < 4; ++i) {
     glEnableVertexAttribArray(first + i);
-    glVertexAttribPointer(first + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4), reinterpret_cast<void*>(i * sizeof(Vec4)));
+    glVertexAttribPointer(first + i, 4, GL_FLOAT, GL_FALSE, sizeof(Mat4),
+                          reinterpret_cast<void*>(i * sizeof(Vec4)));
     glVertexAttribDivisor(first + i, 1);
   }
   p.Set("uInstanced", 1);

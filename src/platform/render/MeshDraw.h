@@ -26,7 +26,8 @@ class InstanceBuffer {
 
   // Copies of mesh, one per model matrix, in one draw; the program's uInstanced is on
   // only for it.
-  void Draw(GpuResources& gpu, GlProgram& p, const Mesh& mesh, const std::vector<Mat4>& models, RenderStats& stats);
+  void Draw(GpuResources& gpu, GlProgram& p, const Mesh& mesh, const std::vector<Mat4>& models,
+            RenderStats& stats);
   // Scratch space for the caller's matrices.
   std::vector<Mat4> models;
 

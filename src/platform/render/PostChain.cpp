@@ -109,7 +109,8 @@ void PostChain::Glitch(GlProgram& p, float intensity, const Material* m) {
   p.Set("uRes", Vec2(std::max(1.0f, f("_ResHorizontal")), std::max(1.0f, f("_ResVertical"))));
   p.Set("uWhiteNoise", f("_WhiteNoiseIntensity"));
   p.Set("uWaveNoise", f("_WaveNoiseIntensity"));
-  p.Set("uGlitchColor", m ? m->GetColor("_GlitchColor") : Color::FromVec4(def->FindProperty("_GlitchColor")->value));
+  p.Set("uGlitchColor",
+        m ? m->GetColor("_GlitchColor") : Color::FromVec4(def->FindProperty("_GlitchColor")->value));
   p.Set("uBlock", f("_BlockGlitchEnabled"));
   p.Set("uShake", f("_ShakeGlitchEnabled"));
   p.Set("uScanline", f("_ScanlineGlitchEnabled"));
@@ -129,7 +130,8 @@ void PostChain::Blit(RenderTexture& src, RenderTexture& dst, const Material* mat
   GlProgram& p = programs_->blit;
   p.Use();
   p.Set("uSource", 0);
-  p.Set("uColor", material && material->HasProperty("_Color") ? material->GetColor("_Color") : Color::White());
+  p.Set("uColor",
+        material && material->HasProperty("_Color") ? material->GetColor("_Color") : Color::White());
   Fullscreen(&dst, dst.width(), dst.height());
 }
 

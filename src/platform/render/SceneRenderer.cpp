@@ -49,7 +49,8 @@ void SceneRenderer::Render(const RenderFrame& frame, int width, int height, unsi
   gpu_.CollectGarbage();
   std::vector<const CameraItem*> cams;
   for (const CameraItem& c : frame.cameras) cams.push_back(&c);
-  std::stable_sort(cams.begin(), cams.end(), [](const CameraItem* a, const CameraItem* b) { return a->depth < b->depth; });
+  std::stable_sort(cams.begin(), cams.end(),
+                   [](const CameraItem* a, const CameraItem* b) { return a->depth < b->depth; });
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   if (cams.empty()) {
     // Nothing renders: the screen shows black, as with no camera in a scene.
@@ -68,8 +69,10 @@ void SceneRenderer::Render(const RenderFrame& frame, int width, int height, unsi
 void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam, int width, int height,
                                  unsigned target) {
   ++stats_.cameras;
-  int vx = static_cast<int>(std::lround(cam.rect.x * width)), vy = static_cast<int>(std::lround(cam.rect.y * height));
-  int vw = static_cast<int>(std::lround(cam.rect.z * width)), vh = static_cast<int>(std::lround(cam.rect.w * height));
+  int vx = static_cast<int>(std::lround(cam.rect.x * width)),
+      vy = static_cast<int>(std::lround(cam.rect.y * height));
+  int vw = static_cast<int>(std::lround(cam.rect.z * width)),
+      vh = static_cast<int>(std::lround(cam.rect.w * height));
   vx = std::clamp(vx, 0, width);
   vy = std::clamp(vy, 0, height);
   vw = std::clamp(vw, 0, width - vx);
@@ -88,10 +91,12 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   if (pass.sun && pass.sun->shadows) shadow_->Render(frame, pass, shadowMapSize, shadowDistance, stats_);
   pass.shadowMap = shadow_->texture();
 
-  // Main: into the window's viewport, or into the camera's own picture for its effects.
-  const bool keepsColour = cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing;
+  // Main: into the camera's own picture when it has image effects, else straight into its
+  // viewport (the scissor keeps the clear inside it).
   RenderTexture* picture = nullptr;
   if (!cam.effects.empty()) {
+    const bool keepsColour =
+        cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing;
     picture = &post_->BeginCamera(vw, vh, target, vx, vy, keepsColour);
   } else {
     glBindFramebuffer(GL_FRAMEBUFFER, target);
@@ -99,18 +104,7 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
   }
-  glDepthMask(GL_TRUE);
-  GLbitfield clear = 0;
-  if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
-    Color bg = cam.background;
-    if (cam.clearFlags == CameraClearFlags::Skybox && frame.environment.fog) bg = frame.environment.fogColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
-    clear |= GL_COLOR_BUFFER_BIT;
-  }
-  if (cam.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
-  if (clear) glClear(clear);
-  glDisable(GL_SCISSOR_TEST);
-  main_->Draw(frame, pass, list_, cam.clearFlags == CameraClearFlags::Skybox, stats_);
+  main_->Draw(frame, pass, list_, stats_);
 
   // Post.
   if (picture) post_->FinishCamera(cam, *picture, target, vx, vy, runImageEffect);

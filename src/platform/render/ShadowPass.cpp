@@ -29,7 +29,8 @@ void ShadowPass::Allocate(int size) {
   if (!fbo_) glGenFramebuffers(1, &fbo_);
   glGenTextures(1, &tex_);
   glBindTexture(GL_TEXTURE_2D, tex_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, size, size, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -44,7 +45,8 @@ void ShadowPass::Allocate(int size) {
   size_ = size;
 }
 
-void ShadowPass::Render(const RenderFrame& frame, CameraPass& pass, int mapSize, float distance, RenderStats& stats) {
+void ShadowPass::Render(const RenderFrame& frame, CameraPass& pass, int mapSize, float distance,
+                        RenderStats& stats) {
   const CameraItem& cam = *pass.camera;
   const LightItem& sun = *pass.sun;
   if (size_ != mapSize) Allocate(mapSize);
