@@ -28,4 +28,3 @@ BENCHMARK(BM_MixBuffer)->Arg(1)->Arg(8)->Arg(32)->Arg(64);
 
 }  // namespace
 
-BENCHMARK_MAIN();

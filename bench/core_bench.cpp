@@ -87,4 +87,3 @@ BENCHMARK(BM_Instantiate_Destroy)->Unit(benchmark::kMicrosecond);
 }  // namespace
 }  // namespace kc
 
-BENCHMARK_MAIN();

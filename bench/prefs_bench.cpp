@@ -148,4 +148,3 @@ BENCHMARK(BM_FlushAsyncHandOff)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrose
 
 }  // namespace
 
-BENCHMARK_MAIN();

@@ -94,4 +94,3 @@ BENCHMARK(BM_LitCubes)->Args({500, 1})->Args({2000, 1})->Args({2000, 0})->Unit(b
 }  // namespace
 }  // namespace kc
 
-BENCHMARK_MAIN();

@@ -70,4 +70,3 @@ BENCHMARK(BM_BakeFont)->Unit(benchmark::kMillisecond);
 }  // namespace
 }  // namespace kc
 
-BENCHMARK_MAIN();

@@ -1,4 +1,6 @@
-# All third-party libraries, gathered into one interface target.
+# Third-party libraries, one target each. Modules link the ones they use PRIVATE unless the
+# library is part of the module's own interface (glm's vector types, the JSON library of
+# the scene codec).
 find_package(PkgConfig REQUIRED)
 find_package(Bullet REQUIRED)
 find_package(SDL2 CONFIG REQUIRED)
@@ -12,9 +14,15 @@ find_package(Threads REQUIRED)
 pkg_check_modules(ENET REQUIRED IMPORTED_TARGET libenet)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 
-add_library(kc_deps INTERFACE)
-target_include_directories(kc_deps SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
-target_link_libraries(kc_deps INTERFACE
-  ${BULLET_LIBRARIES} SDL2::SDL2 OpenGL::GL OpenGL::EGL SQLite::SQLite3
-  nlohmann_json::nlohmann_json glm::glm PNG::PNG PkgConfig::ENET PkgConfig::STB Threads::Threads)
-target_compile_definitions(kc_deps INTERFACE GLM_ENABLE_EXPERIMENTAL GL_GLEXT_PROTOTYPES)
+# Bullet comes without a target (CMake's FindBullet gives variables).
+add_library(kc_bullet INTERFACE)
+target_include_directories(kc_bullet SYSTEM INTERFACE ${BULLET_INCLUDE_DIRS})
+target_link_libraries(kc_bullet INTERFACE ${BULLET_LIBRARIES})
+
+add_library(kc_gl INTERFACE)
+target_link_libraries(kc_gl INTERFACE OpenGL::GL OpenGL::EGL)
+target_compile_definitions(kc_gl INTERFACE GL_GLEXT_PROTOTYPES)
+
+add_library(kc_glm INTERFACE)
+target_link_libraries(kc_glm INTERFACE glm::glm)
+target_compile_definitions(kc_glm INTERFACE GLM_ENABLE_EXPERIMENTAL)

@@ -1,5 +1,6 @@
 #include "app/GameApp.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -10,7 +11,9 @@
 #include <thread>
 
 #include "platform/core/Console.h"
+#include "platform/core/Json.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
@@ -35,6 +38,7 @@ const char* GameUsage() {
          "  --fullscreen          open the window full screen\n"
          "  --size WxH            window size (default 1280x720)\n"
          "  --frames N            quit after N frames\n"
+         "  --dump-schema         print the registered component types and their fields as JSON\n"
          "  --help                this text\n";
 }
 
@@ -54,6 +58,7 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     else if (a == "--console") o.console = true;
     else if (a == "--fullscreen") o.fullscreen = true;
     else if (a == "--help" || a == "-h") o.help = true;
+    else if (a == "--dump-schema") o.dumpSchema = true;
     else if (a == "--script") { if (!value(o.script)) return false; }
     else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
     else if (a == "--assets") { if (!value(o.assets)) return false; }
@@ -84,6 +89,37 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     }
   }
   return true;
+}
+
+static const char* ParamKindName(ArgKind k) {
+  switch (k) {
+    case ArgKind::Int: return "int";
+    case ArgKind::Float: return "float";
+    case ArgKind::String: return "text";
+    case ArgKind::Bool: return "bool";
+    case ArgKind::Color: return "colour";
+    case ArgKind::None: break;
+  }
+  return "none";
+}
+
+int DumpSchema(std::ostream& out) {
+  std::vector<const TypeInfo*> types = TypeRegistry::Instance().All();
+  std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+  Json list = Json::array();
+  for (const TypeInfo* t : types) {
+    Json fields = Json::array();
+    for (const FieldInfo& f : t->fields) fields.push_back({{"name", f.name}, {"type", f.typeName}, {"unit", f.unit}});
+    Json ops = Json::array();
+    for (const OpInfo& op : t->ops) {
+      Json params = Json::array();
+      for (ArgKind k : op.params) params.push_back(ParamKindName(k));
+      ops.push_back({{"name", op.name}, {"params", std::move(params)}, {"remote", op.remote}});
+    }
+    list.push_back({{"name", t->name}, {"fields", std::move(fields)}, {"ops", std::move(ops)}});
+  }
+  out << Json{{"types", std::move(list)}}.dump(1) << "\n";
+  return 0;
 }
 
 static int RunConsole(World& world, std::istream& in) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,11 +22,17 @@ struct GameOptions {
   int width = 1280, height = 720;
   int frames = -1;            // stop after this many frames (-1: run until quit)
   bool help = false;
+  bool dumpSchema = false;    // print the registered component types and exit
 };
 
 // Parses argv; on a bad option returns false with the message in error.
 bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);
 const char* GameUsage();
+
+// Writes every registered component type as JSON, sorted by name: its fields (name, type
+// name, unit) and operations (name, parameter kinds, remote flag). The content generators
+// read it to check what they write. Opens no window and no save data; returns 0.
+int DumpSchema(std::ostream& out);
 
 // Runs the game; returns the process exit code.
 int RunGame(const GameOptions& options);

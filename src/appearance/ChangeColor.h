@@ -12,6 +12,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Component.h"
+#include "garage/PaintShopScreen.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Texture.h"
@@ -27,7 +28,7 @@ class Text;
 class TextMesh;
 class CarSelector;
 
-class ChangeColor : public Component {
+class ChangeColor : public Component, public PaintShopScreen {
  public:
   // Custom livery indices: slot 0..5 of the car's livery files.
   static constexpr int kFirstCustomLivery = 99;
@@ -97,7 +98,7 @@ class ChangeColor : public Component {
   void Start() override;
   void OnDisable() override;
 
-  void SetCarSelected(int car);
+  void SetCarSelected(int car) override;
   void ConfirmColor();
   void SetGloss(float v);
   void SetMetal(float v);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "garage/PaintShopScreen.h"
 #include "garage/SaveKeys.h"
 #include "garage/TuningController.h"
 #include "platform/audio/AudioClip.h"
@@ -275,14 +276,8 @@ void CarSelector::HandOffStep(int step) {
   }
 }
 
-// The paint shop is reached by its operation's name. It may be referenced through its
-// object, whose first component can be another one (the catalogue shares that object).
 void CarSelector::HandToPaintShop() {
-  Component* screen = ColorScript.get();
-  if (!screen) return;
-  if (!screen->type() || !screen->type()->FindOp("SetCarSelected"))
-    if (Component* paint = screen->entity().GetComponent("ChangeColor")) screen = paint;
-  world().CallOperation(*screen, "SetCarSelected", CarSelected);
+  if (PaintShopScreen* paint = PaintShopScreen::Of(ColorScript.get())) paint->SetCarSelected(CarSelected);
 }
 
 void CarSelector::PlaySound(const std::shared_ptr<AudioClip>& clip) {

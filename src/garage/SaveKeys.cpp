@@ -1,6 +1,5 @@
 #include "garage/SaveKeys.h"
 
-#include <cassert>
 #include <charconv>
 
 namespace kc::keys {
@@ -8,7 +7,7 @@ namespace kc::keys {
 namespace {
 
 void AppendIndex(std::string& out, int index) {
-  assert(index >= 0 && "save-key indices are never negative");
+  KC_ASSERT_MSG(index >= 0, "save-key indices are never negative");
   char digits[16];
   auto [end, ec] = std::to_chars(digits, digits + sizeof digits, index);
   (void)ec;  // 16 chars always hold an int

@@ -17,9 +17,10 @@
 #pragma once
 
 #include <array>
-#include <cassert>
 #include <string>
 #include <string_view>
+
+#include "platform/core/Assert.h"
 
 namespace kc::keys {
 
@@ -146,7 +147,7 @@ inline constexpr std::array<PartCategoryKeys, kPartCategoryCount> kPartCategorie
 }};
 
 constexpr const PartCategoryKeys& CategoryKeys(PartCategory category) {
-  assert(static_cast<int>(category) >= 0 && static_cast<int>(category) < kPartCategoryCount);
+  KC_ASSERT(static_cast<int>(category) >= 0 && static_cast<int>(category) < kPartCategoryCount);
   return kPartCategories[static_cast<size_t>(category)];
 }
 

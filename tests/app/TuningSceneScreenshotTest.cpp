@@ -11,6 +11,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/Entity.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"

@@ -7,6 +7,7 @@
 #include "PaintFixture.h"
 #include "appearance/ChangeColor.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/kit/LiveryFiles.h"
 
 namespace kc::test {

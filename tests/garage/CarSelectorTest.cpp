@@ -17,12 +17,14 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
+#include "garage/PaintShopScreen.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 namespace {
 
-// Stands in for the paint shop: the catalogue reaches it only through its operation name.
-class CatalogueTestPaintShop : public Component {
+// Stands in for the paint shop: the catalogue reaches it only through its interface.
+class CatalogueTestPaintShop : public Component, public PaintShopScreen {
  public:
   int CarSelected = -1;
   int calls = 0;
@@ -30,12 +32,12 @@ class CatalogueTestPaintShop : public Component {
     s.Field("CarSelected", &CatalogueTestPaintShop::CarSelected);
     s.Op("SetCarSelected", &CatalogueTestPaintShop::SetCarSelected);
   }
-  void SetCarSelected(int car) {
+  void SetCarSelected(int car) override {
     CarSelected = car;
     ++calls;
   }
 };
-KC_COMPONENT(CatalogueTestPaintShop);
+KC_TEST_COMPONENT(CatalogueTestPaintShop);
 
 constexpr int kPrices[] = {10000, 20000, 30000, 40000, 50000};
 

@@ -13,6 +13,7 @@
 #include "garage/CheatController.h"
 #include "garage/SkipCutScene.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 
 namespace kc {

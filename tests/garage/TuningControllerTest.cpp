@@ -15,6 +15,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/render/Texture.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 namespace {
@@ -40,7 +41,7 @@ class TuningTestCameraViews : public Component {
   void OpenTrunk() { journal->push_back("OpenTrunk"); }
   void CloseTrunk() { journal->push_back("CloseTrunk"); }
 };
-KC_COMPONENT(TuningTestCameraViews);
+KC_TEST_COMPONENT(TuningTestCameraViews);
 
 class TuningTestCarMenu : public Component {
  public:
@@ -56,7 +57,7 @@ class TuningTestCarMenu : public Component {
   void ShowFlames() { journal->push_back("ShowFlames"); }
   void HideFlames() { journal->push_back("HideFlames"); }
 };
-KC_COMPONENT(TuningTestCarMenu);
+KC_TEST_COMPONENT(TuningTestCarMenu);
 
 constexpr int kCategories = keys::kPartCategoryCount;
 // Variants per category (wheels get four), the same for both cars.

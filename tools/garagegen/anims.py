@@ -1,86 +1,9 @@
 """Animation clips and controllers of the garage: the camera's and the car's moves between
 the rooms, doors, trunks, the convertible top, pop-up headlights and exhaust flames."""
-import math
-import os
-
-from scenegen import write_json
+from kcgen.anim import bool_params, clip, controller, curve, ease, eased_keys, pose_clip, two_state_controller, when
+from kcgen.objects import look_euler
 
 ANIM_DIR = "animations/garage"
-
-
-def ease(t):
-    return t * t * (3 - 2 * t)
-
-
-def eased_keys(poses, times, samples=8):
-    """Keys through poses (lists of numbers) at times, eased in and out between each pair."""
-    keys = []
-    for k in range(len(poses) - 1):
-        a, b = poses[k], poses[k + 1]
-        t0, t1 = times[k], times[k + 1]
-        for s in range(samples if k < len(poses) - 2 else samples + 1):
-            u = s / samples
-            e = ease(u)
-            keys.append([round(t0 + (t1 - t0) * u, 4), [round(x + (y - x) * e, 4) for x, y in zip(a, b)]])
-    return keys
-
-
-def look_euler(frm, to):
-    dx, dy, dz = to[0] - frm[0], to[1] - frm[1], to[2] - frm[2]
-    ln = math.sqrt(dx * dx + dy * dy + dz * dz)
-    yaw = math.degrees(math.atan2(dx, dz))
-    pitch = math.degrees(math.asin(-dy / ln))
-    return [round(pitch, 3), round(yaw, 3), 0.0]
-
-
-def clip(name, curves, length=None, loop=False, events=None):
-    j = {"name": name, "loop": loop, "curves": curves}
-    if length is not None:
-        j["length"] = length
-    if events:
-        j["events"] = events
-    return j
-
-
-def curve(prop, keys, path=""):
-    c = {"property": prop, "keys": keys}
-    if path:
-        c["path"] = path
-    return c
-
-
-def pose_clip(name, position=None, rotation=None, path=""):
-    curves = []
-    if position is not None:
-        curves.append(curve("localPosition", [[0, list(position)]], path))
-    if rotation is not None:
-        curves.append(curve("localRotation", [[0, list(rotation)]], path))
-    return clip(name, curves, length=0.1)
-
-
-def bool_params(n):
-    return [{"name": "anim%d" % (k + 1), "type": "bool"} for k in range(n)]
-
-
-def two_state_controller(axis, angle, seconds=0.8):
-    """Closed (still), Open, Closing: the pivot turns about one axis by angle degrees."""
-    rot = lambda a: [a if axis == 0 else 0, a if axis == 1 else 0, a if axis == 2 else 0]
-    keys_open = [[round(seconds * u / 8, 4), rot(round(angle * ease(u / 8), 3))] for u in range(9)]
-    keys_close = [[round(seconds * u / 8, 4), rot(round(angle * (1 - ease(u / 8)), 3))] for u in range(9)]
-    return {
-        "parameters": bool_params(2),
-        "defaultState": "Closed",
-        "states": [
-            {"name": "Closed", "clip": clip("Closed", [curve("localRotation", [[0, rot(0)]])], 0.1)},
-            {"name": "Open", "clip": clip("Open", [curve("localRotation", keys_open)])},
-            {"name": "Closing", "clip": clip("Closing", [curve("localRotation", keys_close)])},
-        ],
-        "transitions": [
-            {"from": "Closed", "to": "Open", "conditions": [{"param": "anim1", "is": True}]},
-            {"from": "Closing", "to": "Open", "conditions": [{"param": "anim1", "is": True}]},
-            {"from": "Open", "to": "Closing", "conditions": [{"param": "anim2", "is": True}]},
-        ],
-    }
 
 
 def cabrio_controller(lid_open=58, fold=-176):
@@ -100,11 +23,9 @@ def cabrio_controller(lid_open=58, fold=-176):
               curve("localRotation", lid_keys(fold, fold, 0, 0.5) + lid_keys(fold, 0, 0.5, 1.8)[1:], "SoftTop"),
               curve("localScale", [[0, [0.92, 0.8, 0.8]], [0.5, [0.92, 0.8, 0.8]], [1.8, [1, 1, 1]]], "SoftTop")]
     st = lambda name, curves: {"name": name, "clip": clip(name, curves)}
-    on = lambda k: [{"param": "anim%d" % k, "is": True}]
-    return {
-        "parameters": bool_params(4),
-        "defaultState": "Closed",
-        "states": [
+    on = lambda k: when("anim%d" % k)
+    return controller(
+        [
             st("Closed", [curve("localRotation", [[0, lid(0)]], "TrunkLid"),
                           curve("localRotation", [[0, lid(0)]], "SoftTop")]),
             st("LidOpening", [curve("localRotation", lid_keys(0, lid_open, 0, 0.8), "TrunkLid")]),
@@ -112,7 +33,8 @@ def cabrio_controller(lid_open=58, fold=-176):
             st("TopLowering", lower),
             st("TopRaising", raise_),
         ],
-        "transitions": [
+        "Closed", bool_params(4),
+        [
             {"from": "Closed", "to": "LidOpening", "conditions": on(1)},
             {"from": "LidClosing", "to": "LidOpening", "conditions": on(1)},
             {"from": "TopLowering", "to": "LidOpening", "conditions": on(1)},
@@ -121,16 +43,14 @@ def cabrio_controller(lid_open=58, fold=-176):
             {"from": "LidClosing", "to": "TopLowering", "conditions": on(3)},
             {"from": "TopRaising", "to": "TopLowering", "conditions": on(3)},
             {"from": "TopLowering", "to": "TopRaising", "conditions": on(4)},
-        ],
-    }
+        ])
 
 
 def flame_controller():
     keys = [[0, [1, 1, 1]], [0.05, [1.15, 1.15, 1.45]], [0.1, [0.9, 0.9, 0.85]], [0.16, [1.1, 1.1, 1.3]],
             [0.22, [1, 1, 1]]]
-    return {"parameters": [], "defaultState": "Flicker",
-            "states": [{"name": "Flicker", "clip": clip("Flicker", [curve("localScale", keys)], 0.22, loop=True),
-                        "loop": True}]}
+    return controller([{"name": "Flicker", "clip": clip("Flicker", [curve("localScale", keys)], 0.22, loop=True),
+                        "loop": True}], "Flicker")
 
 
 # ---- the rooms: where the car stands and where the camera looks from -------------------------
@@ -186,7 +106,7 @@ def camera_controller():
         move("CameraMovePaintShop", [show] + via_paint + [paint], t, arrive_paint),
         move("CameraMoveFromPaint", [paint] + list(reversed(via_paint)) + [show], t, back_paint),
     ]
-    return {"parameters": [], "defaultState": "CameraShowroom", "states": states, "transitions": []}
+    return controller(states, "CameraShowroom", transitions=[])
 
 
 def car_controller(turn_speed):
@@ -211,16 +131,14 @@ def car_controller(turn_speed):
         hold("CarBodyShop", BODYSHOP),
         hold("CarPaintShop", PAINTSHOP),
     ]
-    transitions = [{"from": "any", "to": s["name"], "conditions": [{"param": "anim%d" % (k + 1), "is": True}]}
+    transitions = [{"from": "any", "to": s["name"], "conditions": when("anim%d" % (k + 1))}
                    for k, s in enumerate(states)]
-    return {"parameters": bool_params(7), "defaultState": "CarShowroom", "states": states,
-            "transitions": transitions}
+    return controller(states, "CarShowroom", bool_params(7), transitions)
 
 
-def write_all(assets_root, turn_speed):
-    out = os.path.join(assets_root, ANIM_DIR)
-    os.makedirs(out, exist_ok=True)
-    ctls = {
+def controllers(turn_speed):
+    """Every controller of the garage by file name (under ANIM_DIR, ".controller.json")."""
+    return {
         "door_r": two_state_controller(1, -66),
         "door_l": two_state_controller(1, 66),
         "trunk_lid": two_state_controller(0, 52),
@@ -231,6 +149,7 @@ def write_all(assets_root, turn_speed):
         "camera_rig": camera_controller(),
         "car_rig": car_controller(turn_speed),
     }
-    for name, doc in ctls.items():
-        write_json(os.path.join(out, name + ".controller.json"), doc)
-    return {k: "@%s/%s.controller.json" % (ANIM_DIR, k) for k in ctls}
+
+
+def controller_path(name):
+    return "%s/%s.controller.json" % (ANIM_DIR, name)

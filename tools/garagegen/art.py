@@ -1,9 +1,10 @@
 """The garage's pictures: liveries, plate backgrounds, windscreen decals, the body-kit
 category pictures and the rooms' textures. Every picture is drawn here from shapes."""
 import math
-import os
 
-from pixels import Canvas, hexcolor
+from kcgen.pictures import Canvas, hexcolor
+
+from .common import TEX
 
 WHITE = (1, 1, 1, 1)
 BLACK = (0, 0, 0, 1)
@@ -371,13 +372,12 @@ def soft_dot(size=64):
     return cv
 
 
-def write_all(out_dir):
-    """Writes every picture under out_dir (assets/textures/garage); returns their names."""
-    os.makedirs(out_dir, exist_ok=True)
+def write_all(out):
+    """Writes every picture under TEX (textures/garage); returns their file names."""
     names = {}
 
     def save(name, cv, alpha=True):
-        cv.save(os.path.join(out_dir, name + ".png"), alpha)
+        out.picture("%s/%s.png" % (TEX, name), cv, alpha)
         names[name] = name + ".png"
 
     for name, fn in LIVERIES:

@@ -4,10 +4,11 @@ of a car model with every body-kit variant, lights, doors, trunk and plates.
 A model is built the same way for the garage scene and for the driving templates, so the
 part lists line up index for index."""
 import math
-import os
 
-import meshgen as mg
-from scenegen import asset
+from kcgen import mesh as mg
+from kcgen.scene import asset
+
+from . import carmesh
 
 CATEGORY_COUNT = 13
 
@@ -220,7 +221,31 @@ def _hood_range(c, g):
     return g["z0"] - 0.04, g["zF"] - 0.16
 
 
-def build_meshes(c, assets_root):
+def write_materials(out):
+    for c in CARS:
+        for part, doc in car_materials(c).items():
+            out.json("%s/%s_%s.mat" % (MAT_DIR, c["key"].lower(), part), doc)
+    for name, doc in SHARED_MATERIALS.items():
+        out.json("%s/%s.mat" % (MAT_DIR, name), doc)
+
+
+def write_shared_meshes(out):
+    """The meshes every car shares: steering-wheel rings, brake discs, the rounded box,
+    the flame cones."""
+    out.mesh(MESH_DIR + "/steer_ring_0.json", mg.torus_x(0.19, 0.018))
+    out.mesh(MESH_DIR + "/steer_ring_1.json", mg.torus_x(0.17, 0.022))
+    discs = {}  # cars with the same rim size share a disc
+    for c in CARS:
+        r = c["R"] * 0.66
+        discs[int(round(r * 100))] = r
+    for key, r in discs.items():
+        out.mesh(MESH_DIR + "/brake_disc_%d.json" % key, mg.disc_x(r * 0.82, 0.025))
+    out.mesh(MESH_DIR + "/rbox.json", mg.rounded_box())
+    out.mesh(MESH_DIR + "/flame_cone.json", mg.cone_z(0.045, 0.0, 0.42))
+    out.mesh(MESH_DIR + "/flame_core.json", mg.cone_z(0.025, 0.0, 0.22))
+
+
+def build_meshes(c, out):
     """Writes the car's generated meshes; returns the pivots the model needs."""
     g = car_geometry(c)
     st = stations(c, g)
@@ -241,12 +266,12 @@ def build_meshes(c, assets_root):
             return "cabin"  # open under the greenhouse, so the cabin is seen into
         return "body"
 
-    parts = mg.loft(st, part_of)
-    out = {}
+    parts = carmesh.loft(st, part_of)
+    written = {}
 
     def write(name, mb):
-        mb.write(os.path.join(assets_root, mesh_path(c, name)))
-        out[name] = asset(mesh_path(c, name))
+        out.mesh(mesh_path(c, name), mb)
+        written[name] = asset(mesh_path(c, name))
 
     write("body", parts["body"])
     # Doors hinge at their front edge, trunks at theirs.
@@ -264,7 +289,7 @@ def build_meshes(c, assets_root):
         trunk_pivot = (0.0, st[i_t]["y1"], zs[i_t])
     write("trunk", mg.translate(parts["trunk"], trunk_pivot))
     # The hood panel is the hood's own surface lifted a little, so variants can replace it.
-    hood = mg.loft(st, lambda i, j, side: "hood" if (h0 <= (zs[i] + zs[i + 1]) / 2 <= h1 and j >= 9) else "x")
+    hood = carmesh.loft(st, lambda i, j, side: "hood" if (h0 <= (zs[i] + zs[i + 1]) / 2 <= h1 and j >= 9) else "x")
     write("hood", mg.offset_copy(hood["hood"], 0.006))
 
     # The cabin.
@@ -276,14 +301,14 @@ def build_meshes(c, assets_root):
         bp = d0 + 0.03
     # The roof continues the body's wrap-round texture: u along the car, v from the roof line.
     mid = st[len(st) // 2]
-    half_perimeter = mg.section_half(mid["hw"], mid["y0"], mid["y1"], mid["rb"], mid["rt"], mid["tumble"])
+    half_perimeter = carmesh.section_half(mid["hw"], mid["y0"], mid["y1"], mid["rb"], mid["rt"], mid["tumble"])
     arc = sum(math.hypot(b[0] - a[0], b[1] - a[1]) for a, b in zip(half_perimeter, half_perimeter[1:]))
     length = g["zF"] - g["zR"]
 
     def roof_uv(p):
         return ((p[2] - g["zR"]) / length, 0.5 - p[0] * 0.5 / arc)
 
-    gh = mg.greenhouse(g["z0"], g["z1"], g["z2"], g["z3"], belt_front, c["roof"], wb, wt, bpillar=bp,
+    gh = carmesh.greenhouse(g["z0"], g["z1"], g["z2"], g["z3"], belt_front, c["roof"], wb, wt, bpillar=bp,
                        roof_uv=roof_uv)
     if c["style"] == "cabrio":
         # The windscreen frame stays; the rest of the top folds away into the trunk.
@@ -304,12 +329,12 @@ def build_meshes(c, assets_root):
     # Wheels and the round things in them, about the x axis.
     R = c["R"]
     rim_r = R * 0.66
-    write("tire", mg.tire(R, c["TW"], rim_r))
+    write("tire", carmesh.tire(R, c["TW"], rim_r))
     write("rim0", rim_design(0, rim_r, c["TW"]))
     write("rim1", rim_design(1, rim_r, c["TW"]))
     write("rim2", rim_design(2, rim_r, c["TW"]))
     write("rim3", rim_design(3, rim_r, c["TW"]))
-    g.update(meshes=out, stations=st, wb=wb, wt=wt, belt_front=belt_front, piv_r=piv_r, piv_l=piv_l,
+    g.update(meshes=written, stations=st, wb=wb, wt=wt, belt_front=belt_front, piv_r=piv_r, piv_l=piv_l,
              trunk_pivot=trunk_pivot, top_pivot=top_pivot, door=(d0, d1), trunk=(t0, t1), rim_r=rim_r)
     return g
 
@@ -347,9 +372,9 @@ def rim_design(design, r, width):
     mb = mg.MeshBuilder()
     face = width * 0.32
     if design == 2:
-        _merge(mb, mg.rim_lip(r, r * 0.8, width * 0.9))  # deep dish
+        _merge(mb, carmesh.rim_lip(r, r * 0.8, width * 0.9))  # deep dish
     else:
-        _merge(mb, mg.rim_lip(r, r * 0.9, width * 0.85))
+        _merge(mb, carmesh.rim_lip(r, r * 0.9, width * 0.85))
     hub = mg.disc_x(r * 0.2, 0.06)
     _merge(mb, mg.translate(hub, (-face, 0, 0)))
     if design == 0:  # five broad spokes
@@ -367,7 +392,7 @@ def rim_design(design, r, width):
             a = 60 * k + 30
             ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
             _box_into(mb, (face - 0.05, r * 0.45 * ca, r * 0.45 * sa), (0.035, r * 0.6, r * 0.16), a)
-        _merge(mb, mg.translate(mg.rim_lip(r * 0.97, r * 0.82, 0.03), (-face + 0.01, 0, 0)))
+        _merge(mb, mg.translate(carmesh.rim_lip(r * 0.97, r * 0.82, 0.03), (-face + 0.01, 0, 0)))
     else:  # turbine: a closed face with curved vanes
         _merge(mb, mg.translate(mg.disc_x(r * 0.92, 0.02), (-face + 0.005, 0, 0)))
         for k in range(12):

@@ -3,38 +3,16 @@ neon and every body-kit variant. build_model returns the handles the scene and t
 driving templates wire into their components."""
 import math
 
-from cars import car_mat, mat
-from scenegen import asset
+from kcgen.objects import box, cyl_z, group, mesh_object, prim, render
+from kcgen.scene import asset
+
+from .cars import car_mat, mat, y_top
 
 ANIM = "animations/garage"
 
 
 def ctl(name):
     return asset("%s/%s.controller.json" % (ANIM, name))
-
-
-def render(e, materials, mesh=None, primitive=None, shadows=1, receive=True):
-    f = {"materials": materials if isinstance(materials, list) else [materials]}
-    if mesh:
-        f["mesh"] = mesh
-    else:
-        f["primitive"] = primitive
-    if shadows != 1:
-        f["shadowCastingMode"] = shadows
-    if not receive:
-        f["receiveShadows"] = False
-    e.add("MeshRenderer", **f)
-    return e
-
-
-def prim(parent, name, primitive, material, pos=(0, 0, 0), size=(1, 1, 1), rot=None, shadows=1, active=True):
-    e = parent.child(name, position=list(pos), scale=list(size), rotation=list(rot) if rot else None,
-                     active=active)
-    return render(e, material, primitive=primitive, shadows=shadows)
-
-
-def box(parent, name, material, center, size, rot=None, **kw):
-    return prim(parent, name, "Cube", material, center, size, rot, **kw)
 
 
 RBOX = asset("meshes/cars/rbox.json")
@@ -45,26 +23,6 @@ def rbox(parent, name, material, center, size, rot=None, shadows=1, active=True)
     e = parent.child(name, position=list(center), scale=list(size), rotation=list(rot) if rot else None,
                      active=active)
     return render(e, material, mesh=RBOX, shadows=shadows)
-
-
-def cyl_x(parent, name, material, center, diameter, length, **kw):
-    """A cylinder lying along the x axis."""
-    return prim(parent, name, "Cylinder", material, center, (diameter, length / 2, diameter), (0, 0, 90), **kw)
-
-
-def cyl_z(parent, name, material, center, diameter, length, **kw):
-    """A cylinder lying along the z axis."""
-    return prim(parent, name, "Cylinder", material, center, (diameter, length / 2, diameter), (90, 0, 0), **kw)
-
-
-def meshobj(parent, name, mesh, material, pos=(0, 0, 0), rot=None, two_sided=False, active=True):
-    e = parent.child(name, position=list(pos), rotation=list(rot) if rot else None, active=active)
-    return render(e, material, mesh=mesh, shadows=2 if two_sided else 1)
-
-
-def group(parent, name, pos=None, rot=None, active=True):
-    return parent.child(name, position=list(pos) if pos else None, rotation=list(rot) if rot else None,
-                        active=active)
 
 
 def two_state(e, controller):
@@ -97,7 +55,7 @@ def build_model(doc, parent, c, g, name=None, position=None):
     h = dict(root=car, cats=[[] for _ in range(13)])
     cats = h["cats"]
 
-    meshobj(car, "Body", M["body"], B, two_sided=True)
+    mesh_object(car, "Body", M["body"], B, two_sided=True)
     # Dark wells and floor so the arches and the cabin have insides.
     under = group(car, "Underbody")
     wells = 2 * (g["track"] - c["TW"] / 2 - 0.03)
@@ -108,8 +66,8 @@ def build_model(doc, parent, c, g, name=None, position=None):
 
     # ---- cabin ----------------------------------------------------------------------------
     cabin = group(car, "Cabin")
-    meshobj(cabin, "Frame", M["frame"], B, two_sided=True)
-    meshobj(cabin, "Windscreen", M["windscreen"], GL)
+    mesh_object(cabin, "Frame", M["frame"], B, two_sided=True)
+    mesh_object(cabin, "Windscreen", M["windscreen"], GL)
     roof_parent = cabin
     if cabrio:
         conv = group(car, "Convertible")
@@ -117,15 +75,15 @@ def build_model(doc, parent, c, g, name=None, position=None):
         conv.add("anima4", animator=an)
         h["cabrio"] = conv
         top = group(conv, "SoftTop", pos=g["top_pivot"])
-        meshobj(top, "TopFrame", M["top_frame"], B, two_sided=True)
-        meshobj(top, "RearGlass", M["rear_glass"], GL)
-        meshobj(top, "SideGlass", M["side_glass"], GL)
+        mesh_object(top, "TopFrame", M["top_frame"], B, two_sided=True)
+        mesh_object(top, "RearGlass", M["rear_glass"], GL)
+        mesh_object(top, "SideGlass", M["side_glass"], GL)
         roof_parent = top
     else:
         h["cabrio"] = None
-        meshobj(cabin, "SideGlass", M["side_glass"], GL)
+        mesh_object(cabin, "SideGlass", M["side_glass"], GL)
         if not hatch:
-            meshobj(cabin, "RearGlass", M["rear_glass"], GL)
+            mesh_object(cabin, "RearGlass", M["rear_glass"], GL)
     roofs = group(roof_parent, "Roofs")
     wt, roof = g["wt"], c["roof"]
     rz = (g["z1"] + g["z2"]) / 2
@@ -139,7 +97,7 @@ def build_model(doc, parent, c, g, name=None, position=None):
         if cabrio else [("Stock", None), ("Sunroof", None), ("CarbonScoop", "carbon"), ("Rack", None)]
     for i, (nm, m) in enumerate(roof_specs):
         v = group(roofs, "Roof%d_%s" % (i, nm), active=(i == 0))
-        meshobj(v, "Panel", M["roof"], mat(m) if m else B, two_sided=True)
+        mesh_object(v, "Panel", M["roof"], mat(m) if m else B, two_sided=True)
         if not cabrio and i == 1:
             box(v, "Glass", mat("black"), loc(0, roof + 0.012, rz + rl * 0.1), (wt * 1.1, 0.012, rl * 0.45))
         if not cabrio and i == 2:
@@ -195,7 +153,7 @@ def build_model(doc, parent, c, g, name=None, position=None):
     for i, (nm, m, r, spokes) in enumerate(wheels_sw):
         v = group(col, "Steer%d_%s" % (i, nm), pos=(0, 0, -0.02), active=(i == 0))
         if i < 2:
-            meshobj(v, "Rim", asset("meshes/cars/steer_ring_%d.json" % i), m, rot=(0, 90, 0))
+            mesh_object(v, "Rim", asset("meshes/cars/steer_ring_%d.json" % i), m, rot=(0, 90, 0))
             for k, a in enumerate([0, 180, 270][:spokes]):
                 ca, sa = math.cos(math.radians(a)), math.sin(math.radians(a))
                 box(v, "Spoke%d" % k, m, (ca * r * 0.5, sa * r * 0.5, 0), (r * 0.95, 0.03, 0.02), rot=(0, 0, a))
@@ -234,7 +192,7 @@ def build_model(doc, parent, c, g, name=None, position=None):
     for nm, key, piv in (("DoorR", "door_r", g["piv_r"]), ("DoorL", "door_l", g["piv_l"])):
         d = group(car, nm, pos=piv)
         two_state(d, key)
-        meshobj(d, "Panel", M[key], B, two_sided=True)
+        mesh_object(d, "Panel", M[key], B, two_sided=True)
         box(d, "Handle", mat("black"), (0.012 * (1 if key == "door_r" else -1), c["belt"] - 0.1 - piv[1], -0.45),
             (0.02, 0.025, 0.12))
         h["doors"].append(d)
@@ -246,9 +204,9 @@ def build_model(doc, parent, c, g, name=None, position=None):
         lid = group(car, "Trunk", pos=tp)
         two_state(lid, "trunk_hatch" if hatch else "trunk_lid")
         h["trunk"] = lid
-    meshobj(lid, "Lid", M["trunk"], B, two_sided=True)
+    mesh_object(lid, "Lid", M["trunk"], B, two_sided=True)
     if hatch:
-        meshobj(lid, "RearGlass", M["rear_glass"], GL)
+        mesh_object(lid, "RearGlass", M["rear_glass"], GL)
 
     def lid_local(x, y, z):
         return (x - tp[0], y - tp[1], z - tp[2])
@@ -304,11 +262,11 @@ def build_model(doc, parent, c, g, name=None, position=None):
     hood = group(car, "Hoods")
     h0, h1 = g["z0"] - 0.04, zF - 0.16
     hz = (h0 + h1) / 2
-    hy = lambda z: _ytop(g, z)
+    hy = lambda z: y_top(g, z)
     slope = math.degrees(math.atan2(hy(h0 + 0.3) - hy(h1 - 0.2), (h1 - 0.2) - (h0 + 0.3)))
     for i, nm in enumerate(["Stock", "Scoop", "Carbon", "Vented"]):
         v = group(hood, "Hood%d_%s" % (i, nm), active=(i == 0))
-        meshobj(v, "Panel", M["hood"], mat("carbon") if i == 2 else B, two_sided=True)
+        mesh_object(v, "Panel", M["hood"], mat("carbon") if i == 2 else B, two_sided=True)
         if i == 1:
             rbox(v, "Scoop", B, (0, hy(hz) + 0.05, hz - 0.05), (W * 0.32, 0.1, (h1 - h0) * 0.45), rot=(slope - 4, 0, 0))
             box(v, "Mouth", mat("grille"), (0, hy(hz) + 0.06, hz + (h1 - h0) * 0.22 - 0.05), (W * 0.28, 0.07, 0.02),
@@ -322,7 +280,7 @@ def build_model(doc, parent, c, g, name=None, position=None):
         cats[3].append(v)
 
     # ---- bumpers and skirts -----------------------------------------------------------------------
-    nose = _ytop(g, zF - 0.05)
+    nose = y_top(g, zF - 0.05)
     fb_top = max(c["sill"] + 0.2, nose - 0.15)
     fb = group(car, "FrontBumpers")
     for i, nm in enumerate(["Stock", "Sport", "Aggressive", "Splitter"][:3 if c["style"] == "suv" else 4]):
@@ -400,8 +358,8 @@ def build_model(doc, parent, c, g, name=None, position=None):
         pv = group(car, "Wheel_" + cn, pos=(s * g["track"], R, ax), rot=(0, 0 if s > 0 else 180, 0))
         for i in range(4):
             v = group(pv, "Wheel%d" % i, active=(i == 0))
-            meshobj(v, "Tire", M["tire"], mat("tire"))
-            meshobj(v, "Rim", M["rim%d" % i], WH)
+            mesh_object(v, "Tire", M["tire"], mat("tire"))
+            mesh_object(v, "Rim", M["rim%d" % i], WH)
             wheel_vars[i][ci] = v
         disc = pv.child("BrakeDisc", position=[-0.04, 0, 0])
         render(disc, mat("brake_disc"), mesh=asset("meshes/cars/brake_disc_%d.json" % int(round(rim_r * 100))))
@@ -426,7 +384,7 @@ def build_model(doc, parent, c, g, name=None, position=None):
     if c["popups"]:
         for s, nm in ((1, "PopUpR"), (-1, "PopUpL")):
             pz = zF - 0.42
-            py = _ytop(g, pz + 0.12)
+            py = y_top(g, pz + 0.12)
             pod = group(car, nm, pos=(s * hx, py - 0.11, pz))
             two_state(pod, "popup")
             box(pod, "Lid", B, (0, 0.1, 0.14), (0.36, 0.03, 0.3))
@@ -477,16 +435,16 @@ def build_model(doc, parent, c, g, name=None, position=None):
         v = group(fx, "Flame%d_%s" % (i, nm), active=(i == 0))
         if m:
             for k, x in enumerate(pipes):
-                meshobj(v, "Cone%d" % k, asset("meshes/cars/flame_cone.json"), mat(m), pos=(x * hw / 0.9, 0, 0),
+                mesh_object(v, "Cone%d" % k, asset("meshes/cars/flame_cone.json"), mat(m), pos=(x * hw / 0.9, 0, 0),
                         rot=(0, 180, 0))
-                meshobj(v, "Core%d" % k, asset("meshes/cars/flame_core.json"), mat("flame_core"),
+                mesh_object(v, "Core%d" % k, asset("meshes/cars/flame_core.json"), mat("flame_core"),
                         pos=(x * hw / 0.9, 0, -0.01), rot=(0, 180, 0))
         cats[11].append(v)
 
     # ---- plates -------------------------------------------------------------------------------
     plates = group(car, "Plates")
     front_y = c["sill"] + 0.16
-    rear_y = min(rb_top + 0.12, _ytop(g, zR + 0.05) - 0.12) if not hatch else rb_top + 0.14
+    rear_y = min(rb_top + 0.12, y_top(g, zR + 0.05) - 0.12) if not hatch else rb_top + 0.14
     fz, rz2 = zF + 0.125, zR - 0.125
     sizes = [(0.52, 0.11), (0.31, 0.16), (0.33, 0.165), (0.52, 0.11)]
     for i, (nm, (pw, ph)) in enumerate(zip(["Euro", "US", "Japan", "Framed"], sizes)):
@@ -512,8 +470,3 @@ def build_model(doc, parent, c, g, name=None, position=None):
            aspectRatio=half_wide / half_len, nearClipPlane=0.01, farClipPlane=1.5, ignoreLayers=["Car"])
     h["neon"] = ne
     return h
-
-
-def _ytop(g, z):
-    from cars import y_top
-    return y_top(g, z)

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 
 namespace kc {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Value.h"
 
 namespace kc {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 
 namespace kc {

@@ -24,7 +24,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/core/Asset.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace kc {
 

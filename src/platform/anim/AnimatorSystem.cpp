@@ -5,6 +5,7 @@
 #include "platform/anim/Animation.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/RefList.h"
 
 namespace kc {

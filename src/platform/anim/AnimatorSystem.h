@@ -15,6 +15,7 @@ class Animation;
 
 class AnimatorSystem : public WorldSystem {
  public:
+  SystemPlace place() const override { return SystemPlace::Animation; }
   explicit AnimatorSystem(World& world) : world_(world) {}
   void Add(Animator* a);
   void Remove(Animator* a);

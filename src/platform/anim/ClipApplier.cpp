@@ -4,6 +4,7 @@
 
 #include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Entity.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
 
@@ -139,7 +140,7 @@ void ClipApplier::Apply(Entity& root, const AnimationClip& clip, float t) {
         ctx.entity = e->name();
         ctx.field = track.propertyName;
         try {
-          b.field->read(b.type->fromComponent(c), FieldValue(track, v, *b.field), ctx);
+          b.field->Read(b.type->fromComponent(c), FieldValue(track, v, *b.field), ctx);
         } catch (const std::exception& ex) {
           root.world().log().Warning(EntityPathOf(&root) + ": clip \"" + clip.name + "\" cannot write \"" +
                                      track.propertyName + "\": " + ex.what());

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace kc {
 

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/RefList.h"
 
 namespace kc {

@@ -46,7 +46,7 @@ class AudioSystem : public WorldSystem {
   // Refreshes every source's voices, moves the voices on when there is no device, and
   // forgets finished voices.
   void OnEndFrame() override;
-  int order() const override { return 50; }
+  SystemPlace place() const override { return SystemPlace::Audio; }
 
  private:
   static void Callback(void* self, uint8_t* stream, int bytes);

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 
 namespace fs = std::filesystem;
@@ -26,11 +27,14 @@ const AssetLoader* AssetLoaders::Find(std::type_index type) const {
   return nullptr;
 }
 
+Prefab::Prefab() : root_(std::make_unique<Json>()) {}
+Prefab::~Prefab() = default;
+
 static std::shared_ptr<Asset> LoadPrefabFile(World& w, const std::string& path, const std::string& full) {
   (void)full;
   auto p = std::make_shared<Prefab>();
-  p->root = w.assets().ReadJson(path);
-  if (!p->root.is_object() || !p->root.contains("root") || !p->root["root"].is_object())
+  p->root() = w.assets().ReadJson(path);
+  if (!p->root().is_object() || !p->root().contains("root") || !p->root()["root"].is_object())
     throw std::runtime_error("a prefab file is {\"root\": {an entity}}");
   return p;
 }

@@ -12,7 +12,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace kc {
 
@@ -54,17 +54,18 @@ class AssetLoaders {
   std::vector<AssetLoader> loaders_;
 };
 
-// Registers a loader at start-up, e.g. KC_ASSET_LOADER(Material, LoadMaterialFile, MakeMagenta).
-#define KC_ASSET_LOADER(Type, loadFn, placeholderFn)                                            \
-  [[maybe_unused]] static const bool kc_asset_loader_##Type = [] {                              \
-    ::kc::AssetLoaders::Instance().Register(                                                    \
-        {typeid(Type), #Type,                                                                   \
+// Defines the registration of a loader, e.g. KC_ASSET_LOADER(Material, LoadMaterialFile,
+// MakeMagenta); the module's registration entry point lists it with
+// KC_REGISTER_LOADER(Material).
+#define KC_ASSET_LOADER(Type, loadFn, placeholderFn)                                              \
+  void KcRegisterLoader_##Type() {                                                                \
+    ::kc::AssetLoaders::Instance().Register(                                                      \
+        {typeid(Type), #Type,                                                                     \
          [](::kc::World& w, const std::string& p, const std::string& f) -> std::shared_ptr<::kc::Asset> { \
-           return loadFn(w, p, f);                                                              \
-         },                                                                                     \
-         [](::kc::World& w) -> std::shared_ptr<::kc::Asset> { return placeholderFn(w); }});     \
-    return true;                                                                                \
-  }()
+           return loadFn(w, p, f);                                                                \
+         },                                                                                       \
+         [](::kc::World& w) -> std::shared_ptr<::kc::Asset> { return placeholderFn(w); }});       \
+  }
 
 class AssetCache {
  public:
@@ -94,7 +95,13 @@ class AssetCache {
 // A prefab: an entity tree kept as parsed JSON, instantiated by the scene loader.
 class Prefab : public Asset {
  public:
-  Json root;
+  Prefab();
+  ~Prefab() override;
+  const Json& root() const { return *root_; }
+  Json& root() { return *root_; }
+
+ private:
+  std::unique_ptr<Json> root_;
 };
 
 }  // namespace kc

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 
@@ -177,11 +178,11 @@ static Json EntityProperty(Entity& e, const std::string& what) {
   Transform& t = e.transform();
   if (what == "active") return e.ActiveInHierarchy();
   if (what == "activeSelf") return e.activeSelf();
-  if (what == "position") return FieldCodec<Vec3>::Write(t.position());
-  if (what == "localPosition") return FieldCodec<Vec3>::Write(t.localPosition());
-  if (what == "rotation") return FieldCodec<Quat>::Write(t.rotation());
-  if (what == "localRotation") return FieldCodec<Quat>::Write(t.localRotation());
-  if (what == "scale" || what == "localScale") return FieldCodec<Vec3>::Write(t.localScale());
+  if (what == "position") return WriteJsonValue<Vec3>(t.position());
+  if (what == "localPosition") return WriteJsonValue<Vec3>(t.localPosition());
+  if (what == "rotation") return WriteJsonValue<Quat>(t.rotation());
+  if (what == "localRotation") return WriteJsonValue<Quat>(t.localRotation());
+  if (what == "scale" || what == "localScale") return WriteJsonValue<Vec3>(t.localScale());
   if (what == "tag") return e.tag();
   if (what == "layer") return e.layer();
   if (what == "name") return e.name();
@@ -197,36 +198,36 @@ static void SetEntityProperty(World& w, Entity& e, const std::string& what, cons
   try {
     if (what == "active" || what == "activeSelf") {
       bool b;
-      FieldCodec<bool>::Read(v, b, ctx);
+      ReadJsonValue(v, b, ctx);
       e.SetActive(b);
     } else if (what == "position" || what == "localPosition") {
       Vec3 p;
-      FieldCodec<Vec3>::Read(v, p, ctx);
+      ReadJsonValue(v, p, ctx);
       if (what == "position") e.transform().SetPosition(p);
       else e.transform().SetLocalPosition(p);
     } else if (what == "rotation" || what == "localRotation") {
       Quat q;
-      FieldCodec<Quat>::Read(v, q, ctx);
+      ReadJsonValue(v, q, ctx);
       if (what == "rotation") e.transform().SetRotation(q);
       else e.transform().SetLocalRotation(q);
     } else if (what == "scale" || what == "localScale") {
       Vec3 s;
-      FieldCodec<Vec3>::Read(v, s, ctx);
+      ReadJsonValue(v, s, ctx);
       e.transform().SetLocalScale(s);
     } else if (what == "name") {
       std::string s;
-      FieldCodec<std::string>::Read(v, s, ctx);
+      ReadJsonValue(v, s, ctx);
       // Paths are names joined by "/", with "[k]" for the k-th of a name.
       if (s.empty() || s.find('/') != std::string::npos || s.back() == ']')
         throw ConsoleError("a name is not empty and has no \"/\" and no \"[k]\" at its end");
       e.SetName(s);
     } else if (what == "tag") {
       std::string s;
-      FieldCodec<std::string>::Read(v, s, ctx);
+      ReadJsonValue(v, s, ctx);
       e.SetTag(s);
     } else if (what == "layer") {
       int l;
-      FieldCodec<int>::Read(v, l, ctx);
+      ReadJsonValue(v, l, ctx);
       if (l < 0 || l > 31) throw ConsoleError("a layer is 0..31");
       e.SetLayer(l);
     } else {
@@ -357,7 +358,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     if (info->params.size() == 1 && converted.empty())
       throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[0]));
     try {
-      info->call(c.type()->fromComponent(&c), converted);
+      info->Call(c.type()->fromComponent(&c), converted);
     } catch (const std::exception& ex) {
       throw ConsoleError(type + "." + op + " failed: " + ex.what());
     }
@@ -374,7 +375,7 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     if (field == "enabled") return Json{{"value", c.enabled()}};
     const FieldInfo* f = c.type()->FindField(field);
     if (!f) throw ConsoleError(type + " has no field " + field);
-    return Json{{"value", f->write(c.type()->fromComponent(&c))}};
+    return Json{{"value", f->Write(c.type()->fromComponent(&c))}};
   }
   if (cmd == "set") {
     if (a.size() < 4) throw ConsoleError("usage: set PATH TYPE.FIELD JSON");
@@ -394,13 +395,13 @@ std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
     try {
       if (field == "enabled") {
         bool b;
-        FieldCodec<bool>::Read(v, b, ctx);
+        ReadJsonValue(v, b, ctx);
         c.SetEnabled(b);
         return Json::object();
       }
       const FieldInfo* f = c.type()->FindField(field);
       if (!f) throw ConsoleError(type + " has no field " + field);
-      f->read(c.type()->fromComponent(&c), v, ctx);
+      f->Read(c.type()->fromComponent(&c), v, ctx);
     } catch (const SchemaError& ex) {
       throw ConsoleError(ex.what());
     }

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace kc {
 
@@ -58,11 +58,10 @@ class ConsoleCommands {
   std::vector<Command> commands_;
 };
 
-#define KC_CONSOLE_COMMAND(id, word, usage, fn)                                          \
-  [[maybe_unused]] static const bool kc_console_cmd_##id = [] {                          \
-    ::kc::ConsoleCommands::Instance().Register(word, usage, fn);                         \
-    return true;                                                                         \
-  }()
+// Defines the registration of a console command; the module's registration entry point
+// lists it with KC_REGISTER_COMMAND(id).
+#define KC_CONSOLE_COMMAND(id, word, usage, fn) \
+  void KcRegisterCommand_##id() { ::kc::ConsoleCommands::Instance().Register(word, usage, fn); }
 
 class Console {
  public:

@@ -1,5 +1,7 @@
 #include "platform/core/Event.h"
 
+#include "platform/core/JsonCodec.h"
+
 #include "platform/core/World.h"
 
 namespace kc {
@@ -61,7 +63,7 @@ static Value JsonToValue(const Json& j, ReadContext& c) {
   if (j.is_string()) return j.get<std::string>();
   if (j.is_array()) {
     Color col;
-    FieldCodec<Color>::Read(j, col, c);
+    ReadJsonValue(j, col, c);
     return col;
   }
   c.Fail("an event argument is an int, float, text, bool or colour");
@@ -73,12 +75,12 @@ static Json ValueToJson(const Value& v) {
     case 2: return std::get<float>(v);
     case 3: return std::get<std::string>(v);
     case 4: return std::get<bool>(v);
-    case 5: return FieldCodec<Color>::Write(std::get<Color>(v));
+    case 5: return WriteJsonValue<Color>(std::get<Color>(v));
     default: return nullptr;
   }
 }
 
-void FieldCodec<Event>::Read(const Json& j, Event& v, ReadContext& c) {
+static void ReadEvent(const Json& j, Event& v, ReadContext& c) {
   if (!j.is_array()) c.Fail("expected an event: a list of {\"target\": \"#id\", \"call\": \"Type.Operation\"}");
   Event out;
   const std::string base = c.field;
@@ -88,7 +90,7 @@ void FieldCodec<Event>::Read(const Json& j, Event& v, ReadContext& c) {
     if (!b.is_object() || !b.contains("call") || !b["call"].is_string())
       c.Fail("a binding is {\"target\": \"#id\", \"call\": \"Type.Operation\", \"arg\": ...}");
     Event::Binding bind;
-    FieldCodec<EntityRef>::Read(b.value("target", Json()), bind.target, c);
+    ReadJsonValue(b.value("target", Json()), bind.target, c);
     if (!bind.target) c.Fail("a binding needs a target");
     std::string call = b["call"].get<std::string>();
     size_t dot = call.find('.');
@@ -110,10 +112,10 @@ void FieldCodec<Event>::Read(const Json& j, Event& v, ReadContext& c) {
   v = std::move(out);
 }
 
-Json FieldCodec<Event>::Write(const Event& v) {
+static Json WriteEvent(const Event& v) {
   Json a = Json::array();
   for (auto& b : v.bindings) {
-    Json o{{"target", FieldCodec<EntityRef>::Write(b.target)}, {"call", b.type.empty() ? b.op : b.type + "." + b.op}};
+    Json o{{"target", WriteJsonValue<EntityRef>(b.target)}, {"call", b.type.empty() ? b.op : b.type + "." + b.op}};
     if (b.arg.index() != 0) o["arg"] = ValueToJson(b.arg);
     if (b.dynamic) o["dynamic"] = true;
     a.push_back(std::move(o));
@@ -121,9 +123,14 @@ Json FieldCodec<Event>::Write(const Event& v) {
   return a;
 }
 
-void RemapEvent(Event& e, const RemapContext& r) {
+static void RemapEvent(Event& e, const RemapContext& r) {
   for (auto& b : e.bindings)
     if (Entity* t = b.target.get()) b.target = EntityRef(AsEntity(r.Map(AsObject(t))));
+}
+
+const FieldCodec& CodecFor<Event>::Get() {
+  static const FieldCodec codec = LeafCodec<Event, &ReadEvent, &WriteEvent, &RemapEvent>("event");
+  return codec;
 }
 
 }  // namespace kc

@@ -58,11 +58,6 @@ class Event {
 
 // [{"target": "#id", "call": "Type.Operation", "arg": 3}, {"target": "#p", "call": "SetActive",
 // "arg": false}, {"target": "#id", "call": "Type.Operation", "dynamic": true}]
-template <>
-struct FieldCodec<Event> {
-  static void Read(const Json& j, Event& v, ReadContext& c);
-  static Json Write(const Event& v);
-  static constexpr const char* kName = "event";
-};
+KC_DECLARE_LEAF_CODEC(Event);
 
 }  // namespace kc

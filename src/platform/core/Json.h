@@ -1,8 +1,7 @@
-// The JSON library used for scenes, prefabs, assets and the console.
+// The JSON library used for scenes, prefabs, assets and the console. Include it only in
+// the files that read or write JSON; headers use JsonFwd.h.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
-namespace kc {
-using Json = nlohmann::json;
-}
+#include "platform/core/JsonFwd.h"

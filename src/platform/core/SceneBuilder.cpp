@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 
@@ -114,25 +115,25 @@ struct SceneBuilder::Impl {
     if (n.contains("active")) {
       scope.field = "active";
       bool a = true;
-      FieldCodec<bool>::Read(n["active"], a, scope);
+      ReadJsonValue(n["active"], a, scope);
       e->SetActive(a);
     }
     if (n.contains("position")) {
       scope.field = "position";
       Vec3 p;
-      FieldCodec<Vec3>::Read(n["position"], p, scope);
+      ReadJsonValue(n["position"], p, scope);
       e->transform().SetLocalPosition(p);
     }
     if (n.contains("rotation")) {
       scope.field = "rotation";
       Quat q;
-      FieldCodec<Quat>::Read(n["rotation"], q, scope);
+      ReadJsonValue(n["rotation"], q, scope);
       e->transform().SetLocalRotation(q);
     }
     if (n.contains("scale")) {
       scope.field = "scale";
       Vec3 s;
-      FieldCodec<Vec3>::Read(n["scale"], s, scope);
+      ReadJsonValue(n["scale"], s, scope);
       e->transform().SetLocalScale(s);
     }
     scope.field.clear();
@@ -182,7 +183,7 @@ struct SceneBuilder::Impl {
         if (cj.contains("enabled")) {
           scope.field = "components[" + std::to_string(i) + "].enabled";
           bool en = true;
-          FieldCodec<bool>::Read(cj["enabled"], en, scope);
+          ReadJsonValue(cj["enabled"], en, scope);
           c->SetEnabled(en);
         }
         if (cj.contains("fields")) fieldJobs.push_back({c, &cj["fields"], name});
@@ -223,7 +224,7 @@ struct SceneBuilder::Impl {
     inner.prefabStack = prefabStack;
     inner.prefabStack.push_back(file);
     inner.prefabStack.push_back(path);
-    Entity* root = inner.BuildAll(prefab->root["root"]);
+    Entity* root = inner.BuildAll(prefab->root()["root"]);
     inner.taken = true;
     scope.entity = name;
     scope.field.clear();

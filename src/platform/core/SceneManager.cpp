@@ -1,5 +1,6 @@
 #include "platform/core/SceneManager.h"
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/World.h"
 
@@ -157,6 +158,19 @@ void SceneManager::ProcessPending() {
   }
 }
 
+// A scene object goes once no entity names it any more; one that a dormant tree still
+// names (a build that has not been placed yet) waits for the next load.
+void SceneManager::DropRetiredScenes() {
+  if (retired_.empty()) return;
+  std::vector<bool> named(retired_.size(), false);
+  for (size_t i = 1; i < world_.slots_.size(); ++i)
+    if (const Entity* e = world_.slots_[i].owned.get())
+      for (size_t k = 0; k < retired_.size(); ++k)
+        if (e->scene() == retired_[k].get()) named[k] = true;
+  size_t k = 0;
+  std::erase_if(retired_, [&](const std::unique_ptr<Scene>&) { return !named[k++]; });
+}
+
 bool SceneManager::Replace(std::unique_ptr<SceneBuilder> built, const std::string& name) {
   lastError_.clear();
   world_.ForEachSystem(&WorldSystem::OnSceneWillChange);
@@ -172,6 +186,7 @@ bool SceneManager::Replace(std::unique_ptr<SceneBuilder> built, const std::strin
   active_ = MakeScene(name);
   active_->loaded_ = true;
   built->AssignScene(active_.get());
+  DropRetiredScenes();
   std::vector<Entity*> roots = built->TakeRoots();
   int count = 0;
   for (Entity* r : roots) r->ForEachInTree([&](Entity&) { ++count; });

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 
 namespace kc {
 
@@ -70,11 +70,14 @@ class SceneManager {
 
   // Called by World at the end of the frame.
   void ProcessPending();
+  // Scenes that went but are still named by an entity (for tests of the bookkeeping).
+  size_t retiredCount() const { return retired_.size(); }
 
  private:
   struct Pending;
   bool Replace(std::unique_ptr<SceneBuilder> built, const std::string& name);
   std::unique_ptr<Scene> MakeScene(const std::string& name);
+  void DropRetiredScenes();
 
   World& world_;
   std::vector<std::string> buildList_;

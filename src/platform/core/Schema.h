@@ -8,8 +8,17 @@
 // Fields are the designer data of scenes and prefabs (their defaults are the member
 // initialisers); operations are what buttons, animation events, delayed calls, the
 // console and remote calls invoke by name. Nothing else is reflected.
+//
+// A field is its name, its place in the object (the member pointer, kept as bytes) and
+// the codec of its C++ type: one FieldCodec per type for the whole program, which knows
+// how to copy the value and how scene files, the console and the network read and write
+// it. The codecs' JSON side lives in FieldCodecs.cpp, so this header (and every
+// component) compiles without the JSON library.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -17,13 +26,14 @@
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
+#include <typeinfo>
 #include <unordered_map>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Asset.h"
 #include "platform/core/Gradient.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Types.h"
 #include "platform/core/Value.h"
@@ -77,202 +87,226 @@ struct RemapContext {
 std::string EntityPathOf(const Entity* e);
 std::string ComponentTypeNameOf(const Component* c);
 Component* FindComponentOfType(Entity* e, const TypeInfo& type);
+std::vector<Component*> ComponentsOf(const Entity* e);
 
-// A float as JSON in its shortest exact form (0.1f prints as 0.1, not 0.10000000149011612).
-Json FloatJson(float f);
+// ---- field codecs: one per C++ type of a field ---------------------------------------------
 
-// ---- field codecs: how one C++ type reads from and writes to JSON ------------------------
+// How the values of one C++ type are copied, read, written and remapped. Leaf types (int,
+// float, text, vectors, colours, entity references, events...) read and write themselves;
+// the other kinds are generic and described by their parts (a list's element codec, a
+// record's fields, an enum's int, the target type of a component or asset reference).
+struct FieldCodec {
+  enum class Kind : uint8_t { Leaf, List, Record, Enum, ComponentRef, AssetRef };
+  Kind kind = Kind::Leaf;
+  const char* name = "";  // "int", "list"... for error messages and the schema dump
+  bool holdsReferences = false;  // a clone must remap it (entity or component references)
+  void (*copy)(const void* src, void* dst) = nullptr;
 
+  // Leaf
+  void (*read)(void* v, const Json& j, ReadContext& c) = nullptr;
+  Json (*write)(const void* v) = nullptr;
+  void (*remap)(void* v, const RemapContext& r) = nullptr;
+  // List
+  const FieldCodec* element = nullptr;
+  size_t (*size)(const void* v) = nullptr;
+  void (*resize)(void* v, size_t n) = nullptr;
+  void* (*at)(void* v, size_t i) = nullptr;
+  void* (*newList)() = nullptr;
+  void (*deleteList)(void* v) = nullptr;
+  void (*move)(void* src, void* dst) = nullptr;
+  // Record
+  const TypeInfo* record = nullptr;
+  // Enum (stored as its integer value)
+  int (*getInt)(const void* v) = nullptr;
+  void (*setInt)(void* v, int i) = nullptr;
+  // ComponentRef: set returns false when the component is not of the field's type
+  Component* (*getComponent)(const void* v) = nullptr;
+  bool (*setComponent)(void* v, Component* c) = nullptr;
+  // AssetRef
+  const std::type_info* assetType = nullptr;
+  const Asset* (*getAsset)(const void* v) = nullptr;
+  void (*setAsset)(void* v, std::shared_ptr<Asset> a) = nullptr;
+};
+
+// The generic side of the codecs (FieldCodecs.cpp).
+void ReadValue(const FieldCodec& codec, void* v, const Json& j, ReadContext& c);
+Json WriteValue(const FieldCodec& codec, const void* v);
+void RemapValue(const FieldCodec& codec, void* v, const RemapContext& r);
+
+// CodecFor<T>::Get() is the codec of T. Leaf types declare theirs beside the type and
+// define it with the JSON code (FieldCodecs.cpp for the core's, CullingMask.cpp...).
 template <class T, class Enable = void>
-struct FieldCodec;
+struct CodecFor;
+
+#define KC_DECLARE_LEAF_CODEC(T) \
+  template <>                    \
+  struct CodecFor<T> {           \
+    static const FieldCodec& Get(); \
+  }
+
+KC_DECLARE_LEAF_CODEC(int);
+KC_DECLARE_LEAF_CODEC(float);
+KC_DECLARE_LEAF_CODEC(double);
+KC_DECLARE_LEAF_CODEC(bool);
+KC_DECLARE_LEAF_CODEC(std::string);
+KC_DECLARE_LEAF_CODEC(Vec2);
+KC_DECLARE_LEAF_CODEC(Vec3);
+KC_DECLARE_LEAF_CODEC(Vec4);
+// A rotation is written as Euler degrees [x, y, z], or as a quaternion [x, y, z, w].
+KC_DECLARE_LEAF_CODEC(Quat);
+// [r, g, b] or [r, g, b, a], or "#rrggbb" / "#rrggbbaa".
+KC_DECLARE_LEAF_CODEC(Color);
+// {"colors": [[t, r, g, b], ...], "alphas": [[t, a], ...], "mode": "blend"|"fixed"}
+KC_DECLARE_LEAF_CODEC(Gradient);
+// [[t, value, inTangent, outTangent], ...] (tangents optional: 0), or
+// {"linear": [t0, v0, t1, v1]}.
+KC_DECLARE_LEAF_CODEC(Curve);
+// "#id" in a file, a console path, or null.
+KC_DECLARE_LEAF_CODEC(EntityRef);
 
 namespace detail {
 template <class T>
 concept HasDescribe = requires(Schema<T>& s) { T::Describe(s); };
 template <class T>
 concept IsRecord = HasDescribe<T> && !std::is_base_of_v<Component, T>;
+
 template <class T>
-struct IsVector : std::false_type {};
-template <class T, class A>
-struct IsVector<std::vector<T, A>> : std::true_type {};
-template <class T>
-struct IsSharedPtr : std::false_type {};
-template <class T>
-struct IsSharedPtr<std::shared_ptr<T>> : std::true_type {};
-template <class T>
-struct IsRef : std::false_type {};
-template <class T>
-struct IsRef<Ref<T>> : std::true_type {};
+void CopyAs(const void* src, void* dst) {
+  *static_cast<T*>(dst) = *static_cast<const T*>(src);
+}
 }  // namespace detail
 
-template <class T>
-void RemapValue(T& v, const RemapContext& r);
-
-template <>
-struct FieldCodec<int> {
-  static void Read(const Json& j, int& v, ReadContext& c);
-  static Json Write(const int& v) { return v; }
-  static constexpr const char* kName = "int";
-};
-template <>
-struct FieldCodec<float> {
-  static void Read(const Json& j, float& v, ReadContext& c);
-  static Json Write(const float& v) { return FloatJson(v); }
-  static constexpr const char* kName = "float";
-};
-template <>
-struct FieldCodec<double> {
-  static void Read(const Json& j, double& v, ReadContext& c);
-  static Json Write(const double& v) { return v; }
-  static constexpr const char* kName = "float";
-};
-template <>
-struct FieldCodec<bool> {
-  static void Read(const Json& j, bool& v, ReadContext& c);
-  static Json Write(const bool& v) { return v; }
-  static constexpr const char* kName = "bool";
-};
-template <>
-struct FieldCodec<std::string> {
-  static void Read(const Json& j, std::string& v, ReadContext& c);
-  static Json Write(const std::string& v) { return v; }
-  static constexpr const char* kName = "text";
-};
-template <>
-struct FieldCodec<Vec2> {
-  static void Read(const Json& j, Vec2& v, ReadContext& c);
-  static Json Write(const Vec2& v);
-  static constexpr const char* kName = "2-vector";
-};
-template <>
-struct FieldCodec<Vec3> {
-  static void Read(const Json& j, Vec3& v, ReadContext& c);
-  static Json Write(const Vec3& v);
-  static constexpr const char* kName = "3-vector";
-};
-template <>
-struct FieldCodec<Vec4> {
-  static void Read(const Json& j, Vec4& v, ReadContext& c);
-  static Json Write(const Vec4& v);
-  static constexpr const char* kName = "4-vector";
-};
-// A rotation is written as Euler degrees [x, y, z], or as a quaternion [x, y, z, w].
-template <>
-struct FieldCodec<Quat> {
-  static void Read(const Json& j, Quat& v, ReadContext& c);
-  static Json Write(const Quat& v);
-  static constexpr const char* kName = "rotation";
-};
-// [r, g, b] or [r, g, b, a], or "#rrggbb" / "#rrggbbaa".
-template <>
-struct FieldCodec<Color> {
-  static void Read(const Json& j, Color& v, ReadContext& c);
-  static Json Write(const Color& v);
-  static constexpr const char* kName = "colour";
-};
-// {"colors": [[t, r, g, b], ...], "alphas": [[t, a], ...], "mode": "blend"|"fixed"}
-template <>
-struct FieldCodec<Gradient> {
-  static void Read(const Json& j, Gradient& v, ReadContext& c);
-  static Json Write(const Gradient& v);
-  static constexpr const char* kName = "gradient";
-};
-// [[t, value, inTangent, outTangent], ...] (tangents optional: 0), or
-// {"linear": [t0, v0, t1, v1]}.
-template <>
-struct FieldCodec<Curve> {
-  static void Read(const Json& j, Curve& v, ReadContext& c);
-  static Json Write(const Curve& v);
-  static constexpr const char* kName = "curve";
-};
-template <>
-struct FieldCodec<EntityRef> {
-  static void Read(const Json& j, EntityRef& v, ReadContext& c);
-  static Json Write(const EntityRef& v);
-  static constexpr const char* kName = "entity";
-};
-
-// Reads a component reference: either a component named by its own id (returned), or an
-// entity (set in *entity) on which the caller picks the first component of its type.
-// Null JSON gives neither.
-Component* ReadComponentRefTarget(const Json& j, ReadContext& c, Entity** entity);
-std::vector<Component*> ComponentsOf(const Entity* e);
-
-// A component reference: "#componentId", or an entity ("#id", "#id/Child/Path", or a
-// console path), which names the first component of the wanted type on it.
-template <class T>
-struct FieldCodec<Ref<T>> {
-  static void Read(const Json& j, Ref<T>& v, ReadContext& c);
-  static Json Write(const Ref<T>& v) {
-    T* p = v.get();
-    return p ? Json(EntityPathOf(&p->entity())) : Json(nullptr);
+template <class E>
+struct CodecFor<std::vector<E>> {
+  static const FieldCodec& Get() {
+    static const FieldCodec codec = [] {
+      FieldCodec c;
+      c.kind = FieldCodec::Kind::List;
+      c.name = "list";
+      c.copy = &detail::CopyAs<std::vector<E>>;
+      c.element = &CodecFor<E>::Get();
+      c.holdsReferences = c.element->holdsReferences;
+      c.size = [](const void* v) { return static_cast<const std::vector<E>*>(v)->size(); };
+      c.resize = [](void* v, size_t n) { static_cast<std::vector<E>*>(v)->resize(n); };
+      c.at = [](void* v, size_t i) -> void* { return &(*static_cast<std::vector<E>*>(v))[i]; };
+      c.newList = []() -> void* { return new std::vector<E>(); };
+      c.deleteList = [](void* v) { delete static_cast<std::vector<E>*>(v); };
+      c.move = [](void* src, void* dst) {
+        *static_cast<std::vector<E>*>(dst) = std::move(*static_cast<std::vector<E>*>(src));
+      };
+      return c;
+    }();
+    return codec;
   }
-  static constexpr const char* kName = "component";
-};
-
-std::shared_ptr<Asset> ReadAssetRef(const Json& j, std::type_index type, ReadContext& c);
-
-// An asset reference: "@path/under/assets" or null.
-template <class T>
-struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
-  static void Read(const Json& j, std::shared_ptr<T>& v, ReadContext& c) {
-    v = std::dynamic_pointer_cast<T>(ReadAssetRef(j, typeid(T), c));
-  }
-  static Json Write(const std::shared_ptr<T>& v) { return v ? Json(v->Describe()) : Json(nullptr); }
-  static constexpr const char* kName = "asset";
-};
-
-template <class T>
-struct FieldCodec<std::vector<T>> {
-  static void Read(const Json& j, std::vector<T>& v, ReadContext& c) {
-    if (!j.is_array()) c.Fail(std::string("expected a list of ") + FieldCodec<T>::kName);
-    std::vector<T> out(j.size());
-    std::string base = c.field;
-    for (size_t i = 0; i < j.size(); ++i) {
-      c.field = base + "[" + std::to_string(i) + "]";
-      FieldCodec<T>::Read(j[i], out[i], c);
-    }
-    c.field = base;
-    v = std::move(out);
-  }
-  static Json Write(const std::vector<T>& v) {
-    Json a = Json::array();
-    for (const auto& e : v) a.push_back(FieldCodec<T>::Write(e));
-    return a;
-  }
-  static constexpr const char* kName = "list";
 };
 
 // Enums are stored as their integer value.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
-  static void Read(const Json& j, T& v, ReadContext& c) {
-    int i = 0;
-    FieldCodec<int>::Read(j, i, c);
-    v = static_cast<T>(i);
+struct CodecFor<T, std::enable_if_t<std::is_enum_v<T>>> {
+  static const FieldCodec& Get() {
+    static const FieldCodec codec = [] {
+      FieldCodec c;
+      c.kind = FieldCodec::Kind::Enum;
+      c.name = "int";
+      c.copy = &detail::CopyAs<T>;
+      c.getInt = [](const void* v) { return static_cast<int>(*static_cast<const T*>(v)); };
+      c.setInt = [](void* v, int i) { *static_cast<T*>(v) = static_cast<T>(i); };
+      return c;
+    }();
+    return codec;
   }
-  static Json Write(const T& v) { return static_cast<int>(v); }
-  static constexpr const char* kName = "int";
 };
+
+// A component reference: "#componentId", or an entity ("#id", "#id/Child/Path", or a
+// console path), which names the first component of the wanted type on it.
+template <class T>
+struct CodecFor<Ref<T>> {
+  static const FieldCodec& Get() {
+    static const FieldCodec codec = [] {
+      FieldCodec c;
+      c.kind = FieldCodec::Kind::ComponentRef;
+      c.name = "component";
+      c.holdsReferences = true;
+      c.copy = &detail::CopyAs<Ref<T>>;
+      c.getComponent = [](const void* v) -> Component* { return static_cast<const Ref<T>*>(v)->get(); };
+      c.setComponent = [](void* v, Component* comp) {
+        T* typed = comp ? dynamic_cast<T*>(comp) : nullptr;
+        if (comp && !typed) return false;
+        *static_cast<Ref<T>*>(v) = Ref<T>(typed);
+        return true;
+      };
+      return c;
+    }();
+    return codec;
+  }
+};
+
+// An asset reference: "@path/under/assets" or null.
+template <class T>
+struct CodecFor<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+  static const FieldCodec& Get() {
+    static const FieldCodec codec = [] {
+      FieldCodec c;
+      c.kind = FieldCodec::Kind::AssetRef;
+      c.name = "asset";
+      c.copy = &detail::CopyAs<std::shared_ptr<T>>;
+      c.assetType = &typeid(T);
+      c.getAsset = [](const void* v) -> const Asset* { return static_cast<const std::shared_ptr<T>*>(v)->get(); };
+      c.setAsset = [](void* v, std::shared_ptr<Asset> a) {
+        *static_cast<std::shared_ptr<T>*>(v) = std::dynamic_pointer_cast<T>(std::move(a));
+      };
+      return c;
+    }();
+    return codec;
+  }
+};
+
+// Type information of a record (built on first use, then immutable).
+template <class R>
+const TypeInfo& RecordType();
 
 // Nested records: any struct with a static Describe that is not a component.
 template <class T>
-struct FieldCodec<T, std::enable_if_t<detail::IsRecord<T>>> {
-  static void Read(const Json& j, T& v, ReadContext& c);
-  static Json Write(const T& v);
-  static constexpr const char* kName = "record";
+struct CodecFor<T, std::enable_if_t<detail::IsRecord<T>>> {
+  static const FieldCodec& Get();
 };
 
 // ---- type information -------------------------------------------------------------------
+
+// Up-casts from the registered type to the base class that declares an inherited field
+// or operation (Schema::Inherit), applied in order.
+struct UpCasts {
+  static constexpr int kMax = 4;
+  void* (*fn[kMax])(void*) = {};
+  int count = 0;
+  void* Apply(void* o) const {
+    for (int i = 0; i < count; ++i) o = fn[i](o);
+    return o;
+  }
+};
 
 struct FieldInfo {
   std::string name;
   std::string typeName;
   std::string unit;  // "seconds", "km/h"... for readers of the schema
-  std::function<void(void* obj, const Json&, ReadContext&)> read;
-  std::function<Json(const void* obj)> write;
-  std::function<void(const void* src, void* dst)> copy;
-  std::function<void(void* obj, const RemapContext&)> remap;
+  const FieldCodec* codec = nullptr;
+
+  // The field inside an object of the registered type (its component or record).
+  void* In(void* obj) const { return at(up.Apply(obj), member); }
+  const void* In(const void* obj) const { return In(const_cast<void*>(obj)); }
+
+  void Read(void* obj, const Json& j, ReadContext& c) const { ReadValue(*codec, In(obj), j, c); }
+  Json Write(const void* obj) const;
+  void Copy(const void* src, void* dst) const { codec->copy(In(src), In(dst)); }
+  void Remap(void* obj, const RemapContext& r) const {
+    if (codec->holdsReferences) RemapValue(*codec, In(obj), r);
+  }
+
+  // The member pointer, kept as bytes, and the one function per (type, member type) that
+  // applies it.
+  alignas(std::max_align_t) unsigned char member[2 * sizeof(void*)] = {};
+  void* (*at)(void* obj, const unsigned char* member) = nullptr;
+  UpCasts up;
 };
 
 struct OpInfo {
@@ -280,7 +314,11 @@ struct OpInfo {
   std::vector<ArgKind> params;
   bool remote = false;  // may be called by peers of an online room
   // Arguments already converted to params' kinds.
-  std::function<void(void* obj, std::span<const Value> args)> call;
+  void Call(void* obj, std::span<const Value> args) const { invoke(up.Apply(obj), fn, args); }
+
+  alignas(std::max_align_t) unsigned char fn[2 * sizeof(void*)] = {};
+  void (*invoke)(void* obj, const unsigned char* fn, std::span<const Value> args) = nullptr;
+  UpCasts up;
 };
 
 enum HookBit : uint32_t {
@@ -298,7 +336,7 @@ struct TypeInfo {
   std::vector<OpInfo> ops;
   uint32_t hooks = 0;
   bool isComponent = false;
-  std::function<std::unique_ptr<Component>()> create;  // components only
+  std::unique_ptr<Component> (*create)() = nullptr;    // components only
   void* (*fromComponent)(Component*) = nullptr;        // Component* -> T* as void*
   bool (*isInstance)(const Component*) = nullptr;      // is a T or derived from T
 
@@ -306,8 +344,8 @@ struct TypeInfo {
   const OpInfo* FindOp(std::string_view n) const;
 };
 
-// The process-wide registry of component types, filled at start-up by KC_COMPONENT and
-// never changed afterwards.
+// The process-wide registry of component types, filled at start-up by the modules'
+// registration entry points and never changed afterwards.
 class TypeRegistry {
  public:
   static TypeRegistry& Instance();
@@ -321,16 +359,13 @@ class TypeRegistry {
   std::vector<const TypeInfo*> All() const;
 
  private:
+  const TypeInfo& Add(std::unique_ptr<TypeInfo> info);
   std::vector<std::unique_ptr<TypeInfo>> types_;
   std::unordered_map<std::string, const TypeInfo*> byName_;
   std::unordered_map<std::type_index, const TypeInfo*> byType_;
 };
 
 inline TypeRegistry& Types() { return TypeRegistry::Instance(); }
-
-// Type information of a record (built on first use, then immutable).
-template <class R>
-const TypeInfo& RecordType();
 
 // ---- Schema<T>: what Describe writes into ------------------------------------------------
 
@@ -350,17 +385,48 @@ constexpr ArgKind KindFor() {
 }
 
 template <class A>
-Arg<A> GetArg(const Value& v) {
+const Arg<A>& GetArg(const Value& v) {
   return std::get<Arg<A>>(v);
 }
 
 void StartRoutineFromOp(Component* owner, Routine&& r);
+
+template <class T, class M>
+void* FieldAt(void* obj, const unsigned char* member) {
+  M T::*m;
+  std::memcpy(&m, member, sizeof m);
+  return &(static_cast<T*>(obj)->*m);
+}
+
+template <class T, class B>
+void* UpCast(void* o) {
+  return static_cast<B*>(static_cast<T*>(o));
+}
+
+template <class T, class R, class... A>
+struct OpInvoker {
+  using Fn = R (T::*)(A...);
+  template <size_t... I>
+  static void Run(T* self, Fn fn, std::span<const Value> args, std::index_sequence<I...>) {
+    (void)args;
+    if constexpr (std::is_same_v<R, Routine>) {
+      StartRoutineFromOp(self, (self->*fn)(GetArg<A>(args[I])...));
+    } else {
+      (self->*fn)(GetArg<A>(args[I])...);
+    }
+  }
+  static void Invoke(void* obj, const unsigned char* bytes, std::span<const Value> args) {
+    Fn fn;
+    std::memcpy(&fn, bytes, sizeof fn);
+    Run(static_cast<T*>(obj), fn, args, std::index_sequence_for<A...>{});
+  }
+};
 }  // namespace detail
 
 template <class T>
 class Schema {
  public:
-  explicit Schema(TypeInfo& info) : info_(info) {}
+  explicit Schema(TypeInfo& info, UpCasts up = {}) : info_(info), up_(up) {}
 
   class FieldBuilder {
    public:
@@ -377,17 +443,15 @@ class Schema {
   template <class M, class C>
     requires std::is_base_of_v<C, T>
   FieldBuilder Field(std::string name, M C::*member) {
+    M T::*m = member;
+    static_assert(sizeof m <= sizeof(FieldInfo::member), "a member pointer does not fit the field's bytes");
     FieldInfo f;
     f.name = std::move(name);
-    f.typeName = FieldCodec<M>::kName;
-    f.read = [member](void* o, const Json& j, ReadContext& c) {
-      FieldCodec<M>::Read(j, static_cast<T*>(o)->*member, c);
-    };
-    f.write = [member](const void* o) { return FieldCodec<M>::Write(static_cast<const T*>(o)->*member); };
-    f.copy = [member](const void* s, void* d) {
-      static_cast<T*>(d)->*member = static_cast<const T*>(s)->*member;
-    };
-    f.remap = [member](void* o, const RemapContext& r) { RemapValue(static_cast<T*>(o)->*member, r); };
+    f.codec = &CodecFor<M>::Get();
+    f.typeName = f.codec->name;
+    std::memcpy(f.member, &m, sizeof m);
+    f.at = &detail::FieldAt<T, M>;
+    f.up = up_;
     info_.fields.push_back(std::move(f));
     return FieldBuilder(info_.fields.back());
   }
@@ -396,22 +460,11 @@ class Schema {
   template <class B>
     requires std::is_base_of_v<B, T>
   void Inherit() {
-    TypeInfo base;
-    Schema<B> bs(base);
-    B::Describe(bs);
-    for (auto& bf : base.fields) {
-      FieldInfo f = bf;
-      f.read = [r = bf.read](void* o, const Json& j, ReadContext& c) { r(Up<B>(o), j, c); };
-      f.write = [w = bf.write](const void* o) { return w(Up<B>(const_cast<void*>(o))); };
-      f.copy = [cp = bf.copy](const void* s, void* d) { cp(Up<B>(const_cast<void*>(s)), Up<B>(d)); };
-      f.remap = [rm = bf.remap](void* o, const RemapContext& r) { rm(Up<B>(o), r); };
-      info_.fields.push_back(std::move(f));
-    }
-    for (auto& bo : base.ops) {
-      OpInfo op = bo;
-      op.call = [c = bo.call](void* o, std::span<const Value> a) { c(Up<B>(o), a); };
-      info_.ops.push_back(std::move(op));
-    }
+    UpCasts up = up_;
+    if (up.count == UpCasts::kMax) throw SchemaError("Schema::Inherit: base classes nest too deep");
+    up.fn[up.count++] = &detail::UpCast<T, B>;
+    Schema<B> base(info_, up);
+    B::Describe(base);
   }
 
   // An operation by name, with no argument or with int/float/text/bool/colour arguments.
@@ -419,7 +472,8 @@ class Schema {
   template <class R, class C, class... A>
     requires std::is_base_of_v<C, T>
   void Op(std::string name, R (C::*fn)(A...)) {
-    AddOp(std::move(name), fn, false, std::index_sequence_for<A...>{});
+    R (T::*own)(A...) = fn;
+    AddOp(std::move(name), own, false);
   }
   // An operation peers of an online room may call (fixed lists of int and float).
   template <class C, class... A>
@@ -427,34 +481,26 @@ class Schema {
   void Remote(std::string name, void (C::*fn)(A...)) {
     static_assert(((detail::KindFor<A>() == ArgKind::Int || detail::KindFor<A>() == ArgKind::Float) && ...),
                   "remote calls carry int and float arguments only");
-    AddOp(std::move(name), fn, true, std::index_sequence_for<A...>{});
+    void (T::*own)(A...) = fn;
+    AddOp(std::move(name), own, true);
   }
 
  private:
-  template <class B>
-  static void* Up(void* o) {
-    return static_cast<B*>(static_cast<T*>(o));
-  }
-
-  template <class R, class C, class... A, size_t... I>
-  void AddOp(std::string name, R (C::*fn)(A...), bool remote, std::index_sequence<I...>) {
+  template <class R, class... A>
+  void AddOp(std::string name, R (T::*fn)(A...), bool remote) {
+    static_assert(sizeof fn <= sizeof(OpInfo::fn), "a member function pointer does not fit the operation's bytes");
     OpInfo op;
     op.name = std::move(name);
     op.remote = remote;
     op.params = {detail::KindFor<A>()...};
-    op.call = [fn](void* o, std::span<const Value> args) {
-      T* self = static_cast<T*>(o);
-      (void)args;
-      if constexpr (std::is_same_v<R, Routine>) {
-        detail::StartRoutineFromOp(self, (self->*fn)(detail::GetArg<A>(args[I])...));
-      } else {
-        (self->*fn)(detail::GetArg<A>(args[I])...);
-      }
-    };
+    std::memcpy(op.fn, &fn, sizeof fn);
+    op.invoke = &detail::OpInvoker<T, R, A...>::Invoke;
+    op.up = up_;
     info_.ops.push_back(std::move(op));
   }
 
   TypeInfo& info_;
+  UpCasts up_;
 };
 
 // ---- template definitions ----------------------------------------------------------------
@@ -471,61 +517,24 @@ const TypeInfo& RecordType() {
   return info;
 }
 
-Json ReadRecordBegin(const Json& j, ReadContext& c);
-void ReadFields(const TypeInfo& type, void* obj, const Json& fields, ReadContext& c);
-Json WriteFields(const TypeInfo& type, const void* obj);
-
 template <class T>
-void FieldCodec<T, std::enable_if_t<detail::IsRecord<T>>>::Read(const Json& j, T& v, ReadContext& c) {
-  if (!j.is_object()) c.Fail("expected a record (a JSON object)");
-  ReadFields(RecordType<T>(), &v, j, c);
-}
-
-template <class T>
-Json FieldCodec<T, std::enable_if_t<detail::IsRecord<T>>>::Write(const T& v) {
-  return WriteFields(RecordType<T>(), &v);
-}
-
-template <class T>
-void FieldCodec<Ref<T>>::Read(const Json& j, Ref<T>& v, ReadContext& c) {
-  Entity* entity = nullptr;
-  Component* comp = ReadComponentRefTarget(j, c, &entity);
-  T* typed = nullptr;
-  if (comp) {
-    typed = dynamic_cast<T*>(comp);
-    if (!typed) c.Fail("the referenced component is not of the field's type");
-  } else if (entity) {
-    for (Component* k : ComponentsOf(entity))
-      if ((typed = dynamic_cast<T*>(k))) break;
-    if (!typed) c.Fail("the referenced entity has no component of the field's type");
-  }
-  v = Ref<T>(typed);
-}
-
-void RemapEvent(Event& e, const RemapContext& r);
-
-template <class T>
-void RemapValue(T& v, const RemapContext& r) {
-  if constexpr (std::is_same_v<T, EntityRef>) {
-    if (Entity* e = v.get()) v = EntityRef(AsEntity(r.Map(AsObject(e))));
-  } else if constexpr (detail::IsRef<T>::value) {
-    if (auto* p = v.get()) {
-      Object* mapped = r.Map(AsObject(static_cast<Component*>(p)));
-      v = T(static_cast<decltype(p)>(AsComponent(mapped)));
-    }
-  } else if constexpr (detail::IsVector<T>::value) {
-    for (auto& e : v) RemapValue(e, r);
-  } else if constexpr (detail::IsRecord<T>) {
-    for (const auto& f : RecordType<T>().fields) f.remap(&v, r);
-  } else if constexpr (std::is_same_v<T, Event>) {
-    RemapEvent(v, r);
-  }
+const FieldCodec& CodecFor<T, std::enable_if_t<detail::IsRecord<T>>>::Get() {
+  static const FieldCodec codec = [] {
+    FieldCodec c;
+    c.kind = FieldCodec::Kind::Record;
+    c.name = "record";
+    c.copy = &detail::CopyAs<T>;
+    c.record = &RecordType<T>();
+    for (const FieldInfo& f : c.record->fields) c.holdsReferences = c.holdsReferences || f.codec->holdsReferences;
+    return c;
+  }();
+  return codec;
 }
 
 template <class T>
 const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
   auto info = std::make_unique<TypeInfo>();
-  info->name = name;
+  info->name = std::move(name);
   info->type = typeid(T);
   info->isComponent = true;
   info->create = [] { return std::unique_ptr<Component>(new T()); };
@@ -544,17 +553,13 @@ const TypeInfo& TypeRegistry::RegisterComponent(std::string name) {
     Schema<T> s(*info);
     T::Describe(s);
   }
-  const TypeInfo* p = info.get();
-  types_.push_back(std::move(info));
-  byName_[name] = p;
-  byType_[typeid(T)] = p;
-  return *p;
+  return Add(std::move(info));
 }
 
 }  // namespace kc
 
-// Registers a component type under its class name. Put it in the type's .cpp file, inside
-// the type's namespace: KC_COMPONENT(CarSelector);
-#define KC_COMPONENT(T)                                        \
-  [[maybe_unused]] static const ::kc::TypeInfo& kc_type_##T = \
-      ::kc::TypeRegistry::Instance().RegisterComponent<T>(#T)
+// Defines the registration of a component type under its class name. Put it in the
+// type's .cpp file, inside namespace kc: KC_COMPONENT(CarSelector); the module's
+// registration entry point lists it with KC_REGISTER_COMPONENT(CarSelector).
+#define KC_COMPONENT(T) \
+  void KcRegisterComponent_##T() { ::kc::TypeRegistry::Instance().RegisterComponent<T>(#T); }

@@ -25,20 +25,33 @@ void Transform::SetLocalScale(const Vec3& s) {
 Vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
 void Transform::SetLocalEulerAngles(const Vec3& d) { SetLocalRotation(EulerToQuat(d)); }
 
-Mat4 Transform::localToWorld() const {
-  Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-               glm::scale(Mat4(1.0f), localScale_);
-  return parent_ ? parent_->localToWorld() * local : local;
+const Transform::WorldPose& Transform::Pose() const {
+  const WorldPose* parentPose = parent_ ? &parent_->Pose() : nullptr;
+  const uint64_t v = ownVersion_ + (parentPose ? parentPose->version : 0);
+  if (pose_.version == v) return pose_;
+  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
+                     glm::scale(Mat4(1.0f), localScale_);
+  if (parentPose) {
+    pose_.localToWorld = parentPose->localToWorld * local;
+    pose_.rotation = glm::normalize(parentPose->rotation * localRotation_);
+    pose_.scale = parentPose->scale * localScale_;
+  } else {
+    pose_.localToWorld = local;
+    pose_.rotation = localRotation_;
+    pose_.scale = localScale_;
+  }
+  pose_.version = v;
+  return pose_;
 }
+
+Mat4 Transform::localToWorld() const { return Pose().localToWorld; }
 Mat4 Transform::worldToLocal() const { return glm::inverse(localToWorld()); }
 
 Vec3 Transform::position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  return parent_ ? Vec3(parent_->Pose().localToWorld * Vec4(localPosition_, 1.0f)) : localPosition_;
 }
-Quat Transform::rotation() const {
-  return parent_ ? glm::normalize(parent_->rotation() * localRotation_) : localRotation_;
-}
-Vec3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
+Quat Transform::rotation() const { return Pose().rotation; }
+Vec3 Transform::lossyScale() const { return Pose().scale; }
 Vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
 void Transform::SetEulerAngles(const Vec3& d) { SetRotation(EulerToQuat(d)); }
 
@@ -53,7 +66,7 @@ void Transform::SetPositionAndRotation(const Vec3& p, const Quat& q) {
   SetRotation(q);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(localToWorld() * Vec4(p, 1.0f)); }
+Vec3 Transform::TransformPoint(const Vec3& p) const { return Vec3(Pose().localToWorld * Vec4(p, 1.0f)); }
 Vec3 Transform::InverseTransformPoint(const Vec3& p) const { return Vec3(worldToLocal() * Vec4(p, 1.0f)); }
 Vec3 Transform::TransformDirection(const Vec3& d) const { return rotation() * d; }
 Vec3 Transform::InverseTransformDirection(const Vec3& d) const { return glm::inverse(rotation()) * d; }
@@ -158,6 +171,6 @@ bool Transform::IsChildOf(const Transform& ancestor) const {
   return false;
 }
 
-uint64_t Transform::version() const { return ownVersion_ + (parent_ ? parent_->version() : 0); }
+uint64_t Transform::version() const { return Pose().version; }
 
 }  // namespace kc

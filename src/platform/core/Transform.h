@@ -80,6 +80,16 @@ class Transform {
   friend class World;
   void Touch() { ++ownVersion_; }
 
+  // The world pose, computed from the parent's when this transform or an ancestor moved
+  // since the last read (a changed version), so a deep tree is not walked per read.
+  struct WorldPose {
+    uint64_t version = 0;  // 0: never computed
+    Mat4 localToWorld{1.0f};
+    Quat rotation{1, 0, 0, 0};
+    Vec3 scale{1, 1, 1};
+  };
+  const WorldPose& Pose() const;
+
   Entity& entity_;
   Vec3 localPosition_{0, 0, 0};
   Quat localRotation_{1, 0, 0, 0};
@@ -87,6 +97,7 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t ownVersion_ = 1;
+  mutable WorldPose pose_;
 };
 
 }  // namespace kc

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "platform/core/Format.h"
 
 namespace kc {
 

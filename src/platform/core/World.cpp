@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/core/JsonCodec.h"
+#include "platform/core/Assert.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/SceneBuilder.h"
 #include "platform/core/SceneManager.h"
@@ -106,8 +108,10 @@ void World::Shutdown() {
 void World::AddSystem(std::type_index t, std::unique_ptr<WorldSystem> s) {
   WorldSystem* p = s.get();
   systems_[t] = std::move(s);
+  for ([[maybe_unused]] WorldSystem* other : systemOrder_)
+    KC_ASSERT_MSG(other->place() != p->place(), "two engine systems claim one place in the frame");
   auto pos = std::upper_bound(systemOrder_.begin(), systemOrder_.end(), p,
-                              [](WorldSystem* a, WorldSystem* b) { return a->order() < b->order(); });
+                              [](WorldSystem* a, WorldSystem* b) { return a->place() < b->place(); });
   systemOrder_.insert(pos, p);
 }
 
@@ -253,6 +257,7 @@ void World::RegisterLists(Component* c) {
 void World::UnregisterLists(Component* c) {
   for (int k = 0; k < 3; ++k) {
     if (c->listIndex_[k] < 0) continue;
+    KC_ASSERT_MSG(lists_[k][static_cast<size_t>(c->listIndex_[k])] == c, "a component's update-list slot holds another");
     lists_[k][static_cast<size_t>(c->listIndex_[k])] = nullptr;
     c->listIndex_[k] = -1;
     ++tombstones_[k];
@@ -531,7 +536,7 @@ Entity* World::CloneTree(Entity& original, std::unordered_map<const Object*, Obj
       continue;
     }
     std::unique_ptr<Component> copy = type->create();
-    for (const FieldInfo& f : type->fields) f.copy(type->fromComponent(oc.get()), type->fromComponent(copy.get()));
+    for (const FieldInfo& f : type->fields) f.Copy(type->fromComponent(oc.get()), type->fromComponent(copy.get()));
     copy->enabled_ = oc->enabled_;
     Component* c = e->Attach(std::move(copy), type);
     map[oc.get()] = c;
@@ -565,14 +570,14 @@ Entity* World::CloneWithReferences(Entity& original) {
   for (auto& [orig, copy] : map) {
     auto* c = dynamic_cast<Component*>(copy);
     if (!c || !c->type_) continue;
-    for (const FieldInfo& f : c->type_->fields) f.remap(c->type_->fromComponent(c), remap);
+    for (const FieldInfo& f : c->type_->fields) f.Remap(c->type_->fromComponent(c), remap);
   }
   return root;
 }
 
 static Entity* BuildPrefabTree(World& w, const Prefab& prefab) {
   SceneBuilder b(w, prefab.path().empty() ? std::string("prefab") : prefab.path());
-  Entity* root = b.BuildPrefab(prefab.root);
+  Entity* root = b.BuildPrefab(prefab.root());
   if (!root) {
     w.log().Error(b.error());
     return nullptr;
@@ -736,7 +741,7 @@ bool World::CallOperation(Component& c, std::string_view opName, const Value& ar
     return false;
   }
   try {
-    op->call(type->fromComponent(&c), args);
+    op->Call(type->fromComponent(&c), args);
   } catch (const std::exception& ex) {
     log_.Error(c.typeName() + " on " + EntityPathOf(&c.entity()) + ": " + op->name + " failed: " + ex.what());
     return false;

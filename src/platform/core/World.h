@@ -26,9 +26,31 @@ class SceneManager;
 class RoutineScheduler;
 class World;
 
+// Where an engine system runs among the others, in every phase of the frame: lower
+// first. Each system states its place, so "after physics, before animation" is written
+// here rather than implied by which system was created first; no two systems of a World
+// share a place. Places marked "coming" are kept for the systems that will need them.
+enum class SystemPlace : int {
+  Input = 100,            // samples the devices and the console's injected input first
+  Network = 200,          // coming: the room client, peers' messages before the simulation
+  Physics = 300,          // the physics world (its step runs in the fixed phase)
+  VehicleSettings = 390,  // speed units, driving behaviour, touch controls
+  Vehicles = 400,         // the player's car and its camera (late phase)
+  Traffic = 450,          // coming: road traffic, after the player's car has moved
+  Drone = 460,            // coming: the camera drone
+  Animation = 500,        // animators, after the simulation moved things
+  Environment = 550,      // coming: the day clock and the weather
+  RenderRegistry = 590,   // what the renderer draws, kept by component
+  SceneSettings = 600,    // scene-wide render settings (reset when a scene goes)
+  Renderer = 700,         // the window: the 3D scene in the render phase, present at the end
+  Audio = 800,            // sound, after the frame's sources were started
+  Interface = 900,        // pointer hit tests after input; draws over the 3D scene
+  SaveData = 1000,        // writes what every other system stored this frame
+};
+
 // An engine system attached to a World (physics, audio, input, renderer...). Created on
 // first use by World::System<T>() with a T(World&) constructor; the phase hooks run at
-// their places in the frame (see World::Frame).
+// their places in the frame (see World::Frame), ordered by place().
 class WorldSystem {
  public:
   virtual ~WorldSystem() = default;
@@ -41,8 +63,7 @@ class WorldSystem {
   virtual void OnEndFrame() {}              // after deferred destruction
   virtual void OnSceneWillChange() {}       // before a scene is replaced
   virtual void OnQuit() {}                  // the game is stopping (flush saves...)
-  // Lower runs first in each phase.
-  virtual int order() const { return 0; }
+  virtual SystemPlace place() const = 0;
 };
 
 // Names of the 32 layers and the list of tags, from assets/settings/project.json.
@@ -210,8 +231,6 @@ class World {
   void CreateHooks(Component* c);
   void RegisterLists(Component* c);
   void UnregisterLists(Component* c);
-  void QueueDestroy(Entity* e);
-  void QueueDestroy(Component* c);
   void TearDown(Entity* e, bool runHooks);
   void TearDown(Component* c, bool runHooks);
   void RunStarts();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 
 namespace kc {
 

@@ -22,7 +22,7 @@ class Input final : public WorldSystem, public InputState {
   ~Input() override;
 
   void OnInput() override;
-  int order() const override { return -100; }
+  SystemPlace place() const override { return SystemPlace::Input; }
 
   // Off: SDL events are left for someone else (e.g. a second World in the process).
   void SetPollSdl(bool on) { pollSdl_ = on; }

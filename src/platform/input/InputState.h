@@ -139,7 +139,6 @@ class InputState {
   static void FingerUp(FingerMap& m, int id, Vec2 p, bool cancel);
   static void StartFingerFrame(FingerMap& m);
   static void ReportFingers(FingerMap& m, bool emulated, std::vector<Touch>& out);
-  void EmulateTouches();
   float RawAxisValue(std::string_view name) const;
 
   std::vector<Ev> queue_;

@@ -1,5 +1,7 @@
 #include "platform/input/KeyCode.h"
 
+#include "platform/core/JsonCodec.h"
+
 #include <SDL.h>
 
 #include <array>
@@ -287,7 +289,7 @@ KeyCode MouseKey(int button) {
   return static_cast<KeyCode>(static_cast<int>(KeyCode::Mouse0) + button);
 }
 
-void FieldCodec<KeyCode>::Read(const Json& j, KeyCode& v, ReadContext& c) {
+static void ReadKey(const Json& j, KeyCode& v, ReadContext& c) {
   if (j.is_string()) {
     auto k = KeyCodeFromName(j.get<std::string>());
     if (!k) c.Fail("unknown key \"" + j.get<std::string>() + "\"");
@@ -301,6 +303,13 @@ void FieldCodec<KeyCode>::Read(const Json& j, KeyCode& v, ReadContext& c) {
     return;
   }
   c.Fail("expected a key name such as \"Escape\"");
+}
+
+static Json WriteKey(const KeyCode& v) { return std::string(KeyCodeName(v)); }
+
+const FieldCodec& CodecFor<KeyCode>::Get() {
+  static const FieldCodec codec = LeafCodec<KeyCode, &ReadKey, &WriteKey>("key");
+  return codec;
 }
 
 }  // namespace kc

@@ -144,11 +144,6 @@ KeyCode KeyCodeFromScancode(int scancode);
 KeyCode MouseKey(int button);
 
 // Key fields in scenes are written by name ("Escape"); a code number is accepted too.
-template <>
-struct FieldCodec<KeyCode> {
-  static void Read(const Json& j, KeyCode& v, ReadContext& c);
-  static Json Write(const KeyCode& v) { return std::string(KeyCodeName(v)); }
-  static constexpr const char* kName = "key";
-};
+KC_DECLARE_LEAF_CODEC(KeyCode);
 
 }  // namespace kc

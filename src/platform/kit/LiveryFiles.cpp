@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/render/Texture.h"
 

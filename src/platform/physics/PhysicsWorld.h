@@ -49,6 +49,7 @@ class PhysicsWorld : public WorldSystem {
   static constexpr uint32_t kDefaultRaycastLayers = ~(1u << 2);
 
   explicit PhysicsWorld(World& world);
+  SystemPlace place() const override { return SystemPlace::Physics; }
   ~PhysicsWorld() override;
 
   PhysicsScene& scene() { return scene_; }
@@ -86,7 +87,6 @@ class PhysicsWorld : public WorldSystem {
   void WriteBack();
   void Dispatch();
   Rigidbody* FindOwner(Entity& e) const;
-  void CreateHandle(Collider& c);
   void DispatchTrigger(PhysicsEvent::Type type, Collider& trigger, Collider& other);
   void DispatchCollision(const PhysicsEvent& e, Collider& a, Collider& b);
   void CallHooks(Entity& e, const std::function<void(Component&)>& fn);

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "platform/core/Console.h"
-#include "platform/core/Format.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/Schema.h"
 
 namespace kc {
@@ -13,6 +13,10 @@ static PreferenceStore::Options StoreOptions(World& w) {
   o.folder = w.options().dataDir;
   o.memoryOnly = o.folder.empty();
   o.log = &w.log();
+  // What a frame stores is handed to the writer at the frame's end and is on disk by the
+  // end of the next frame: a purchase is not lost to a crash a moment later.
+  o.flushIntervalSeconds = 0.0;
+  o.flushByNextTick = true;
   return o;
 }
 

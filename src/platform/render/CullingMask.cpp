@@ -1,5 +1,7 @@
 #include "platform/render/CullingMask.h"
 
+#include "platform/core/JsonCodec.h"
+
 #include "platform/core/World.h"
 
 namespace kc {
@@ -19,9 +21,9 @@ CullingMask CullingMask::FromNames(const World& world, const std::vector<std::st
   return m;
 }
 
-void FieldCodec<CullingMask>::Read(const Json& j, CullingMask& v, ReadContext& c) {
+static void ReadMask(const Json& j, CullingMask& v, ReadContext& c) {
   if (j.is_number()) {
-    FieldCodec<int>::Read(j, v.value, c);
+    ReadJsonValue(j, v.value, c);
     return;
   }
   if (!j.is_array()) c.Fail("a layer mask is an int or a list of layer names");
@@ -34,6 +36,13 @@ void FieldCodec<CullingMask>::Read(const Json& j, CullingMask& v, ReadContext& c
   CullingMask m = CullingMask::FromNames(c.world, names, &unknown);
   if (!unknown.empty()) c.Fail("unknown layer \"" + unknown.front() + "\"");
   v = m;
+}
+
+static Json WriteMask(const CullingMask& v) { return v.value; }
+
+const FieldCodec& CodecFor<CullingMask>::Get() {
+  static const FieldCodec codec = LeafCodec<CullingMask, &ReadMask, &WriteMask>("layer mask");
+  return codec;
 }
 
 }  // namespace kc

@@ -21,11 +21,7 @@ struct CullingMask {
   bool operator==(const CullingMask&) const = default;
 };
 
-template <>
-struct FieldCodec<CullingMask> {
-  static void Read(const Json& j, CullingMask& v, ReadContext& c);
-  static Json Write(const CullingMask& v) { return v.value; }
-  static constexpr const char* kName = "layer mask";
-};
+// An int, or a list of layer names.
+KC_DECLARE_LEAF_CODEC(CullingMask);
 
 }  // namespace kc

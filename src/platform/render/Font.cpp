@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <stdexcept>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/render/FontAtlas.h"
 

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/render/Texture.h"
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/core/Types.h"
 #include "platform/render/Shader.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/core/Asset.h"
-#include "platform/core/Json.h"
+#include "platform/core/JsonFwd.h"
 #include "platform/render/PostProcessSettings.h"
 
 namespace kc {

@@ -1,6 +1,7 @@
 // Loader registrations of the rendering asset types, and the small file formats that have
 // no class of their own (cube maps, post-processing presets).
 #include "platform/render/Cubemap.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/render/Font.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"

@@ -20,6 +20,7 @@ class FontAtlas;
 
 class RenderRegistry : public WorldSystem {
  public:
+  SystemPlace place() const override { return SystemPlace::RenderRegistry; }
   explicit RenderRegistry(World& world);
   ~RenderRegistry() override;
 

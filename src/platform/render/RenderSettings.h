@@ -17,6 +17,7 @@ class Light;
 
 class RenderSettings : public WorldSystem {
  public:
+  SystemPlace place() const override { return SystemPlace::SceneSettings; }
   explicit RenderSettings(World&) {}
 
   bool fog = false;

@@ -39,7 +39,7 @@ class Window : public WorldSystem {
   void OnRender() override;
   void OnEndFrame() override;
   void OnQuit() override;
-  int order() const override { return 0; }
+  SystemPlace place() const override { return SystemPlace::Renderer; }
 
   // Frame pacing. 0: no limit beyond vertical sync.
   void SetTargetFrameRate(int fps) { targetFrameRate_ = fps; }

@@ -43,7 +43,7 @@ class UiSystem final : public WorldSystem {
 
   void OnInput() override;
   void OnRender() override;
-  int order() const override { return 100; }
+  SystemPlace place() const override { return SystemPlace::Interface; }
 
   // Canvases and controls register while they are live.
   void AddCanvas(Canvas* c);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleSceneManager.h"

@@ -26,6 +26,7 @@ struct VehicleDriverInput {
 
 class VehicleSceneManager : public WorldSystem {
  public:
+  SystemPlace place() const override { return SystemPlace::Vehicles; }
   explicit VehicleSceneManager(World& world);
 
   VehicleController* activePlayerVehicle() const;

@@ -26,6 +26,7 @@ struct DrivingBehaviour {
 
 class VehicleSettings : public WorldSystem {
  public:
+  SystemPlace place() const override { return SystemPlace::VehicleSettings; }
   enum Units { kKmh = 0, kMph = 1 };
   enum Behaviour { kSimulator = 0, kRacing = 1, kDrift = 2 };
   enum TouchControl { kTouchButtons = 0, kTilt = 1, kSteeringWheel = 2, kJoystick = 3 };

@@ -5,6 +5,7 @@
 
 #include "platform/anim/AnimationClip.h"
 #include "platform/anim/AnimatorController.h"
+#include "platform/core/JsonCodec.h"
 
 namespace kc {
 namespace {

@@ -5,6 +5,8 @@
 
 #include "platform/anim/AnimatorStateMachine.h"
 
+#include "platform/core/JsonCodec.h"
+
 namespace kc {
 namespace {
 

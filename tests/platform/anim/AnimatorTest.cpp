@@ -11,7 +11,9 @@
 #include "platform/anim/AnimatorSystem.h"
 #include "platform/anim/ClipPropertyWriters.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 
@@ -47,7 +49,7 @@ class AnimTestProbe : public Component {
     calls.push_back(op + ":" + arg + "@" + std::to_string(world().time().frameCount));
   }
 };
-KC_COMPONENT(AnimTestProbe);
+KC_TEST_COMPONENT(AnimTestProbe);
 
 namespace {
 

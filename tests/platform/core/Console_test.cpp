@@ -1,6 +1,8 @@
 // The automation console: parsing, answers, and that bad input never stops it.
 #include "CoreFixture.h"
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
+#include "support/TestComponent.h"
 
 namespace kc::test {
 namespace {
@@ -29,7 +31,7 @@ class Dial : public Component {
   void Click() { ++calls; }
   void Both(int a, float b) { Level = static_cast<float>(a) + b; }
 };
-KC_COMPONENT(Dial);
+KC_TEST_COMPONENT(Dial);
 
 struct ConsoleTest : ::testing::Test {
   AssetDir dir{"console"};

@@ -4,6 +4,7 @@
 #include "CoreFixture.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/RoutineScheduler.h"
+#include "support/TestComponent.h"
 
 namespace kc::test {
 
@@ -13,7 +14,7 @@ void Recorder::Describe(Schema<Recorder>& s) {
   s.Op("Say", &Recorder::Say);
   s.Op("Add", &Recorder::Add);
 }
-KC_COMPONENT(Recorder);
+KC_TEST_COMPONENT(Recorder);
 
 namespace {
 
@@ -63,7 +64,7 @@ class Phases : public Component {
     world().Destroy(&entity());
   }
 };
-KC_COMPONENT(Phases);
+KC_TEST_COMPONENT(Phases);
 
 }  // namespace
 

@@ -1,6 +1,7 @@
 // Routines and delayed calls: waits in game and real time, stopping, and ends.
 #include "CoreFixture.h"
 #include "platform/core/RoutineScheduler.h"
+#include "support/TestComponent.h"
 
 namespace kc::test {
 namespace {
@@ -60,7 +61,7 @@ class Waiter : public Component {
     log.push_back("until@" + std::to_string(world().time().frameCount));
   }
 };
-KC_COMPONENT(Waiter);
+KC_TEST_COMPONENT(Waiter);
 
 struct RoutineTest : ::testing::Test {
   World w;

@@ -2,6 +2,7 @@
 #include "CoreFixture.h"
 #include "platform/core/Event.h"
 #include "platform/core/SceneManager.h"
+#include "support/TestComponent.h"
 
 namespace kc::test {
 namespace {
@@ -37,7 +38,7 @@ class Holder : public Component {
   void Bump() { ++Count; }
   void AddCount(int n) { Count += n; }
 };
-KC_COMPONENT(Holder);
+KC_TEST_COMPONENT(Holder);
 
 const char* kGood = R"({
   "entities": [
@@ -128,6 +129,14 @@ TEST_F(SceneTest, LoadReplacesTheSceneAtTheEndOfTheFrameAndKeepsPersistentEntiti
   EXPECT_NE(w->Find("A"), nullptr);
   EXPECT_FALSE(w->scenes().LoadScene(7));
   EXPECT_FALSE(w->scenes().LoadScene("Nowhere"));
+
+  // Scenes that went leave nothing behind, however many loads there are.
+  for (int i = 0; i < 20; ++i) {
+    ASSERT_TRUE(w->scenes().LoadScene(i % 2));
+    w->Frame(0.02f);
+  }
+  EXPECT_EQ(w->scenes().retiredCount(), 0u);
+  EXPECT_EQ(w->Find("Keeper"), keeper);
 }
 
 TEST_F(SceneTest, BackgroundLoadReportsProgressOverFrames) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/Console.h"
 #include "platform/core/World.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 namespace {
@@ -101,7 +102,7 @@ class QuitKey : public Component {
   KeyCode key = KeyCode::Escape;
   static void Describe(Schema<QuitKey>& s) { s.Field("key", &QuitKey::key); }
 };
-KC_COMPONENT(QuitKey);
+KC_TEST_COMPONENT(QuitKey);
 
 TEST(InputSystem, KeyFieldsReadAndWriteByName) {
   World w;

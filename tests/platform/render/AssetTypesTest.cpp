@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/render/Material.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Shader.h"
 #include "platform/render/Texture.h"

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"

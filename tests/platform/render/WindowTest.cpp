@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
@@ -27,6 +28,7 @@
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 
@@ -265,7 +267,7 @@ TEST_F(WindowTest, Draw2DAndFontForTheInterface) {
 }  // namespace kc
 
 namespace kc {
-KC_COMPONENT(InvertEffect);
+KC_TEST_COMPONENT(InvertEffect);
 }
 
 namespace kc {
@@ -401,7 +403,7 @@ class GlitchEffect : public Component {
   }
   std::shared_ptr<Material> material;
 };
-KC_COMPONENT(GlitchEffect);
+KC_TEST_COMPONENT(GlitchEffect);
 
 namespace {
 

@@ -1,4 +1,5 @@
 #include "UiFixture.h"
+#include "support/TestComponent.h"
 
 namespace kc::test {
 
@@ -10,7 +11,7 @@ void Clicks::Describe(Schema<Clicks>& s) {
   s.Op("TakeBool", &Clicks::TakeBool);
 }
 
-KC_COMPONENT(Clicks);
-KC_COMPONENT(RefuseTouches);
+KC_TEST_COMPONENT(Clicks);
+KC_TEST_COMPONENT(RefuseTouches);
 
 }  // namespace kc::test

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/core/Console.h"
+#include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsWorld.h"

@@ -1,7 +1,9 @@
-"""Small pictures for the game's content, standard library only: an RGBA canvas with
-anti-aliased polygons, circles and lines, a blocky 5x7 letter set, and PNG output
-(zlib + struct). Colours are (r, g, b, a) floats from 0 to 1.
+"""Pictures drawn from shapes: an RGBA canvas with anti-aliased polygons, circles, rings,
+lines and rounded rectangles, gradients, a blocky 5x7 letter set, and PNG output (zlib +
+struct). Colours are (r, g, b, a) floats from 0 to 1; pixel coordinates run from the
+top-left corner, y down, as PNG rows do.
 """
+import itertools
 import math
 import struct
 import zlib
@@ -71,7 +73,7 @@ class Canvas:
     def __init__(self, width, height, fill=(0, 0, 0, 0)):
         self.w = width
         self.h = height
-        self.px = [list(fill) for _ in range(width * height)]
+        self.px = list(map(list, itertools.repeat(fill, width * height)))
 
     # ---- pixels --------------------------------------------------------------------------
     def blend(self, x, y, c, cover=1.0):
@@ -81,11 +83,14 @@ class Canvas:
         if a <= 0:
             return
         d = self.px[y * self.w + x]
-        out_a = a + d[3] * (1 - a)
+        da = d[3]
+        rest = 1 - a
+        out_a = a + da * rest
         if out_a <= 0:
             return
-        for i in range(3):
-            d[i] = (c[i] * a + d[i] * d[3] * (1 - a)) / out_a
+        d[0] = (c[0] * a + d[0] * da * rest) / out_a
+        d[1] = (c[1] * a + d[1] * da * rest) / out_a
+        d[2] = (c[2] * a + d[2] * da * rest) / out_a
         d[3] = out_a
 
     def get(self, x, y):
@@ -205,20 +210,28 @@ class Canvas:
 
     # ---- output --------------------------------------------------------------------------
     def png_bytes(self, alpha=True):
-        rows = []
-        ch = 4 if alpha else 3
+        # A channel's byte is round(value * 255), clamped; most pictures use few distinct
+        # values, so each is worked out once.
+        byte = _ByteOf()
+        w = self.w
+        raw = bytearray()
         for y in range(self.h):
-            row = bytearray([0])
-            for x in range(self.w):
-                p = self.px[y * self.w + x]
-                for i in range(ch):
-                    row.append(max(0, min(255, int(round(p[i] * 255)))))
-            rows.append(bytes(row))
-        return png(self.w, self.h, b"".join(rows), alpha)
+            row = self.px[y * w:(y + 1) * w]
+            raw.append(0)
+            values = itertools.chain.from_iterable(row if alpha else (p[:3] for p in row))
+            raw += bytes(map(byte.__getitem__, values))
+        return png(self.w, self.h, bytes(raw), alpha)
 
     def save(self, path, alpha=True):
         with open(path, "wb") as f:
             f.write(self.png_bytes(alpha))
+
+
+class _ByteOf(dict):
+    def __missing__(self, v):
+        b = max(0, min(255, int(round(v * 255))))
+        self[v] = b
+        return b
 
 
 def png(width, height, raw_rows, alpha=True):

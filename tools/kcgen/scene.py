@@ -1,17 +1,17 @@
-"""Writing kitcar scene and prefab files from Python (standard library only).
+"""Scene and prefab files: the entity tree, references and event bindings.
 
 A scene is {"entities": [ENTITY, ...]}, a prefab {"root": ENTITY}. An ENTITY holds
 id/name/tag/layer/active/position/rotation/scale/components/children; references inside
 the file are "#id" (or "#id/Child/Path"), assets "@path/under/assets", and events are
 lists of bindings {"target": "#id", "call": "Type.Op", "arg": ...}.
 
-    from scenegen import Scene, call, asset
+    from kcgen.scene import Scene, call, asset
     s = Scene()
     cam = s.entity("Main Camera", tag="MainCamera", position=[0, 1.6, -6])
     cam.add("Camera", fieldOfView=45)
     btn = s.entity("Next", parent=canvas)
     btn.add("Button", onClick=[call(selector, "CarSelector.Next")])
-    s.write("assets/scenes/Garage.json")
+    out.document("scenes/Garage.json", s)     # out: a kcgen.output.Output
 
 Entities and components get an id only when something refers to them (their `ref`), so
 files stay small; ids are unique within the file.
@@ -251,7 +251,8 @@ class Document:
         return dups
 
     def drop_components(self, keep):
-        """Removes components whose type keep(type) refuses; returns the removed types."""
+        """Removes components (and prefab instances' overrides) whose type keep(type)
+        refuses; returns the removed types."""
         removed = set()
         for e in self.walk():
             kept = []
@@ -261,6 +262,9 @@ class Document:
                 else:
                     removed.add(c.type)
             e.components = kept
+            for t in [t for t in e.overrides if not keep(t)]:
+                removed.add(t)
+                del e.overrides[t]
         return removed
 
 
@@ -284,25 +288,18 @@ class Prefab(Document):
         write_json(path, self.to_json())
 
 
+def json_text(doc, compact=False):
+    """The text of a JSON file as the generators write it: indented, with short numeric
+    lists (vectors, colours, keys) on one line so that diffs stay readable; or compact."""
+    if compact:
+        return json.dumps(doc, separators=(",", ":")) + "\n"
+    text = json.dumps(doc, indent=1)
+    text = re.sub(r"\[\s+([-0-9.eE,\s]+?)\s+\]",
+                  lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
+    return text + "\n"
+
+
 def write_json(path, doc, compact=False):
-    """Writes JSON with one entity or list item a line where it helps reading diffs."""
     os.makedirs(os.path.dirname(path) or ".", exist_ok=True)
-    text = json.dumps(doc, separators=(",", ":")) if compact else json.dumps(doc, indent=1)
-    if not compact:
-        # Short numeric lists (vectors, colours, keys) on one line.
-        text = re.sub(r"\[\s+([-0-9.eE,\s]+?)\s+\]",
-                      lambda m: "[" + ", ".join(x.strip() for x in m.group(1).split(",")) + "]", text)
     with open(path, "w", encoding="utf-8") as f:
-        f.write(text + "\n")
-
-
-def registered_types(src_root):
-    """The component type names registered with KC_COMPONENT under src_root."""
-    names = set()
-    pat = re.compile(r"KC_COMPONENT\(\s*([A-Za-z_][A-Za-z0-9_]*)\s*\)")
-    for dirpath, _, files in os.walk(src_root):
-        for fn in files:
-            if fn.endswith(".cpp"):
-                with open(os.path.join(dirpath, fn), encoding="utf-8", errors="replace") as f:
-                    names.update(pat.findall(f.read()))
-    return names
+        f.write(json_text(doc, compact))

@@ -1,0 +1,39 @@
+#include "driving/DrivingModule.h"
+
+#include "platform/core/CoreModule.h"
+#include "platform/prefs/PrefsModule.h"
+#include "platform/anim/AnimModule.h"
+#include "platform/audio/AudioModule.h"
+#include "platform/input/InputModule.h"
+#include "platform/physics/PhysicsModule.h"
+#include "platform/render/RenderModule.h"
+#include "platform/ui/UiModule.h"
+#include "platform/vehicle/VehicleModule.h"
+#include "platform/kit/KitModule.h"
+#include "platform/traffic/TrafficModule.h"
+#include "props/PropsModule.h"
+#include "garage/GarageModule.h"
+#include "appearance/AppearanceModule.h"
+#include "platform/core/Module.h"
+
+namespace kc {
+
+void RegisterDrivingModule() {
+  KC_MODULE_ONCE();
+  RegisterCoreModule();
+  RegisterPrefsModule();
+  RegisterAnimModule();
+  RegisterAudioModule();
+  RegisterInputModule();
+  RegisterPhysicsModule();
+  RegisterRenderModule();
+  RegisterUiModule();
+  RegisterVehicleModule();
+  RegisterKitModule();
+  RegisterTrafficModule();
+  RegisterPropsModule();
+  RegisterGarageModule();
+  RegisterAppearanceModule();
+}
+
+}  // namespace kc

@@ -1,0 +1,10 @@
+// The anim module: animation clips, controllers and animators.
+#pragma once
+
+namespace kc {
+
+// Registers the module's component types, asset loaders and console commands (and
+// those of the modules it uses). Safe to call more than once.
+void RegisterAnimModule();
+
+}  // namespace kc

@@ -1,0 +1,10 @@
+// The prefs module: the save data (SQLite).
+#pragma once
+
+namespace kc {
+
+// Registers the module's component types, asset loaders and console commands (and
+// those of the modules it uses). Safe to call more than once.
+void RegisterPrefsModule();
+
+}  // namespace kc

@@ -1,0 +1,10 @@
+// The shell module: scene flow and small utilities.
+#pragma once
+
+namespace kc {
+
+// Registers the module's component types, asset loaders and console commands (and
+// those of the modules it uses). Safe to call more than once.
+void RegisterShellModule();
+
+}  // namespace kc
