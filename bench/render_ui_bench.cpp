@@ -65,4 +65,3 @@ BENCHMARK(BM_InterfaceFrame)->Arg(30)->Arg(300)->Unit(benchmark::kMillisecond)->
 }  // namespace
 }  // namespace kc
 
-BENCHMARK_MAIN();

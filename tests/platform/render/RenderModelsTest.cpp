@@ -345,6 +345,7 @@ TEST(RenderSettings, SceneChangeResetsAndSceneComponentApplies) {
 #include "platform/render/PostProcessing.h"
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/Window.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 namespace {
@@ -415,7 +416,7 @@ class SubmitMarker : public RenderComponent {
     frame.draws.push_back(d);
   }
 };
-KC_COMPONENT(SubmitMarker);
+KC_TEST_COMPONENT(SubmitMarker);
 
 TEST(WindowGather, EveryLiveRenderComponentSubmitsInTheOrderItBecameLive) {
   World w;
