@@ -1,9 +1,8 @@
 // The camera's picture into the bound render target: the clear its flags ask for (inside
-// the scissor rectangle when one is on), opaque meshes in the sorted order
-// (runs of one mesh and material as one instanced draw), then the sky where nothing was
-// drawn, projectors added onto the opaque meshes they reach, and the transparent things
-// back to front (meshes, particles, line ribbons, 3D text). Owns the scene programs it
-// draws with.
+// the scissor rectangle when one is on), opaque meshes in the sorted order (runs of one
+// mesh and material as one instanced draw), the sky where nothing was drawn, projectors
+// added onto the opaque meshes they reach, then the transparent things back to front
+// (meshes, particles, line ribbons, 3D text). Owns the scene programs it draws with.
 #pragma once
 
 #include <memory>

@@ -1,6 +1,6 @@
 // A camera's image effects and the copies around them. A camera with effects draws into
-// an off-screen picture (its own render target, see CameraTarget); the effects then run
-// in component order, each reading the latest picture and writing the next (one that
+// an off-screen picture of its viewport's size (BeginCamera); the effects then run in
+// component order, each reading the latest picture and writing the next (one that
 // leaves its destination unwritten passes the picture on), and the result is copied into
 // the camera's viewport. Also serves Graphics::Blit and the built-in post-processing
 // (bloom, tint, vignette, brightness/contrast/saturation, glitch).
