@@ -94,7 +94,7 @@ void OnlineRoomManager::SpawnCar() {
   if (!car) return;  // the package said why
   car_ = car;
   if (VehicleController* vc = car->GetComponent<VehicleController>()) vehicles.RegisterPlayerVehicle(vc, true);
-  if (ChaseCamera* cam = vehicles.activePlayerCamera()) cam->target = car;
+  if (ChaseCamera* cam = vehicles.activePlayerCamera()) cam->SetTarget(car);
 }
 
 void OnlineRoomManager::Left() {
