@@ -33,10 +33,16 @@ void ActiveComponentOnline::Send(const char* call, void (ActiveComponentOnline::
 
 void ActiveComponentOnline::ActiveObOnline() { Send("ActiveObP", &ActiveComponentOnline::ActiveObP); }
 void ActiveComponentOnline::DeactiveObOnline() { Send("DeactiveObP", &ActiveComponentOnline::DeactiveObP); }
-void ActiveComponentOnline::ActiveSirenOnline() { Send("SirenActiveP", &ActiveComponentOnline::SirenActiveP); }
-void ActiveComponentOnline::DeactiveSirenOnline() { Send("SirenDeactiveP", &ActiveComponentOnline::SirenDeactiveP); }
+void ActiveComponentOnline::ActiveSirenOnline() {
+  Send("SirenActiveP", &ActiveComponentOnline::SirenActiveP);
+}
+void ActiveComponentOnline::DeactiveSirenOnline() {
+  Send("SirenDeactiveP", &ActiveComponentOnline::SirenDeactiveP);
+}
 void ActiveComponentOnline::ActiveNeonOnline() { Send("ActiveNeonP", &ActiveComponentOnline::ActiveNeonP); }
-void ActiveComponentOnline::DeactiveNeonOnline() { Send("DeactiveNeonP", &ActiveComponentOnline::DeactiveNeonP); }
+void ActiveComponentOnline::DeactiveNeonOnline() {
+  Send("DeactiveNeonP", &ActiveComponentOnline::DeactiveNeonP);
+}
 
 void ActiveComponentOnline::ActiveObP() {
   if (ActiveComponent* d = GetComponent<ActiveComponent>()) d->ActiveOb();

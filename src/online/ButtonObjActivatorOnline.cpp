@@ -18,7 +18,9 @@ void ButtonObjActivatorOnline::Send(const char* call, void (ButtonObjActivatorOn
 }
 
 void ButtonObjActivatorOnline::ActiveObOnline() { Send("ActiveObP", &ButtonObjActivatorOnline::ActiveObP); }
-void ButtonObjActivatorOnline::DeactiveObOnline() { Send("DeactiveObP", &ButtonObjActivatorOnline::DeactiveObP); }
+void ButtonObjActivatorOnline::DeactiveObOnline() {
+  Send("DeactiveObP", &ButtonObjActivatorOnline::DeactiveObP);
+}
 
 void ButtonObjActivatorOnline::ActiveObP() {
   if (ButtonObjActivator* d = GetComponent<ButtonObjActivator>()) d->ActiveOb();

@@ -4,8 +4,8 @@
 // does it here alone. A call reaches only the driver on the view's own object.
 #pragma once
 
-#include "platform/core/Component.h"
 #include "driving/OnlinePropCalls.h"
+#include "platform/core/Component.h"
 
 namespace kc {
 

@@ -5,7 +5,9 @@
 
 namespace kc {
 
-void CheckConnection::Describe(Schema<CheckConnection>& s) { s.Field("OfflineNotify", &CheckConnection::OfflineNotify); }
+void CheckConnection::Describe(Schema<CheckConnection>& s) {
+  s.Field("OfflineNotify", &CheckConnection::OfflineNotify);
+}
 KC_COMPONENT(CheckConnection);
 
 void CheckConnection::Start() {

@@ -7,9 +7,9 @@ namespace kc {
 
 // Named, not included: several of them come from modules built beside this one; a type
 // the program does not have is passed over.
-const char* const IsMineActive::kOwnerComponents[7] = {"TimeReaActivator", "OverheatSmoke",   "FloatObjectScript",
-                                                       "VehicleDashboard", "RedBrakeRotor",   "CarCameraConfig",
-                                                       "TravelDistanceAndDirt"};
+const char* const IsMineActive::kOwnerComponents[7] = {
+    "TimeReaActivator", "OverheatSmoke",   "FloatObjectScript",    "VehicleDashboard",
+    "RedBrakeRotor",    "CarCameraConfig", "TravelDistanceAndDirt"};
 
 void IsMineActive::Describe(Schema<IsMineActive>& s) {
   s.Field("PinkArrow", &IsMineActive::PinkArrow);

@@ -15,7 +15,8 @@ void IsMineDelete::OnCreate() {
   if (!pv) pv = GetComponent<NetworkView>();
   const NetworkView* view = pv.get();
   if (!view) {
-    world().log().Warning("IsMineDelete on " + EntityPathOf(&entity()) + " has no network view; nothing is removed");
+    world().log().Warning("IsMineDelete on " + EntityPathOf(&entity()) +
+                          " has no network view; nothing is removed");
     return;
   }
   if (view->IsMine()) return;

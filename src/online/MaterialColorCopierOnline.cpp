@@ -42,7 +42,8 @@ void MaterialColorCopierOnline::Send() {
 
 void MaterialColorCopierOnline::SyncColor(float r, float g, float b, float a) {
   if (!netcalls::FromOwner(*this, GetComponent<NetworkView>(), "SyncColor")) return;
-  if (targetMaterial && targetMaterial->HasProperty("_Color")) targetMaterial->SetMainColor(Color(r, g, b, a));
+  if (targetMaterial && targetMaterial->HasProperty("_Color"))
+    targetMaterial->SetMainColor(Color(r, g, b, a));
 }
 
 }  // namespace kc

@@ -31,9 +31,9 @@ bool FromOwner(const Component& c, const NetworkView* view, std::string_view cal
   if (sender == 0 || !view) return true;
   const int owner = view->isSceneObject() ? net->masterActor() : view->owner();
   if (sender == owner) return true;
-  c.entity().world().log().Warning(c.typeName() + " on " + EntityPathOf(&c.entity()) + ": \"" + std::string(call) +
-                                   "\" from actor " + std::to_string(sender) + " refused: the object is actor " +
-                                   std::to_string(owner) + "'s");
+  c.entity().world().log().Warning(c.typeName() + " on " + EntityPathOf(&c.entity()) + ": \"" +
+                                   std::string(call) + "\" from actor " + std::to_string(sender) +
+                                   " refused: the object is actor " + std::to_string(owner) + "'s");
   return false;
 }
 

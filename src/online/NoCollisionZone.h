@@ -16,7 +16,7 @@ class NoCollisionZone : public Component {
   static constexpr int kThroughLayer = 20;  // collides with no car
   static constexpr int kCarLayer = 11;
 
-  EntityRef Gui;                       // shown to the owner inside a zone
+  EntityRef Gui;                          // shown to the owner inside a zone
   std::vector<EntityRef> CollisionParts;  // the car's collider objects
 
   static void Describe(Schema<NoCollisionZone>& s);

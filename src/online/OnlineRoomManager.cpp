@@ -48,8 +48,10 @@ void OnlineRoomManager::SpawnSequence() {
     // Already connected (the refusal is in the log): this manager carries the connection
     // on from where it stands.
     connectedWithThis_ = true;
-    if (before == NetState::ConnectedToMaster) OnConnectedToMaster();
-    else if (before == NetState::InLobby) OnJoinedLobby();
+    if (before == NetState::ConnectedToMaster)
+      OnConnectedToMaster();
+    else if (before == NetState::InLobby)
+      OnJoinedLobby();
   }
   if (n.inRoom()) {
     spawnWaiting_ = false;
@@ -93,7 +95,8 @@ void OnlineRoomManager::SpawnCar() {
   Entity* car = n.Spawn(resource, at.position() + Vec3(0, kSpawnRise, 0), at.rotation());
   if (!car) return;  // the package said why
   car_ = car;
-  if (VehicleController* vc = car->GetComponent<VehicleController>()) vehicles.RegisterPlayerVehicle(vc, true);
+  if (VehicleController* vc = car->GetComponent<VehicleController>())
+    vehicles.RegisterPlayerVehicle(vc, true);
   if (ChaseCamera* cam = vehicles.activePlayerCamera()) cam->SetTarget(car);
 }
 

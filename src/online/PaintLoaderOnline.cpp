@@ -47,7 +47,9 @@ void PaintLoaderOnline::Start() {
   if (!v || !v->IsMine()) return;  // another's car: its owner's calls paint it
   const PreferenceStore& prefs = Prefs(world());
   const int n = CarNumber;
-  auto get = [&](keys::CarThenWord word, float fallback) { return prefs.GetFloat(keys::CarKey(n, word), fallback); };
+  auto get = [&](keys::CarThenWord word, float fallback) {
+    return prefs.GetFloat(keys::CarKey(n, word), fallback);
+  };
   const RpcTarget everyone = RpcTarget::AllBuffered;
   if (!BodyParts.empty()) {
     R = get(keys::kRedMat, 0);
@@ -88,7 +90,8 @@ Material* OwnSlot(const Ref<Renderer>& r, int slot) {
 }  // namespace
 
 void PaintLoaderOnline::UpdateBody(float BR, float BG, float BB, float Gloss, float Metal) {
-  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateBody")) return;
+  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateBody"))
+    return;
   for (const Parts& p : BodyParts)
     if (Material* m = OwnSlot(p.PartRend, p.MatIndex)) {
       m->SetColor("_Color", Color(BR, BG, BB, 1));
@@ -98,19 +101,22 @@ void PaintLoaderOnline::UpdateBody(float BR, float BG, float BB, float Gloss, fl
 }
 
 void PaintLoaderOnline::UpdateWheel(float WR, float WG, float WB) {
-  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateWheel")) return;
+  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateWheel"))
+    return;
   for (const Wheels& w : WheelsParts)
     if (Material* m = OwnSlot(w.WheelRend, w.WheelMatIndex)) m->SetColor("_Color", Color(WR, WG, WB, 1));
 }
 
 void PaintLoaderOnline::UpdateGlass(float GlR, float GlG, float GlB, float GlA) {
-  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateGlass")) return;
+  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateGlass"))
+    return;
   for (const Glass& g : GlassParts)
     if (Material* m = OwnSlot(g.GlassRend, g.GlassMatIndex)) m->SetColor("_Color", Color(GlR, GlG, GlB, GlA));
 }
 
 void PaintLoaderOnline::UpdateNeon(float neR, float neG, float neB) {
-  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateNeon")) return;
+  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateNeon"))
+    return;
   Projector* p = projector.get();
   if (!p) return;
   auto neon = std::make_shared<Material>(NeonShader ? std::string_view(NeonShader->name())

@@ -38,12 +38,12 @@ class PaintLoaderOnline : public Component {
     static void Describe(Schema<Glass>& s);
   };
 
-  int CarNumber = 0;       // the car's index: prefix of its paint keys
-  Ref<NetworkView> view;   // unset: the view on this object
+  int CarNumber = 0;      // the car's index: prefix of its paint keys
+  Ref<NetworkView> view;  // unset: the view on this object
   std::vector<Parts> BodyParts;
   std::vector<Wheels> WheelsParts;
   std::vector<Glass> GlassParts;
-  Ref<Projector> projector;  // the neon underglow, if the car has one
+  Ref<Projector> projector;            // the neon underglow, if the car has one
   std::shared_ptr<Shader> NeonShader;  // unset: "Projector/Light"
   std::shared_ptr<Texture> NeonTXT;
   std::shared_ptr<Texture> NeonFallOff;

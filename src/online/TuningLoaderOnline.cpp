@@ -16,11 +16,18 @@ using keys::PartCategory;
 
 namespace {
 // The categories "UpdateTuning" carries, in the order of its arguments.
-constexpr PartCategory kSent[] = {
-    PartCategory::FrontBumper,  PartCategory::RearBumper,         PartCategory::SideSkirt,
-    PartCategory::Hood,         PartCategory::Roof,               PartCategory::Spoiler,
-    PartCategory::Wheels,       PartCategory::SteeringWheel,      PartCategory::TrunkThings,
-    PartCategory::BrakeCaliper, PartCategory::DashboardAccessory, PartCategory::LicensePlate};
+constexpr PartCategory kSent[] = {PartCategory::FrontBumper,
+                                  PartCategory::RearBumper,
+                                  PartCategory::SideSkirt,
+                                  PartCategory::Hood,
+                                  PartCategory::Roof,
+                                  PartCategory::Spoiler,
+                                  PartCategory::Wheels,
+                                  PartCategory::SteeringWheel,
+                                  PartCategory::TrunkThings,
+                                  PartCategory::BrakeCaliper,
+                                  PartCategory::DashboardAccessory,
+                                  PartCategory::LicensePlate};
 }  // namespace
 
 void TuningLoaderOnline::Describe(Schema<TuningLoaderOnline>& s) {
@@ -60,7 +67,8 @@ void TuningLoaderOnline::Start() {
   NetworkView* v = view.get();
   if (!v || !v->IsMine()) return;  // another's car: its owner's call dresses it
   const PreferenceStore& prefs = Prefs(world());
-  for (PartCategory c : kSent) parts[c] = prefs.GetInt(keys::CarKey(CarNumber, keys::CategoryKeys(c).selected), 0);
+  for (PartCategory c : kSent)
+    parts[c] = prefs.GetInt(keys::CarKey(CarNumber, keys::CategoryKeys(c).selected), 0);
   if (LoadPlate) PlateTextLoaded = prefs.GetString(keys::CarKey(keys::kPlateText, CarNumber), "KRVT");
   Apply();
   std::vector<RpcArg> args;
@@ -68,9 +76,10 @@ void TuningLoaderOnline::Start() {
   v->Rpc("UpdateTuning", RpcTarget::AllBuffered, args);
 }
 
-void TuningLoaderOnline::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe, int StWhe,
-                                      int TrPrts, int BrCalip, int DshBrd, int Plts) {
-  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateTuning")) return;
+void TuningLoaderOnline::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe,
+                                      int StWhe, int TrPrts, int BrCalip, int DshBrd, int Plts) {
+  if (!netcalls::FromOwner(*this, view.get() ? view.get() : GetComponent<NetworkView>(), "UpdateTuning"))
+    return;
   const int given[] = {FrBump, ReBump, SiSk, Ho, Ro, spo, whe, StWhe, TrPrts, BrCalip, DshBrd, Plts};
   for (size_t i = 0; i < std::size(given); ++i) parts[kSent[i]] = given[i];
   Apply();

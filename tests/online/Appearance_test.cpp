@@ -27,13 +27,15 @@ class CallRecorder : public Component {
     s.Remote("UpdateTuning", &CallRecorder::Tuning);
   }
   std::vector<std::string> calls;
-  void Body(float r, float g, float b, float gl, float m) { calls.push_back("UpdateBody " + Nums({r, g, b, gl, m})); }
+  void Body(float r, float g, float b, float gl, float m) {
+    calls.push_back("UpdateBody " + Nums({r, g, b, gl, m}));
+  }
   void Wheel(float r, float g, float b) { calls.push_back("UpdateWheel " + Nums({r, g, b})); }
   void Glass(float r, float g, float b, float a) { calls.push_back("UpdateGlass " + Nums({r, g, b, a})); }
   void Neon(float r, float g, float b) { calls.push_back("UpdateNeon " + Nums({r, g, b})); }
   void Tuning(int a, int b, int c, int d, int e, int f, int g, int h, int i, int j, int k, int l) {
-    calls.push_back("UpdateTuning " + Nums({float(a), float(b), float(c), float(d), float(e), float(f), float(g),
-                                            float(h), float(i), float(j), float(k), float(l)}));
+    calls.push_back("UpdateTuning " + Nums({float(a), float(b), float(c), float(d), float(e), float(f),
+                                            float(g), float(h), float(i), float(j), float(k), float(l)}));
   }
 
  private:
@@ -82,7 +84,8 @@ class AppearanceTest : public OnlineTest {
     const std::string n = std::to_string(car);
     p.SetFloat(n + "RedMat", body.r), p.SetFloat(n + "GreenMat", body.g), p.SetFloat(n + "BlueMat", body.b);
     p.SetFloat(n + "GlossMat", gloss), p.SetFloat(n + "MetalMat", metal);
-    p.SetFloat(n + "wheel1R", wheel.r), p.SetFloat(n + "wheel1G", wheel.g), p.SetFloat(n + "wheel1B", wheel.b);
+    p.SetFloat(n + "wheel1R", wheel.r), p.SetFloat(n + "wheel1G", wheel.g),
+        p.SetFloat(n + "wheel1B", wheel.b);
     p.SetFloat(n + "GlassR", glass.r), p.SetFloat(n + "GlassG", glass.g), p.SetFloat(n + "GlassB", glass.b);
     p.SetFloat(n + "GlassA", glass.a);
     p.SetFloat(n + "neonR", neon.r), p.SetFloat(n + "neonG", neon.g), p.SetFloat(n + "neonB", neon.b);
@@ -150,7 +153,8 @@ class AppearanceTest : public OnlineTest {
 TEST_F(AppearanceTest, TheOwnersPaintAndPartsReachEveryPeerAndALaterJoinerInOrder) {
   NetPeer& a = Joined("Ann");
   NetPeer& b = Joined("Bob");
-  const Look anns{{0.8f, 0.1f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.1f, 0.2f, 0.3f, 0.4f}, {0, 1, 0.5f, 1}, 0.4f, 0.7f};
+  const Look anns{
+      {0.8f, 0.1f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.1f, 0.2f, 0.3f, 0.4f}, {0, 1, 0.5f, 1}, 0.4f, 0.7f};
   StorePaint(*a.world, 0, anns.body, anns.gloss, anns.metal, anns.wheel, anns.glass, anns.neon);
   StoreParts(*a.world, 0);
   // Bob's own store says something else about car 0: it is never read for Ann's car.
@@ -220,9 +224,11 @@ TEST_F(AppearanceTest, TwoPlayersInTheSameModelKeepTheirOwnColoursOnEveryPeer) {
   StorePaint(*a.world, 0, {1, 0, 0, 1}, 0.2f, 0.1f, {1, 1, 0, 1}, {0, 0, 0, 0.5f}, {1, 0, 0, 1});
   StorePaint(*b.world, 0, {0, 0, 1, 1}, 0.8f, 0.9f, {0, 1, 1, 1}, {0.5f, 0.5f, 0.5f, 0.9f}, {0, 0, 1, 1});
   const int annsCar = a.net->Spawn("Online Vehicles/Hatch", {0, 0.5f, 0}, Quat(1, 0, 0, 0))
-                          ->GetComponent<NetworkView>()->viewId;
+                          ->GetComponent<NetworkView>()
+                          ->viewId;
   const int bobsCar = b.net->Spawn("Online Vehicles/Hatch", {5, 0.5f, 0}, Quat(1, 0, 0, 0))
-                          ->GetComponent<NetworkView>()->viewId;
+                          ->GetComponent<NetworkView>()
+                          ->viewId;
   Frames(3);
   for (NetPeer* p : {&a, &b}) {
     ExpectLook(*p, annsCar, {{1, 0, 0, 1}, {1, 1, 0, 1}, {0, 0, 0, 0.5f}, {1, 0, 0, 1}, 0.2f, 0.1f});
@@ -265,7 +271,8 @@ TEST_F(AppearanceTest, CallsFromAnotherPeerOrWithTheWrongArgumentsAreRefused) {
   EXPECT_TRUE(b.world->log().Contains("\"UpdateBody\" from actor 2 refused"));
   NetPeer& c = Joined("Cid");  // the refused calls were kept by the room all the same
   Frames(3);
-  const Look anns{{0.8f, 0.1f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.1f, 0.2f, 0.3f, 0.4f}, {0, 1, 0.5f, 1}, 0.4f, 0.7f};
+  const Look anns{
+      {0.8f, 0.1f, 0.2f, 1}, {0.3f, 0.6f, 0.9f, 1}, {0.1f, 0.2f, 0.3f, 0.4f}, {0, 1, 0.5f, 1}, 0.4f, 0.7f};
   for (NetPeer* p : {&a, &b, &c}) {
     ExpectLook(*p, id, anns);
     ExpectParts(*p, id, 2, 1, 1, 1, 1);
@@ -279,12 +286,14 @@ TEST_F(AppearanceTest, AVariantTheCarDoesNotHaveShowsTheStandardPart) {
   Entity* car = a.net->Spawn("Online Vehicles/Hatch", {0, 0.5f, 0}, Quat(1, 0, 0, 0));
   const int id = car->GetComponent<NetworkView>()->viewId;
   Frames(3);
-  car->GetComponent<NetworkView>()->Rpc("UpdateTuning", RpcTarget::All,
-                                        {int32_t{7}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{-3},
-                                         int32_t{1}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}});
+  car->GetComponent<NetworkView>()->Rpc(
+      "UpdateTuning", RpcTarget::All,
+      {int32_t{7}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{0}, int32_t{-3}, int32_t{1}, int32_t{0},
+       int32_t{0}, int32_t{0}, int32_t{0}, int32_t{1}});
   Frames(2);
   ExpectParts(b, id, 0, 0, 1, 0, 1);
-  EXPECT_TRUE(b.world->log().Contains("has no FrontBumper variant 7 (3 variants); showing the standard part"));
+  EXPECT_TRUE(
+      b.world->log().Contains("has no FrontBumper variant 7 (3 variants); showing the standard part"));
   EXPECT_TRUE(b.world->log().Contains("has no Spoiler variant -3"));
 }
 

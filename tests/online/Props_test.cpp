@@ -8,10 +8,10 @@
 #include "online/MaterialColorCopierOnline.h"
 #include "online/NoCollisionZone.h"
 #include "online/OpenGateOnline.h"
+#include "platform/anim/AnimatorController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Console.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/anim/AnimatorController.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Material.h"
 #include "props/ActiveComponent.h"
@@ -68,7 +68,7 @@ class PropsTest : public OnlineTest {
 TEST_F(PropsTest, EachPropsCallReachesItsCopyOnEveryPeer) {
   ThreeInARoom();
   // What a peer's copy of the car shows, as text.
-  using Probe = std::function<std::string(Entity& car)>;
+  using Probe = std::function<std::string(Entity & car)>;
   auto flags = [](const char* child) { return Probe([=](Entity& car) { return Flags(*car.Find(child)); }); };
   auto active = [](std::initializer_list<const char*> paths) {
     std::vector<std::string> ps(paths.begin(), paths.end());
@@ -78,7 +78,9 @@ TEST_F(PropsTest, EachPropsCallReachesItsCopyOnEveryPeer) {
       return out;
     });
   };
-  Probe horn = [](Entity& car) { return std::string(car.Find("Horn")->GetComponent<AudioSource>()->isPlaying() ? "on" : "off"); };
+  Probe horn = [](Entity& car) {
+    return std::string(car.Find("Horn")->GetComponent<AudioSource>()->isPlaying() ? "on" : "off");
+  };
   Probe wipers = [](Entity& car) {
     auto* w = car.Find("Wipers")->GetComponent<Wipers>();
     return std::string(w->isPlaying ? "wiping" : "still") + (w->animator->enabled() ? "+anim" : "");
@@ -107,12 +109,18 @@ TEST_F(PropsTest, EachPropsCallReachesItsCopyOnEveryPeer) {
       {"Trunk", "anima4Online", "Anim4Online", flags("Trunk"), "0001"},
       {nullptr, "ButtonObjActivatorOnline", "ActiveObOnline", active({"HeadLight"}), "1"},
       {nullptr, "ButtonObjActivatorOnline", "DeactiveObOnline", active({"HeadLight"}), "0"},
-      {"Extras", "ActiveComponentOnline", "ActiveObOnline", active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "100"},
-      {"Extras", "ActiveComponentOnline", "ActiveSirenOnline", active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "110"},
-      {"Extras", "ActiveComponentOnline", "ActiveNeonOnline", active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "111"},
-      {"Extras", "ActiveComponentOnline", "DeactiveSirenOnline", active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "101"},
-      {"Extras", "ActiveComponentOnline", "DeactiveNeonOnline", active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "100"},
-      {"Extras", "ActiveComponentOnline", "DeactiveObOnline", active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "000"},
+      {"Extras", "ActiveComponentOnline", "ActiveObOnline",
+       active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "100"},
+      {"Extras", "ActiveComponentOnline", "ActiveSirenOnline",
+       active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "110"},
+      {"Extras", "ActiveComponentOnline", "ActiveNeonOnline",
+       active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "111"},
+      {"Extras", "ActiveComponentOnline", "DeactiveSirenOnline",
+       active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "101"},
+      {"Extras", "ActiveComponentOnline", "DeactiveNeonOnline",
+       active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "100"},
+      {"Extras", "ActiveComponentOnline", "DeactiveObOnline",
+       active({"Extras/RoofBox", "Extras/Siren", "Extras/NeonGlow"}), "000"},
       {"Horn", "CarHornOnline", "PlayHornOnline", horn, "on"},
       {"Horn", "CarHornOnline", "StopHornOnline", horn, "off"},
       {"Wipers", "WipersOnline", "StartWipersOnline", wipers, "wiping+anim"},
@@ -161,9 +169,11 @@ TEST_F(PropsTest, ACallForAPropTheCarDoesNotHaveIsDropped) {
     wire::Rpc bad;
     bad.viewId = static_cast<uint32_t>(car_);
     bad.op = op;
-    hub_.InjectToServer(bob, wire::Encode(bad, static_cast<uint16_t>(b_->net->localActor())), wire::Channel::Reliable);
+    hub_.InjectToServer(bob, wire::Encode(bad, static_cast<uint16_t>(b_->net->localActor())),
+                        wire::Channel::Reliable);
     Frames(2);
-    EXPECT_TRUE(c_->world->log().Contains(std::string("call \"") + op + "\" from actor 2 on /Hatch(Clone): no such nested view"))
+    EXPECT_TRUE(c_->world->log().Contains(std::string("call \"") + op +
+                                          "\" from actor 2 on /Hatch(Clone): no such nested view"))
         << op;
   }
   EXPECT_EQ(Flags(*CopyOf(*c_, car_)->Find("Door")), "10");

@@ -157,7 +157,8 @@ TEST_F(RoomManagerTest, ForceSpawnReplacesTheCarOnEveryPeerAndALaterJoinerSeesOn
   Entity* now = CopyOf(a, second);
   EXPECT_EQ(now->name(), "Coupe(Clone)");
   EXPECT_LT(glm::length(now->transform().position() - Vec3(0, 1, 50)), 0.3f);
-  EXPECT_EQ(a.world->System<VehicleSceneManager>().activePlayerVehicle(), now->GetComponent<VehicleController>());
+  EXPECT_EQ(a.world->System<VehicleSceneManager>().activePlayerVehicle(),
+            now->GetComponent<VehicleController>());
   EXPECT_EQ(s.camera->target.get(), now);
 
   NetPeer& c = AddPeer("Cid");
@@ -179,9 +180,11 @@ TEST_F(RoomManagerTest, ABadStoredChoiceOrAMissingListSpawnsNothing) {
     const char* logged;
   };
   const Case cases[] = {
-      {"car outside the list", 2, 0, false, "the stored \"CarSelected\" 2 is not one of the 2 online vehicles"},
+      {"car outside the list", 2, 0, false,
+       "the stored \"CarSelected\" 2 is not one of the 2 online vehicles"},
       {"negative car", -1, 0, false, "the stored \"CarSelected\" -1"},
-      {"spawn point outside", 0, 2, false, "the stored \"SpawnSelected\" 2 is not one of the scene's 2 spawn points"},
+      {"spawn point outside", 0, 2, false,
+       "the stored \"SpawnSelected\" 2 is not one of the scene's 2 spawn points"},
       {"no list", 0, 0, true, "there is no online vehicle list"},
   };
   for (const Case& k : cases) {

@@ -2,16 +2,16 @@
 // online zone grid's search, its respawn at the found position and its relays, the big
 // map and the follower that take the car from it, and the owner-only parts of a car.
 #include "OnlineFixture.h"
-#include "platform/core/Format.h"
 #include "driving/CarCameraConfig.h"
 #include "driving/GridRange.h"
 #include "driving/WheelSpray.h"
 #include "online/FollowTargetOnline.h"
 #include "online/GridManagerOnline.h"
 #include "online/MaxMapCameraLocationOnline.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Format.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/audio/AudioSource.h"
 #include "props/Wipers.h"
 #include "props/anima3.h"
 #include "support/TestComponent.h"
@@ -195,7 +195,8 @@ TEST_F(TrackingTest, TheBigMapAndTheFollowerTakeTheLocalCarFromTheGrid) {
   const Vec3 held = marker->transform().position();
   EXPECT_LT(glm::distance(held, Vec3(0, -100, 0)), 1e-4f);  // not moved in the frame it looked
   Frames(1);
-  EXPECT_LT(glm::distance(marker->transform().position(), mine->transform().position() + Vec3(0, 7.5f, 0)), 1e-4f);
+  EXPECT_LT(glm::distance(marker->transform().position(), mine->transform().position() + Vec3(0, 7.5f, 0)),
+            1e-4f);
 
   b.world->CallOperation(*map, "ActiveMAxiMap");
   EXPECT_EQ(map->CarTarget.get(), mine);
@@ -210,7 +211,8 @@ TEST_F(TrackingTest, OnlyTheOwnersCopyOfACarGetsItsOwnerOnlyParts) {
   auto parts = [&](NetPeer& p) {
     Entity* car = CopyOf(p, id);
     std::string out;
-    for (const char* o : {"arrow", "proj", "exhaust", "fan", "gps"}) out += car->Find(o)->activeSelf() ? '1' : '0';
+    for (const char* o : {"arrow", "proj", "exhaust", "fan", "gps"})
+      out += car->Find(o)->activeSelf() ? '1' : '0';
     out += car->GetComponent<CarCameraConfig>()->enabled() ? " camera" : " -";
     out += car->Find("CarCanvas") ? " hud" : " -";
     return out;

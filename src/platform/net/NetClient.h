@@ -163,7 +163,8 @@ class NetClient : public WorldSystem {
   void HandleRpc(const wire::Header& h, std::span<const uint8_t> data);
   void HandleState(const wire::Header& h, std::span<const uint8_t> data);
   // A call as it came from the room: its operation may name a nested view ("<n>/<op>").
-  bool DispatchArrived(NetworkView& view, const std::string& wireOp, std::span<const RpcArg> args, int sender);
+  bool DispatchArrived(NetworkView& view, const std::string& wireOp, std::span<const RpcArg> args,
+                       int sender);
   void Reject(const std::string& kind, const std::string& text);
   void LinkLost(const std::string& cause);
   void ClearRoom();

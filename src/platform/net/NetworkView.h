@@ -17,9 +17,8 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <vector>
-
 #include <utility>
+#include <vector>
 
 #include "platform/core/Component.h"
 #include "platform/net/NetTypes.h"

@@ -26,7 +26,8 @@ std::shared_ptr<Asset> LoadOnlineVehicleListAsset(World& world, const std::strin
   for (size_t i = 0; i < doc["vehicles"].size(); ++i) {
     const Json& v = doc["vehicles"][i];
     // A name must make a resource path the room server takes (no "..", no "/").
-    if (!v.is_string() || v.get<std::string>().empty() || v.get<std::string>().find('/') != std::string::npos ||
+    if (!v.is_string() || v.get<std::string>().empty() ||
+        v.get<std::string>().find('/') != std::string::npos ||
         !wire::CleanPath(OnlineVehicleList::kResourceFolder + v.get<std::string>()))
       throw std::runtime_error("entry " + std::to_string(i) + " is not a template name");
     list->vehicles.push_back(v.get<std::string>());

@@ -28,6 +28,7 @@ class OnlineVehicleList : public Asset {
   std::string ResourcePath(int car) const;
 };
 
-std::shared_ptr<Asset> LoadOnlineVehicleListAsset(World& world, const std::string& path, const std::string& fullPath);
+std::shared_ptr<Asset> LoadOnlineVehicleListAsset(World& world, const std::string& path,
+                                                  const std::string& fullPath);
 
 }  // namespace kc
