@@ -208,7 +208,7 @@ void HelperHelicopter::FixedUpdate() {
         anim2 = false;
         anim3 = true;
         DrawRope();
-        if (HingeJoint* j = Joint()) j->connectedBody = CarBody();
+        if (HingeJoint* j = Joint(); j && CarBody() && j->connectedBody.get() != CarBody()) Hook(*j);
         Move(flyOffsetY, carAt, time);
       }
     } else {
@@ -234,6 +234,27 @@ void HelperHelicopter::FixedUpdate() {
     Move(AwayOffset, spot->transform().position(), departuretime);
     if (DistanceToCar >= kGoneDistance) entity().SetActive(false);
   }
+}
+
+// The hook catches the car by its rope end, with the helicopter right above it (the
+// third shot begins here and hides the small step). From now on the helicopter moves
+// towards a car tied to itself: any sideways offset or speed left from the approach would
+// carry both on sideways for good, so the approach's speed ends here too, and the joint's
+// pivot is the rope end, under which the car hangs upright.
+void HelperHelicopter::Hook(HingeJoint& j) {
+  Entity* end = anchor.get();
+  const Vec3 at = end->transform().position();
+  const Vec3 own = transform().position();
+  const Vec3 above{at.x, own.y, at.z};
+  // Put there, not flown there: a flown step would be a speed that the new joint hands
+  // on to the car.
+  if (Rigidbody* body = GetComponent<Rigidbody>())
+    body->Teleport(above, transform().rotation());
+  else
+    transform().SetPosition(above);
+  velocity = Vec3(0);
+  j.anchor = transform().InverseTransformPoint(at);
+  j.connectedBody = CarBody();
 }
 
 // The rope as the frame shows it, after the physics moved the car.

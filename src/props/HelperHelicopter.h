@@ -77,6 +77,7 @@ class HelperHelicopter : public Component {
   void RestoreDrivingView();
   void LetCarGo();
   void Abort(const char* why);
+  void Hook(HingeJoint& j);
   HingeJoint* Joint() const;
   Rigidbody* CarBody() const;
 
