@@ -8,8 +8,9 @@
 //
 // A car fixed or repaired away during a crossing ends the ship camera's view at once
 // (driving cameras and HUD back; the ship sails on); so does the ship being deactivated.
-// The ship itself is moved by its animation, not by physics: its deck colliders are
-// static (no body), so the car on it is carried along with its parent.
+// Scene set-up: the deck's trigger volume is a collider on the ship object itself (the
+// one carrying Ferry). The ship is moved by its animation, not by physics: its deck
+// colliders are static (no body), so a car on it is carried along with its parent.
 #pragma once
 
 #include "platform/core/Component.h"

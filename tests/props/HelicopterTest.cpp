@@ -2,19 +2,19 @@
 // air, the helicopter's and the driving cameras, and a stand-in HUD fader.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <glm/geometric.hpp>
 #include <glm/gtx/string_cast.hpp>
-#include <functional>
 
 #include "PropsFixture.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/SceneManager.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/render/Camera.h"
 #include "platform/render/LineRenderer.h"
 #include "props/AnimTestKit.h"
 #include "props/HelperHelicopter.h"
 #include "props/HelperHelicopterAnimEvent.h"
-#include "platform/core/SceneManager.h"
 #include "support/TempDir.h"
 #include "support/TestComponent.h"
 
@@ -105,12 +105,12 @@ struct HeliScene {
 
   float Distance() const { return glm::distance(heli->transform().position(), car->transform().position()); }
   bool DrivingView() const {
-    return carCamera->activeSelf() && worldSky->activeSelf() && !heliCamera->activeSelf() && !sky->enabled() &&
-           !hud->hidden && !smoke->activeSelf();
+    return carCamera->activeSelf() && worldSky->activeSelf() && !heliCamera->activeSelf() &&
+           !sky->enabled() && !hud->hidden && !smoke->activeSelf();
   }
   bool HeliView() const {
-    return !carCamera->activeSelf() && !worldSky->activeSelf() && heliCamera->activeSelf() && sky->enabled() &&
-           hud->hidden;
+    return !carCamera->activeSelf() && !worldSky->activeSelf() && heliCamera->activeSelf() &&
+           sky->enabled() && hud->hidden;
   }
   int Shot() {
     int on = 0;
@@ -141,7 +141,8 @@ TEST(HelperHelicopter, FetchesTheCarStageByStage) {
   // car frozen.
   EXPECT_NEAR(glm::distance(s.heli->transform().position(), carAt + Vec3(20, 20, 20)), 0, 1e-3);
   const Vec3 facing = s.heli->transform().forward();
-  EXPECT_NEAR(glm::dot(glm::normalize(Vec3(facing.x, 0, facing.z)), glm::normalize(Vec3(-1, 0, -1))), 1, 1e-3);
+  EXPECT_NEAR(glm::dot(glm::normalize(Vec3(facing.x, 0, facing.z)), glm::normalize(Vec3(-1, 0, -1))), 1,
+              1e-3);
   EXPECT_TRUE(s.HeliView());
   EXPECT_TRUE(s.shots->enabled());
   EXPECT_EQ(s.hud->hides, 1);
@@ -175,7 +176,8 @@ TEST(HelperHelicopter, FetchesTheCarStageByStage) {
     ASSERT_LT(s.w.time().frameCount, 1000);
   }
   EXPECT_TRUE(sawDust);
-  EXPECT_TRUE(LogHas(s.w, "Searching...") && LogHas(s.w, "NotHere") && LogHas(s.w, "Cam0") && LogHas(s.w, "Cam1"));
+  EXPECT_TRUE(LogHas(s.w, "Searching...") && LogHas(s.w, "NotHere") && LogHas(s.w, "Cam0") &&
+              LogHas(s.w, "Cam1"));
   EXPECT_TRUE(LogHas(s.w, "Here"));
   s.w.Frame(kFrame);
   EXPECT_EQ(s.Shot(), 3);
@@ -183,7 +185,8 @@ TEST(HelperHelicopter, FetchesTheCarStageByStage) {
   EXPECT_TRUE(s.rope->enabled());
   EXPECT_EQ(s.joint->connectedBody.get(), s.carBody);
   ASSERT_EQ(s.rope->positionCount(), 2);
-  EXPECT_NEAR(glm::distance(s.rope->GetPosition(1), s.car->Find("ConnectorB")->transform().position()), 0, 1e-3);
+  EXPECT_NEAR(glm::distance(s.rope->GetPosition(1), s.car->Find("ConnectorB")->transform().position()), 0,
+              1e-3);
 
   // Lifting: the car leaves the ground under the helicopter.
   RunFor(s.w, 2);
@@ -198,7 +201,8 @@ TEST(HelperHelicopter, FetchesTheCarStageByStage) {
   ASSERT_TRUE(s.w.CallOperation(*events, "CallTeleport"));
   EXPECT_EQ(s.h->nearestspawn.get(), s.drops[1]) << "(-150, 8, 60) is nearer than (200, 8, 0) to x < 0";
   EXPECT_NEAR(glm::distance(s.heli->transform().position(), s.drops[1]->transform().position()), 0, 1e-3);
-  EXPECT_NEAR(glm::distance(s.car->transform().position(), s.drops[1]->transform().position() + under), 0, 0.05f);
+  EXPECT_NEAR(glm::distance(s.car->transform().position(), s.drops[1]->transform().position() + under), 0,
+              0.05f);
   EXPECT_TRUE(s.h->isFound);
   EXPECT_FALSE(s.h->isDelivered);
   s.w.Frame(kFrame);
@@ -206,7 +210,8 @@ TEST(HelperHelicopter, FetchesTheCarStageByStage) {
   EXPECT_TRUE(LogHas(s.w, "Cam3"));
   EXPECT_TRUE(LogHas(s.w, "Found set new destination"));
   RunFor(s.w, 0.5f);
-  EXPECT_NEAR(glm::distance(s.car->transform().position(), s.drops[1]->transform().position() + under), 0, 0.3f)
+  EXPECT_NEAR(glm::distance(s.car->transform().position(), s.drops[1]->transform().position() + under), 0,
+              0.3f)
       << "carried: the helicopter holds still over the drop point";
 
   // The release: the driving view and the HUD back, the car falls free, the helicopter
@@ -236,16 +241,18 @@ TEST(HelperHelicopter, TheAnimationDrivesTheJumpAndReleaseAndASecondCallStartsOv
   HeliScene s;
   Entity* model = s.w.CreateEntity("Model", s.heli);
   model->AddComponent<HelperHelicopterAnimEvent>()->HelicopterCore = s.heli;
-  AddAnimator(model, ControllerFromJson(Json::parse(
-                         R"({"defaultState": "Fly", "states": [{"name": "Fly", "clip": )" +
-                         XClip("[[0, 0]]", 9, R"([{"time": 5, "function": "CallTeleport"},
-                                                  {"time": 7, "function": "CallReactive"}])") + "}]}")));
+  AddAnimator(
+      model, ControllerFromJson(Json::parse(R"({"defaultState": "Fly", "states": [{"name": "Fly", "clip": )" +
+                                            XClip("[[0, 0]]", 9, R"([{"time": 5, "function": "CallTeleport"},
+                                                  {"time": 7, "function": "CallReactive"}])") +
+                                            "}]}")));
   for (int call = 0; call < 2; ++call) {
     SCOPED_TRACE(call == 0 ? "first call" : "second call");
     s.w.log().Clear();
     s.heli->SetActive(true);
-    EXPECT_NEAR(glm::distance(s.heli->transform().position(), s.car->transform().position() + Vec3(20, 20, 20)), 0,
-                1e-3);
+    EXPECT_NEAR(
+        glm::distance(s.heli->transform().position(), s.car->transform().position() + Vec3(20, 20, 20)), 0,
+        1e-3);
     s.w.Frame(kFrame);
     EXPECT_EQ(s.Shot() == 1, call == 0) << "the first shot only on the first call";
     if (call == 1) {
@@ -253,8 +260,9 @@ TEST(HelperHelicopter, TheAnimationDrivesTheJumpAndReleaseAndASecondCallStartsOv
     }
     RunFor(s.w, 5);
     EXPECT_TRUE(s.h->isFound);
-    EXPECT_NEAR(glm::distance(s.heli->transform().position(), s.drops[call == 0 ? 1 : 0]->transform().position()), 0,
-                1e-3);
+    EXPECT_NEAR(
+        glm::distance(s.heli->transform().position(), s.drops[call == 0 ? 1 : 0]->transform().position()), 0,
+        1e-3);
     RunFor(s.w, 2);
     EXPECT_TRUE(s.h->isDelivered);
     EXPECT_TRUE(s.DrivingView());
@@ -334,7 +342,8 @@ TEST(HelperHelicopter, AnInterruptedFetchGivesBackTheDrivingViewAndTheCar) {
          s.w.Frame(kFrame);
          s.car = nullptr;
        }},
-      {"helicopter deactivated while the car waits frozen", 0.2f, [](HeliScene& s) { s.heli->SetActive(false); }},
+      {"helicopter deactivated while the car waits frozen", 0.2f,
+       [](HeliScene& s) { s.heli->SetActive(false); }},
       {"helicopter deactivated while the car hangs", 3, [](HeliScene& s) { s.heli->SetActive(false); }},
       {"helicopter destroyed", 1, [](HeliScene& s) { s.w.Destroy(s.heli); }},
   };
