@@ -4,6 +4,7 @@
 #include "platform/audio/AudioModule.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Module.h"
+#include "platform/drone/DroneModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/ui/UiModule.h"
@@ -20,6 +21,7 @@ void RegisterPropsModule() {
   RegisterRenderModule();
   RegisterUiModule();
   RegisterVehicleModule();
+  RegisterDroneModule();
   KC_REGISTER_COMPONENT(ActiveComponent);
   KC_REGISTER_COMPONENT(ActiveOnjects);
   KC_REGISTER_COMPONENT(ActiveTow);
@@ -34,6 +36,7 @@ void RegisterPropsModule() {
   KC_REGISTER_COMPONENT(Deactive_Animator_4);
   KC_REGISTER_COMPONENT(Deactive_Animator_6);
   KC_REGISTER_COMPONENT(Deactive_Animator_7);
+  KC_REGISTER_COMPONENT(DroneDistanceLimit);
   KC_REGISTER_COMPONENT(ExploOnCollision);
   KC_REGISTER_COMPONENT(Ferry);
   KC_REGISTER_COMPONENT(FollowTarget);
