@@ -85,6 +85,9 @@ void HelperHelicopter::OnEnable() {
   CarTarget = car;
   Entity* connector = FindInTree(*car, kConnectorName);
   ConnectorB = connector ? connector : world().Find(kConnectorName);
+  if (!ConnectorB.get())
+    world().log().Warning("HelperHelicopter: no \"ConnectorB\" on " + EntityPathOf(car) +
+                          " or anywhere to hook the rope to; the car cannot be lifted");
   lineRenderer = GetComponent<LineRenderer>();
   if (Rigidbody* own = GetComponent<Rigidbody>()) own->isKinematic = true;
 

@@ -40,6 +40,7 @@ struct HeliScene {
   Animator* shots = nullptr;
   HudProbe* hud = nullptr;
   Entity* smoke = nullptr;
+  EntityRef smokeRef;
   std::vector<Entity*> drops;
 
   explicit HeliScene(std::vector<Vec3> dropPoints = {{200, 8, 0}, {-150, 8, 60}}, World::Options options = {})
@@ -83,6 +84,7 @@ struct HeliScene {
     rope->SetEnabled(false);
     smoke = w.CreateEntity("Dust", heli);
     smoke->SetActive(false);
+    smokeRef = smoke;
     Entity* hook = w.CreateEntity("ConnectorA", heli);
     hook->transform().SetLocalPosition({0, -1, 0});
     h = heli->AddComponent<HelperHelicopter>();
@@ -105,8 +107,9 @@ struct HeliScene {
 
   float Distance() const { return glm::distance(heli->transform().position(), car->transform().position()); }
   bool DrivingView() const {
+    const Entity* dust = smokeRef.get();  // gone with a destroyed helicopter
     return carCamera->activeSelf() && worldSky->activeSelf() && !heliCamera->activeSelf() &&
-           !sky->enabled() && !hud->hidden && !smoke->activeSelf();
+           !sky->enabled() && !hud->hidden && !(dust && dust->activeSelf());
   }
   bool HeliView() const {
     return !carCamera->activeSelf() && !worldSky->activeSelf() && heliCamera->activeSelf() &&
