@@ -98,10 +98,14 @@ struct HeliScene {
     h->SmokeParticle = smoke;
     h->SpawnList = {drops.begin(), drops.end()};
     h->anim1 = true;  // the scene's first shot
-    // Tuned so that the approach settles 4.5 m above the car and the lift climbs gently.
+    // Tuned so that the approach would settle 4 m above the car (the hook catches it at 6 m
+    // on the way down) and the lift climbs at about 8 m/s.
     h->time = 0.3f;
     h->OffsetY = {0, 0.3f, 0};
     h->flyOffsetY = {0, 0.7f, 0};
+    // And leaves in about 2.4 s, at 25 m/s at most.
+    h->departuretime = 2;
+    h->AwayOffset = {0, 0.5f, 0};
     RunFor(w, 0.5f);  // the car settles on the ground
   }
 
