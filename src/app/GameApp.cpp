@@ -42,7 +42,7 @@ const char* GameUsage() {
          "  --help                this text\n";
 }
 
-bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
+bool ParseGameOptions(const std::vector<std::string>& args, LaunchOptions& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -138,7 +138,7 @@ static int RunConsole(World& world, std::istream& in) {
   return 0;
 }
 
-int RunGame(const GameOptions& opt) {
+int RunGame(const LaunchOptions& opt) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -154,6 +154,7 @@ int RunGame(const GameOptions& opt) {
   if (!ec) wo.logFile = wo.dataDir + "/kitcar.log";
   World world(wo);
   Prefs(world);  // open the save data before the first scene reads it
+  if (opt.atStart) opt.atStart(world);
   world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
   // The window; headless runs keep a hidden off-screen one that draws only the frames a
   // screenshot asks for, so `screenshot` works in scripts too.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -10,7 +11,10 @@
 
 namespace kc {
 
-struct GameOptions {
+class World;
+
+// The program's command line (named apart from the options screen's component, GameOptions).
+struct LaunchOptions {
   bool headless = false;
   bool console = false;       // commands from standard input
   std::string script;         // commands from a file
@@ -23,10 +27,13 @@ struct GameOptions {
   int frames = -1;            // stop after this many frames (-1: run until quit)
   bool help = false;
   bool dumpSchema = false;    // print the registered component types and exit
+  // Runs once the World and its save data are open, before the first scene: the game's
+  // modules apply the player's stored options to the engine here.
+  std::function<void(World&)> atStart;
 };
 
 // Parses argv; on a bad option returns false with the message in error.
-bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& out, std::string& error);
+bool ParseGameOptions(const std::vector<std::string>& args, LaunchOptions& out, std::string& error);
 const char* GameUsage();
 
 // Writes every registered component type as JSON, sorted by name: its fields (name, type
@@ -35,6 +42,6 @@ const char* GameUsage();
 int DumpSchema(std::ostream& out);
 
 // Runs the game; returns the process exit code.
-int RunGame(const GameOptions& options);
+int RunGame(const LaunchOptions& options);
 
 }  // namespace kc

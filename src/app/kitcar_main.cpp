@@ -10,7 +10,7 @@ void RegisterLinkedModules();
 int main(int argc, char** argv) {
   kc::RegisterLinkedModules();
   std::vector<std::string> args(argv + 1, argv + argc);
-  kc::GameOptions options;
+  kc::LaunchOptions options;
   std::string error;
   if (!kc::ParseGameOptions(args, options, error)) {
     std::cerr << "kitcar: " << error << "\n" << kc::GameUsage();
