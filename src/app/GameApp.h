@@ -27,6 +27,7 @@ struct LaunchOptions {
   int frames = -1;            // stop after this many frames (-1: run until quit)
   bool help = false;
   bool dumpSchema = false;    // print the registered component types and exit
+  std::string rooms;          // the room server (HOST:PORT), over the stored setting
   // Runs once the World and its save data are open, before the first scene: the game's
   // modules apply the player's stored options to the engine here.
   std::function<void(World&)> atStart;

@@ -8,6 +8,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/render/RenderComponent.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace kc {
@@ -65,18 +66,31 @@ void GraphicsQuality::ApplyEffect(Component& c, bool allowed) {
 void GraphicsQuality::OnLateSimulate() {
   RenderRegistry* reg = world_.FindSystem<RenderRegistry>();
   const void* scene = world_.scenes().activeScene();
-  const bool changed = !reg || reg->renderers().size() != seenRenderers_ || scene != seenScene_;
+  const bool changed = !reg || reg->components().size() != seenComponents_ || scene != seenScene_;
   ApplyAll(changed);
 }
 
-void GraphicsQuality::ApplyAll(bool particles) {
+void GraphicsQuality::ApplyAll(bool rescan) {
   RenderRegistry* reg = world_.FindSystem<RenderRegistry>();
   if (!reg) return;
   const QualityLevel& q = row();
   std::vector<uint64_t>& live = live_;
-  live.clear();
+  if (rescan) {
+    // The scene's set of render components changed: find its lights and particles again.
+    lightList_.clear();
+    particleList_.clear();
+    for (RenderComponent* c : reg->components()) {
+      if (auto* l = dynamic_cast<Light*>(c)) lightList_.emplace_back(l);
+      if (auto* p = dynamic_cast<ParticleSystem*>(c)) particleList_.emplace_back(p);
+    }
+    seenComponents_ = reg->components().size();
+    seenScene_ = world_.scenes().activeScene();
+  }
 
-  for (Light* l : reg->lights()) {
+  live.clear();
+  for (const Ref<Light>& ref : lightList_) {
+    Light* l = ref.get();
+    if (!l) continue;
     auto [it, fresh] = lights_.try_emplace(Key(*l), Kept<LightShadows>{l->shadows, l->shadows});
     Kept<LightShadows>& k = it->second;
     if (!fresh && l->shadows != k.applied) k.designed = l->shadows;
@@ -99,14 +113,14 @@ void GraphicsQuality::ApplyAll(bool particles) {
   }
   KeepOnly(cameras_, live);
 
-  if (!particles) return;
+  if (!rescan) return;
   // Effects are kept while their component lives (its camera may be off for a while).
   std::erase_if(effects_, [&](const auto& e) {
     return !world_.Resolve({static_cast<uint32_t>(e.first >> 32), static_cast<uint32_t>(e.first)});
   });
   live.clear();
-  for (Renderer* r : reg->renderers()) {
-    auto* p = dynamic_cast<ParticleSystem*>(r);
+  for (const Ref<ParticleSystem>& ref : particleList_) {
+    ParticleSystem* p = ref.get();
     if (!p) continue;
     auto [it, fresh] = particles_.try_emplace(Key(*p), Kept<int>{p->maxParticles, p->maxParticles});
     Kept<int>& k = it->second;
@@ -117,8 +131,6 @@ void GraphicsQuality::ApplyAll(bool particles) {
     live.push_back(it->first);
   }
   KeepOnly(particles_, live);
-  seenRenderers_ = reg->renderers().size();
-  seenScene_ = world_.scenes().activeScene();
 }
 
 }  // namespace kc

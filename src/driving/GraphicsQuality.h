@@ -10,7 +10,7 @@
 // level is applied over it (so going back up restores it), and a value that something
 // else changed since is taken as the new designed one. Lights, cameras and their effects
 // are checked every frame (there are few); particle systems when the scene's set of
-// renderers changed. Options that switch a post effect go through SwitchEffect, so that
+// render components changed (that is also when the lights are looked for again). Options that switch a post effect go through SwitchEffect, so that
 // a low level holds the effect off without forgetting that the player wants it.
 #pragma once
 
@@ -24,6 +24,7 @@
 namespace kc {
 
 class Component;
+class ParticleSystem;
 
 struct QualityLevel {
   const char* name;
@@ -68,17 +69,19 @@ class GraphicsQuality : public WorldSystem {
     T applied;
   };
   static uint64_t Key(const Component& c);
-  void ApplyAll(bool particles);
+  void ApplyAll(bool rescan);
   void ApplyEffect(Component& c, bool allowed);
 
   World& world_;
   int level_ = kDefaultLevel;
-  size_t seenRenderers_ = static_cast<size_t>(-1);
+  size_t seenComponents_ = static_cast<size_t>(-1);
   const void* seenScene_ = nullptr;
   std::unordered_map<uint64_t, Kept<LightShadows>> lights_;
   std::unordered_map<uint64_t, Kept<float>> cameras_;
   std::unordered_map<uint64_t, Kept<int>> particles_;
   std::unordered_map<uint64_t, Kept<bool>> effects_;
+  std::vector<Ref<Light>> lightList_;  // found when the render components last changed
+  std::vector<Ref<ParticleSystem>> particleList_;
   std::vector<uint64_t> live_;  // scratch
 };
 

@@ -223,10 +223,10 @@ TEST(Gamepad, TheDirectionPadWalksTheMenuAndAPressesTheFocusedButton) {
 
 TEST(Gamepad, TheFocusedControlIsFramedOnTheScreen) {
   PadMenu m;
-  UiMesh before;
+  Mesh2D before;
   m.w.System<UiSystem>().BuildMesh(before);
   m.Press(PadButton::DpadDown);
-  UiMesh after;
+  Mesh2D after;
   m.w.System<UiSystem>().BuildMesh(after);
   EXPECT_EQ(after.vertices().size(), before.vertices().size() + 4 * 6) << "a frame of four quads";
 }
