@@ -3,7 +3,7 @@
 #include "platform/core/World.h"
 
 #include "platform/core/World.h"
-#include "driving/NetworkOwnership.h"
+#include "platform/net/NetworkView.h"
 #include "platform/core/World.h"
 
 #include "platform/core/World.h"
@@ -23,7 +23,7 @@ KC_COMPONENT(DamagePanelTurnOff);
 #include "platform/core/World.h"
 void DamagePanelTurnOff::Start() {
 #include "platform/core/World.h"
-  const NetworkOwnership* view = entity().GetComponentInParent<NetworkOwnership>();
+  const NetworkView* view = entity().GetComponentInParent<NetworkView>();
 #include "platform/core/World.h"
   Entity* panel = DamagePanel.get();
 #include "platform/core/World.h"

@@ -11,6 +11,7 @@
 #include "platform/vehicle/VehicleModule.h"
 #include "platform/kit/KitModule.h"
 #include "platform/traffic/TrafficModule.h"
+#include "platform/net/NetModule.h"
 #include "props/PropsModule.h"
 #include "garage/GarageModule.h"
 #include "appearance/AppearanceModule.h"
@@ -31,6 +32,7 @@ void RegisterDrivingModule() {
   RegisterVehicleModule();
   RegisterKitModule();
   RegisterTrafficModule();
+  RegisterNetModule();
   RegisterPropsModule();
   RegisterGarageModule();
   RegisterAppearanceModule();

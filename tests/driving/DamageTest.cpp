@@ -10,7 +10,6 @@
 #include "driving/CarSpawner.h"
 #include "driving/DamagePanelTurnOff.h"
 #include "driving/GlassBreak.h"
-#include "driving/NetworkOwnership.h"
 #include "driving/otvaranie.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -21,7 +20,9 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/net/NetworkView.h"
 #include "platform/ui/Image.h"
+#include "platform/net/NetFixture.h"
 #include "props/AnimTestKit.h"
 
 namespace kc::test {
@@ -375,28 +376,41 @@ TEST(otvaranie, ARepairBringsAWholeCarBack) {
 
 // ---- the small components --------------------------------------------------------------------
 
-class OwnershipProbe : public Component, public NetworkOwnership {
- public:
-  bool mine = false;
-  bool IsMine() const override { return mine; }
-};
+// Online: the panel shows only on the peer that owns the car. The master of a room owns a
+// scene object's view; a view outside any room belongs to nobody here.
+class DamagePanelOnline : public NetRoomTest {};
 
-TEST(DamagePanelTurnOff, ThePanelShowsOnlyOnTheLocalPlayersOwnCar) {
-  for (bool mine : {true, false}) {
-    World w;
-    Entity* car = w.CreateEntity("OnlineCar");
-    car->AddComponent<OwnershipProbe>()->mine = mine;
-    Entity* hud = w.CreateEntity("Hud", car);
+TEST_F(DamagePanelOnline, ThePanelShowsOnlyOnTheLocalPlayersOwnCar) {
+  NetPeer& ann = Joined("Ann");
+  auto car = [](World& w, bool startShown) {
+    Entity* root = w.CreateEntity("OnlineCar");
+    root->SetActive(false);
+    root->AddComponent<NetworkView>()->viewId = 40;
+    Entity* hud = w.CreateEntity("Hud", root);
     Entity* panel = w.CreateEntity("CarDamageStatus", hud);
-    panel->SetActive(!mine);
+    panel->SetActive(startShown);
     hud->AddComponent<DamagePanelTurnOff>()->DamagePanel = panel;
-    w.Frame(kFrame);
-    EXPECT_EQ(panel->activeSelf(), mine);
-  }
-  World single;  // no network view: the panel stays as it is
-  Entity* panel = single.CreateEntity("CarDamageStatus");
-  single.CreateEntity("Hud")->AddComponent<DamagePanelTurnOff>()->DamagePanel = panel;
-  single.Frame(kFrame);
+    root->SetActive(true);
+    return panel;
+  };
+  Entity* mine = car(*ann.world, false);
+  NetPeer& bob = Joined("Bob");
+  Entity* theirs = car(*bob.world, true);
+  Frames(2);
+  EXPECT_TRUE(mine->activeSelf());
+  EXPECT_FALSE(theirs->activeSelf());
+
+  World offline;  // a view but no room: not this peer's car
+  Entity* lone = car(offline, true);
+  offline.Frame(kFrame);
+  EXPECT_FALSE(lone->activeSelf());
+}
+
+TEST(DamagePanelTurnOff, ASinglePlayerCarWithoutANetworkViewKeepsThePanelAsItIs) {
+  World w;
+  Entity* panel = w.CreateEntity("CarDamageStatus");
+  w.CreateEntity("Hud")->AddComponent<DamagePanelTurnOff>()->DamagePanel = panel;
+  w.Frame(kFrame);
   EXPECT_TRUE(panel->activeSelf());
 }
 
