@@ -165,7 +165,10 @@ void BM_PhysicsStepWithBodyParts(benchmark::State& state) {
   state.counters["hinges"] = static_cast<double>(w.FindObjectsOfType<HingeJoint>().size());
   state.counters["km/h"] = w.FindObjectOfType<VehicleController>()->speed;
 }
-BENCHMARK(BM_PhysicsStepWithBodyParts)->ArgName("parts_none_riding_hanging")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepWithBodyParts)
+    ->ArgName("parts_none_riding_hanging")
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kc

@@ -16,18 +16,18 @@ class World;
 // The program's command line (named apart from the options screen's component, GameOptions).
 struct LaunchOptions {
   bool headless = false;
-  bool console = false;       // commands from standard input
-  std::string script;         // commands from a file
-  std::string dataDir;        // save data; default $XDG_DATA_HOME/kitcar
-  std::string assets;         // the assets folder; default the source tree's
-  std::string scene;          // first scene; default the first of the build list
+  bool console = false;  // commands from standard input
+  std::string script;    // commands from a file
+  std::string dataDir;   // save data; default $XDG_DATA_HOME/kitcar
+  std::string assets;    // the assets folder; default the source tree's
+  std::string scene;     // first scene; default the first of the build list
   std::optional<uint64_t> seed;
   bool fullscreen = false;
   int width = 1280, height = 720;
-  int frames = -1;            // stop after this many frames (-1: run until quit)
+  int frames = -1;  // stop after this many frames (-1: run until quit)
   bool help = false;
-  bool dumpSchema = false;    // print the registered component types and exit
-  std::string rooms;          // the room server (HOST:PORT), over the stored setting
+  bool dumpSchema = false;  // print the registered component types and exit
+  std::string rooms;        // the room server (HOST:PORT), over the stored setting
   // Runs once the World and its save data are open, before the first scene: the game's
   // modules apply the player's stored options to the engine here.
   std::function<void(World&)> atStart;

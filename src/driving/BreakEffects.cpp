@@ -1,10 +1,8 @@
-#include "platform/core/World.h"
 #include "driving/BreakEffects.h"
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Format.h"
+#include "platform/core/World.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace kc {

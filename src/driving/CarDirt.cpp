@@ -1,12 +1,7 @@
-#include "platform/core/World.h"
 #include "driving/CarDirt.h"
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include "driving/StoredValues.h"
-#include "platform/core/World.h"
 #include "driving/TravelDistanceAndDirt.h"
-#include "platform/core/World.h"
 #include "garage/SaveKeys.h"
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"

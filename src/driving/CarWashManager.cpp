@@ -1,9 +1,7 @@
-#include "platform/core/World.h"
 #include "driving/CarWashManager.h"
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace kc {
@@ -12,7 +10,9 @@ namespace {
 bool FromPlayerCar(Collider& other) { return other.entity().Root().CompareTag("Player"); }
 }  // namespace
 
-void CarWashManager::Describe(Schema<CarWashManager>& s) { s.Field("CarWashAnim", &CarWashManager::CarWashAnim); }
+void CarWashManager::Describe(Schema<CarWashManager>& s) {
+  s.Field("CarWashAnim", &CarWashManager::CarWashAnim);
+}
 KC_COMPONENT(CarWashManager);
 
 void CarWashManager::OnTriggerEnter(Collider& other) {

@@ -1,9 +1,7 @@
-#include "platform/core/World.h"
 #include "driving/GlassBreak.h"
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 
 namespace kc {

@@ -125,8 +125,10 @@ void GraphicsQuality::ApplyAll(bool rescan) {
     auto [it, fresh] = particles_.try_emplace(Key(*p), Kept<int>{p->maxParticles, p->maxParticles});
     Kept<int>& k = it->second;
     if (!fresh && p->maxParticles != k.applied) k.designed = p->maxParticles;
-    k.applied = k.designed <= 0 ? k.designed
-                                : std::max(1, static_cast<int>(std::lround(static_cast<float>(k.designed) * q.particleShare)));
+    k.applied =
+        k.designed <= 0
+            ? k.designed
+            : std::max(1, static_cast<int>(std::lround(static_cast<float>(k.designed) * q.particleShare)));
     p->maxParticles = k.applied;
     live.push_back(it->first);
   }

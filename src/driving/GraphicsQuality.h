@@ -10,8 +10,9 @@
 // level is applied over it (so going back up restores it), and a value that something
 // else changed since is taken as the new designed one. Lights, cameras and their effects
 // are checked every frame (there are few); particle systems when the scene's set of
-// render components changed (that is also when the lights are looked for again). Options that switch a post effect go through SwitchEffect, so that
-// a low level holds the effect off without forgetting that the player wants it.
+// render components changed (that is also when the lights are looked for again). Options that switch a post
+// effect go through SwitchEffect, so that a low level holds the effect off without forgetting that the player
+// wants it.
 #pragma once
 
 #include <array>

@@ -45,7 +45,9 @@ void PostProccesEnabler::Start() {
   options::SwitchPostProcessing(world(), PostProcessorCamera, PostProcessorIndex == 1);
 }
 
-void CameraLoadOptions::Describe(Schema<CameraLoadOptions>& s) { s.Field("Bloom", &CameraLoadOptions::Bloom); }
+void CameraLoadOptions::Describe(Schema<CameraLoadOptions>& s) {
+  s.Field("Bloom", &CameraLoadOptions::Bloom);
+}
 KC_COMPONENT(CameraLoadOptions);
 
 // E: read every frame, so the garage kit's switch shows at once.

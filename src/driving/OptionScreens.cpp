@@ -22,7 +22,8 @@ void ShowOne(std::initializer_list<const EntityRef*> indicators, int index) {
 
 void SwitchPostProcessing(World& world, const EntityRef& camera, bool on) {
   if (Entity* cam = camera.get())
-    for (PostProcessing* p : cam->GetComponents<PostProcessing>()) world.System<GraphicsQuality>().SwitchEffect(p, on);
+    for (PostProcessing* p : cam->GetComponents<PostProcessing>())
+      world.System<GraphicsQuality>().SwitchEffect(p, on);
 }
 
 void SwitchPostProcessing(World& world, const std::vector<EntityRef>& cameras, bool on) {

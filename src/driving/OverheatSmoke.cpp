@@ -1,6 +1,4 @@
-#include "platform/core/World.h"
 #include "driving/OverheatSmoke.h"
-#include "platform/core/World.h"
 
 #include "platform/core/World.h"
 #include "platform/vehicle/VehicleController.h"

@@ -19,7 +19,7 @@ class OverheatSmoke : public Component {
   EntityRef CoolingFanSound;
   EntityRef CoolingFanGui;  // with a two-state animation driver
   EntityRef Smoke;
-  EntityRef CoolingFans;  // with a two-state animation driver
+  EntityRef CoolingFans;     // with a two-state animation driver
   bool overheating = false;  // not used
   float heat = 0;
   float fuel = 0;

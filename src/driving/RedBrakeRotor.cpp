@@ -1,14 +1,8 @@
-#include "platform/core/World.h"
 #include "driving/RedBrakeRotor.h"
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include <algorithm>
-#include "platform/core/World.h"
 #include <cmath>
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include "garage/ActiveSpoiler.h"
 #include "platform/core/World.h"
 #include "platform/render/Material.h"
@@ -17,12 +11,12 @@
 namespace kc {
 
 namespace {
-constexpr float kGlowBrake = 0.5f;        // brake input above which the discs warm
-constexpr float kLightsBrake = 0.1f;      // brake input that shows the brake lights
-constexpr float kHardBrakeSpeed = 100;    // the vehicle's speed for the blink and spoiler
-constexpr float kSpoilerDownSpeed = 10;   // below it the spoiler goes down
-constexpr double kBlinkPeriod = 0.5;      // seconds of fixed-step time
-constexpr double kBlinkDark = 0.2;        // seconds of each period with the lights off
+constexpr float kGlowBrake = 0.5f;       // brake input above which the discs warm
+constexpr float kLightsBrake = 0.1f;     // brake input that shows the brake lights
+constexpr float kHardBrakeSpeed = 100;   // the vehicle's speed for the blink and spoiler
+constexpr float kSpoilerDownSpeed = 10;  // below it the spoiler goes down
+constexpr double kBlinkPeriod = 0.5;     // seconds of fixed-step time
+constexpr double kBlinkDark = 0.2;       // seconds of each period with the lights off
 }  // namespace
 
 void RedBrakeRotor::Describe(Schema<RedBrakeRotor>& s) {
@@ -55,7 +49,8 @@ void RedBrakeRotor::LateUpdate() {
   const float brake = vc->brakeInput;
   const float speed = vc->speed;
   if (brake > kGlowBrake && vc->direction >= 1)
-    intensity = std::min(intensity + (brakingWarmConstant - coolingConstant) * speed / warmTreshold, intensityMax);
+    intensity =
+        std::min(intensity + (brakingWarmConstant - coolingConstant) * speed / warmTreshold, intensityMax);
   else
     intensity = std::max(intensity - coolingConstant, intensityMin);
   if (material) material->SetFloat("_Blend", intensity);

@@ -167,7 +167,7 @@ void SceneSettingsLoader::SetMobileController(int index) {
 void SceneSettingsLoader::FilterSwitchet(int NumFilter) {
   if (NumFilter < 0 || NumFilter > 5) return;
   const std::shared_ptr<PostProcessProfile>* filters[] = {&Filter1, &Filter2, &Filter3,
-                                                         &Filter4, &Filter5, &Filter6};
+                                                          &Filter4, &Filter5, &Filter6};
   for (const EntityRef& c : PostProcessorCamera) {
     Entity* cam = c.get();
     if (!cam) continue;

@@ -68,7 +68,8 @@ void TravelDistanceAndDirt::Update() {
   if (!(frameDistance > travel::kCountThreshold)) return;
   CarTravel += frameDistance;
   CarService += frameDistance;
-  if (Text* t = Odometer.get()) t->text = FormatNumber(CarTravel * travel::kDisplayPerMeasure, travel::kOdometerFormat);
+  if (Text* t = Odometer.get())
+    t->text = FormatNumber(CarTravel * travel::kDisplayPerMeasure, travel::kOdometerFormat);
   PreferenceStore& prefs = Prefs(world());
   prefs.SetFloat(travelKey_, CarTravel);
   prefs.SetFloat(serviceKey_, CarService);

@@ -43,9 +43,9 @@ class TravelDistanceAndDirt : public Component {
   EntityRef NotificationOil;
   Vec3 lastPosition{0, 0, 0};  // the last counted position
   Ref<Rigidbody> rb;
-  float frameDistance = 0;  // last frame's measure
-  Ref<Text> Odometer;       // the HUD's "OdometerField"
-  int CarDirtStatus = 1;    // the dirt option
+  float frameDistance = 0;             // last frame's measure
+  Ref<Text> Odometer;                  // the HUD's "OdometerField"
+  int CarDirtStatus = 1;               // the dirt option
   std::shared_ptr<Material> material;  // the car's dirt material ("_Blend")
   float DirtValue = 0;
   float DirtMax = 1;

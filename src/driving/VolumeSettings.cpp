@@ -13,7 +13,8 @@ void Follow(Component& owner, const Ref<Slider>& slider, const Ref<AudioSource>&
   Ref<AudioSource> target = source;
   s->onValueChanged.AddListener(&owner, [target](const Value& v) {
     Value f;
-    if (AudioSource* a = target.get(); a && ConvertValue(v, ArgKind::Float, f)) a->volume = std::get<float>(f);
+    if (AudioSource* a = target.get(); a && ConvertValue(v, ArgKind::Float, f))
+      a->volume = std::get<float>(f);
   });
 }
 }  // namespace

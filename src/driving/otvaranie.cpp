@@ -1,19 +1,12 @@
-#include "platform/core/World.h"
 #include "driving/otvaranie.h"
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include <glm/geometric.hpp>
-#include "platform/core/World.h"
 #include <string>
-#include "platform/core/World.h"
 
-#include "platform/core/World.h"
 #include "driving/BreakEffects.h"
-#include "platform/core/World.h"
 #include "garage/SaveKeys.h"
-#include "platform/core/World.h"
 #include "platform/anim/Animator.h"
+#include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"

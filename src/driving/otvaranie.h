@@ -22,15 +22,15 @@ namespace kc {
 
 class otvaranie : public Component {
  public:
-  static constexpr float kPanelLookup = 0.5f;     // seconds after start: the HUD exists
-  static constexpr float kDebrisSeconds = 8.0f;   // a fallen part keeps its physics this long
+  static constexpr float kPanelLookup = 0.5f;    // seconds after start: the HUD exists
+  static constexpr float kDebrisSeconds = 8.0f;  // a fallen part keeps its physics this long
 
   JointLimits Limits;  // the template's hinge limits
   Vec3 Axis{1, 0, 0};  // the template's hinge axis
   int CarDamageStatus = 1;
-  int Narazene = 0;     // hits: marked damaged
-  int Otvorenie = 0;    // hits: swings loose
-  int Odpadnutie = 0;   // hits: falls off
+  int Narazene = 0;         // hits: marked damaged
+  int Otvorenie = 0;        // hits: swings loose
+  int Odpadnutie = 0;       // hits: falls off
   float MinHitImpulse = 0;  // newton-seconds a solid touch needs to count
   EntityRef PartHit;        // this part's HUD indicator
   EntityRef DamagePanel;    // the HUD's "CarDamageStatus"

@@ -16,6 +16,7 @@
 #include "driving/RedBrakeRotor.h"
 #include "driving/TravelDistanceAndDirt.h"
 #include "garage/ActiveSpoiler.h"
+#include "platform/core/Format.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/Prefs.h"
@@ -26,7 +27,6 @@
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleController.h"
 #include "props/AnimTestKit.h"
-#include "platform/core/Format.h"
 #include "props/TwoStateAnimDriver.h"
 #include "props/anim.h"
 
@@ -130,8 +130,9 @@ TEST(TravelDistanceAndDirt, StoredDistancesThatMakeNoSenseReadZeroAndLeaveTheOth
   EXPECT_FALSE(p.HasKey("3CarServicedDistance"));
   EXPECT_EQ(p.GetInt("Money"), 1234);
   EXPECT_FLOAT_EQ(p.GetFloat("2CarIndexDirt"), 0.5f);
-  EXPECT_TRUE(w.log().Contains(
-      "save data: \"3CarTraveledDistance\" held -5, which is no distance; the key is removed and reads 0 again"));
+  EXPECT_TRUE(
+      w.log().Contains("save data: \"3CarTraveledDistance\" held -5, which is no distance; the key is "
+                       "removed and reads 0 again"));
   // A dirt level above the ceiling is only clamped; the next step stores the clamped value.
   World w2;
   Prefs(w2).SetFloat("3CarIndexDirt", 4);
@@ -201,7 +202,8 @@ TEST(TravelDistanceAndDirt, WaterWashesEveryPhysicsStepAndTheNextStepStoresIt) {
   EXPECT_FLOAT_EQ(paint->GetFloat("_Blend"), car.odo->DirtValue);
   EXPECT_FLOAT_EQ(Stored(w, "3CarIndexDirt"), 0.5f) << "stored by the next dirt step";
   RunFor(w, 1.1f);
-  EXPECT_NEAR(Stored(w, "3CarIndexDirt"), 0.5f - 100 * 0.0001f, 2e-4f) << "the step at 2 s stored the washed value";
+  EXPECT_NEAR(Stored(w, "3CarIndexDirt"), 0.5f - 100 * 0.0001f, 2e-4f)
+      << "the step at 2 s stored the washed value";
 }
 
 TEST(CarDirt, AddsMoreIgnoresTheOptionOvershootsOnceAndWashesInVoda) {
@@ -359,9 +361,9 @@ TEST(DistanceStatus, TheOilStageFollowsTheServiceDistanceWithTheLaterTestWinning
   const Color fresh = Color::FromBytes(255, 190, 134, 148), freshMat = Color::FromBytes(111, 67, 29, 148);
   const Color used = Color::FromBytes(130, 63, 7, 181), old = Color::FromBytes(0, 0, 0, 192);
   const Case cases[] = {
-      {0, 1, fresh, freshMat},       {277777.7f, 1, fresh, freshMat}, {300000, 0.8f, used, used},
-      {1388888.9f, 0.8f, used, used}, {3055555.5f, 0.6f, old, old},     {4000000, 0.6f, old, old},
-      {5000000, 0.3f, old, old},     {9000000, 0.3f, old, old},
+      {0, 1, fresh, freshMat},        {277777.7f, 1, fresh, freshMat}, {300000, 0.8f, used, used},
+      {1388888.9f, 0.8f, used, used}, {3055555.5f, 0.6f, old, old},    {4000000, 0.6f, old, old},
+      {5000000, 0.3f, old, old},      {9000000, 0.3f, old, old},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE("service " + std::to_string(k.service));
@@ -380,8 +382,7 @@ TEST(DistanceStatus, TheOilStageFollowsTheServiceDistanceWithTheLaterTestWinning
     EXPECT_FALSE(p.newOil->activeSelf());
     EXPECT_EQ(p.odo->text, "001 800.0");
     EXPECT_EQ(p.odoIn->text, "001 800.0");
-    EXPECT_EQ(p.interval->text, k.service == 0 ? "00 000.0"
-                                                : FormatNumber(k.service * 0.0018f, "00 000.0"));
+    EXPECT_EQ(p.interval->text, k.service == 0 ? "00 000.0" : FormatNumber(k.service * 0.0018f, "00 000.0"));
   }
 }
 
@@ -391,8 +392,8 @@ TEST(DistanceStatus, CleanlinessBarsFollowTheDirtWhenTheDirtOptionIsOn) {
     int bars;  // -1: the scene's state stands
     bool note;
   };
-  const Case cases[] = {{0, 5, false},    {0.2f, 5, false},  {0.3f, 4, false}, {0.5f, 3, false},
-                        {0.7f, 2, false}, {0.9f, 1, false},  {0.99f, 1, false}, {0.995f, 0, true},
+  const Case cases[] = {{0, 5, false},    {0.2f, 5, false}, {0.3f, 4, false},  {0.5f, 3, false},
+                        {0.7f, 2, false}, {0.9f, 1, false}, {0.99f, 1, false}, {0.995f, 0, true},
                         {1.0f, 0, true},  {1.5f, -1, false}};
   for (const Case& k : cases) {
     SCOPED_TRACE("dirt " + std::to_string(k.dirt));
@@ -549,8 +550,8 @@ TEST(OverheatSmoke, HeatAndFuelLampsKeepTheirStateBetweenTheirLevels) {
   Visuals v;
   auto* o = v.car->AddComponent<OverheatSmoke>();
   auto make = [&](const char* n) { return v.w.CreateEntity(n, v.car); };
-  Entity *over = make("OverHeat"), *smoke = make("Smoke"), *fanSound = make("FanSound"), *low = make("FuelLow"),
-         *empty = make("Empty"), *full = make("Full");
+  Entity *over = make("OverHeat"), *smoke = make("Smoke"), *fanSound = make("FanSound"),
+         *low = make("FuelLow"), *empty = make("Empty"), *full = make("Full");
   Entity* fanGui = make("FanGui");
   Entity* fans = make("Fans");
   auto* guiDriver = fanGui->AddComponent<anim>();

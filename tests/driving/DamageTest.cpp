@@ -14,15 +14,15 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/net/NetFixture.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/net/NetworkView.h"
 #include "platform/ui/Image.h"
-#include "platform/net/NetFixture.h"
 #include "props/AnimTestKit.h"
 
 namespace kc::test {
@@ -58,7 +58,8 @@ struct DamageScene {
 
   explicit DamageScene(PartSetup o = {}, bool start = true) {
     panel = w.CreateEntity("CarDamageStatus");
-    panelAnim = AddAnimator(panel, MoveController({{"Idle", 0, 0, 0, ""}, {"CarStatusDamageShow", 0, 1, 1, ""}}, "Idle"));
+    panelAnim = AddAnimator(
+        panel, MoveController({{"Idle", 0, 0, 0, ""}, {"CarStatusDamageShow", 0, 1, 1, ""}}, "Idle"));
     indicator = w.CreateEntity("HoodHit")->AddComponent<Image>();
     indicator->color = kUntouched;
 
@@ -240,9 +241,9 @@ TEST(otvaranie, WaterTrailersTheCarItselfFallenPartsAndVolumesNeverCount) {
     bool trigger;
   };
   const Case cases[] = {
-      {"tagged Water", "Water", "Hammer", false}, {"named Water", "Untagged", "Water", false},
-      {"named Ignor", "Untagged", "Ignor", false}, {"tagged Trailer", "Trailer", "Hammer", false},
-      {"tagged Player", "Player", "Hammer", false}, {"tagged Ignor", "Ignor", "Hammer", false},
+      {"tagged Water", "Water", "Hammer", false},       {"named Water", "Untagged", "Water", false},
+      {"named Ignor", "Untagged", "Ignor", false},      {"tagged Trailer", "Trailer", "Hammer", false},
+      {"tagged Player", "Player", "Hammer", false},     {"tagged Ignor", "Ignor", "Hammer", false},
       {"a trigger volume", "Untagged", "Hammer", true},
   };
   for (const Case& k : cases) {
@@ -318,15 +319,17 @@ TEST(otvaranie, ARepairBringsAWholeCarBack) {
       {"components", Json::array({{{"type", "Rigidbody"}, {"fields", {{"isKinematic", true}}}},
                                   {{"type", "BoxCollider"}, {"fields", {{"size", {2, 1, 4}}}}}})},
       {"children",
-       Json::array({{{"name", "Hood"},
-                     {"position", {0, 0.6, 1.5}},
-                     {"components",
-                      Json::array({{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1.8, 0.1, 1}}}}},
-                                   {{"type", "Rigidbody"}, {"fields", {{"mass", 12}}}},
-                                   {{"type", "HingeJoint"},
-                                    {"fields", {{"connectedBody", "#car"}, {"useLimits", true}}}},
-                                   {{"type", "otvaranie"},
-                                    {"fields", {{"Hood", true}, {"Narazene", 1}, {"Otvorenie", 1}, {"Odpadnutie", 2}}}}})}}})}};
+       Json::array(
+           {{{"name", "Hood"},
+             {"position", {0, 0.6, 1.5}},
+             {"components",
+              Json::array(
+                  {{{"type", "BoxCollider"}, {"fields", {{"isTrigger", true}, {"size", {1.8, 0.1, 1}}}}},
+                   {{"type", "Rigidbody"}, {"fields", {{"mass", 12}}}},
+                   {{"type", "HingeJoint"}, {"fields", {{"connectedBody", "#car"}, {"useLimits", true}}}},
+                   {{"type", "otvaranie"},
+                    {"fields",
+                     {{"Hood", true}, {"Narazene", 1}, {"Otvorenie", 1}, {"Odpadnutie", 2}}}}})}}})}};
   auto prefab = std::make_shared<Prefab>();
   prefab->root() = {{"root", root}};
   prefab->SetPath("prefabs/test/DamageCar.json");

@@ -84,11 +84,14 @@ struct Menu {
     cam->AddComponent<Camera>();
     post = cam->AddComponent<PostProcessing>();
     o->PostProcessorCamera = {cam};
-    sfx = AudioMixer::FromJson(Json::parse(R"({"groups": [{"name": "Master"}, {"name": "SFX", "parent": "Master"}],
+    sfx = AudioMixer::FromJson(
+        Json::parse(R"({"groups": [{"name": "Master"}, {"name": "SFX", "parent": "Master"}],
                                                "exposed": [{"name": "volumeSFX", "group": "SFX"}]})"),
-                               "sfx");
-    car = AudioMixer::FromJson(Json::parse(R"({"groups": [{"name": "Master"}], "exposed": [{"name": "volume", "group": "Master"}]})"),
-                               "car");
+        "sfx");
+    car = AudioMixer::FromJson(
+        Json::parse(
+            R"({"groups": [{"name": "Master"}], "exposed": [{"name": "volume", "group": "Master"}]})"),
+        "car");
     o->sfxmixer = sfx;
     o->carmixer = car;
   }
@@ -143,9 +146,19 @@ TEST(GameOptions, EachOptionStoresItsKeyShowsItAndSaysSo) {
       {"CarDamageOff", {}, "CarDamageSet", 0, "", {}, "Car Damage0"},
       {"CarDirtOff", {}, "CarDirtSet", 0, "", {}, "Car Dirt0"},
       {"BlurOn", {}, "BlurSet", 1, "", {}, "BlurSet1"},
-      {"ChangeToRacing", {}, "CarPhysicsGuiSet", 1, "Racing", {"Simulator", "Racing", "Drift"},
+      {"ChangeToRacing",
+       {},
+       "CarPhysicsGuiSet",
+       1,
+       "Racing",
+       {"Simulator", "Racing", "Drift"},
        "Car PhysicsGui Changed to Racing"},
-      {"ChangeToDrift", {}, "CarPhysicsGuiSet", 2, "Drift", {"Simulator", "Racing", "Drift"},
+      {"ChangeToDrift",
+       {},
+       "CarPhysicsGuiSet",
+       2,
+       "Drift",
+       {"Simulator", "Racing", "Drift"},
        "Car PhysicsGui Changed to Drift"},
       {"EnablePostProcessor", {}, "PostSet", 1, "PostOn", {"PostOn", "PostOff"}, ""},
       {"QualityLow", {}, "GraphicSet", 1, "Low", {"UltraLow", "Low", "Medium", "High"}, ""},
@@ -262,12 +275,14 @@ TEST(GameOptions, StoredIndicesBeyondTheirListsReadAsDefaultsAndTheOtherKeysStay
   EXPECT_EQ(v.behaviourIndex(), 0);
   EXPECT_EQ(v.controlType(), 0);
   EXPECT_EQ(v.touchControlType(), 0);
-  for (const char* key : {"UnitsIndicator", "CarPhysicsGuiSet", "GraphicSet", "ControlTypeSet", "TouchControlSet"})
+  for (const char* key :
+       {"UnitsIndicator", "CarPhysicsGuiSet", "GraphicSet", "ControlTypeSet", "TouchControlSet"})
     EXPECT_FALSE(p.HasKey(key)) << key;
   EXPECT_EQ(p.GetInt("Money"), 777);
   EXPECT_EQ(p.GetInt("3CarUnlocked"), 1);
-  EXPECT_TRUE(w.log().Contains(
-      "save data: \"GraphicSet\" held 9, which is not one of its 4 choices; the key is removed and reads 3 again"));
+  EXPECT_TRUE(
+      w.log().Contains("save data: \"GraphicSet\" held 9, which is not one of its 4 choices; the key is "
+                       "removed and reads 3 again"));
 }
 
 TEST(GameOptions, DeletingAllDataStartsTheGameAsNew) {
@@ -401,7 +416,12 @@ struct DriveMenu {
     for (int i = 0; i < 6; ++i) {
       auto f = std::make_shared<PostProcessProfile>();
       f->name = "filter" + std::to_string(i + 1);
-      (i == 0 ? s->Filter1 : i == 1 ? s->Filter2 : i == 2 ? s->Filter3 : i == 3 ? s->Filter4 : i == 4 ? s->Filter5 : s->Filter6) = f;
+      (i == 0   ? s->Filter1
+       : i == 1 ? s->Filter2
+       : i == 2 ? s->Filter3
+       : i == 3 ? s->Filter4
+       : i == 4 ? s->Filter5
+                : s->Filter6) = f;
     }
   }
   bool On(const char* n) const { return at.at(n)->activeSelf(); }

@@ -403,11 +403,13 @@ void UiSystem::HandlePad() {
   if (!in || !in->pad().connected()) return;
   const GamepadState& pad = in->pad();
   const Vec2 dirs[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
-  const PadButton keys[] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft, PadButton::DpadRight};
+  const PadButton keys[] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft,
+                            PadButton::DpadRight};
   for (int i = 0; i < 4; ++i) {
     if (!pad.GetButtonDown(keys[i])) continue;
     if (auto* slider = dynamic_cast<Slider*>(padFocus()); slider && dirs[i].x != 0) {
-      const float step = std::max((slider->maxValue - slider->minValue) / 10, slider->wholeNumbers ? 1.0f : 0.0f);
+      const float step =
+          std::max((slider->maxValue - slider->minValue) / 10, slider->wholeNumbers ? 1.0f : 0.0f);
       slider->SetValue(slider->value() + dirs[i].x * step);
     } else {
       MovePadFocus(dirs[i]);

@@ -43,9 +43,10 @@ std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
                                     : throw ConsoleError("vehicles units|behaviour|touch|control N");
     if (!ok) throw ConsoleError(a[2] + " is not a value of " + a[1]);
   }
-  Json value = {
-      {"units", s.speedUnits()}, {"behaviour", s.behaviourIndex()}, {"touch", s.touchControlType()},
-      {"control", s.controlType()}};
+  Json value = {{"units", s.speedUnits()},
+                {"behaviour", s.behaviourIndex()},
+                {"touch", s.touchControlType()},
+                {"control", s.controlType()}};
   VehicleController* player = c.world().System<VehicleSceneManager>().activePlayerVehicle();
   value["player"] = player ? Json(EntityPathOf(&player->entity())) : Json(nullptr);
   return Json{{"value", value}};

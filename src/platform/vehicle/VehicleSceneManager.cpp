@@ -50,8 +50,8 @@ VehicleDriverInput VehicleSceneManager::ReadDriverInput() const {
   // right shoulder holds the handbrake. A pad that went away reads as at rest.
   const GamepadState& pad = in->pad();
   if (pad.connected() && world_.System<VehicleSettings>().controlType() == VehicleSettings::kGamepad) {
-    d.vertical = std::clamp(d.vertical + pad.GetAxis(PadAxis::RightTrigger) - pad.GetAxis(PadAxis::LeftTrigger),
-                            -1.0f, 1.0f);
+    d.vertical = std::clamp(
+        d.vertical + pad.GetAxis(PadAxis::RightTrigger) - pad.GetAxis(PadAxis::LeftTrigger), -1.0f, 1.0f);
     d.horizontal = std::clamp(d.horizontal + pad.GetAxis(PadAxis::LeftX), -1.0f, 1.0f);
     d.handbrake = d.handbrake || pad.GetButton(PadButton::X) || pad.GetButton(PadButton::RightShoulder);
   }

@@ -51,9 +51,9 @@ int VehicleSettings::Load(const char* key, int fallback, int count) {
   if (!prefs.HasKey(key)) return fallback;
   const int v = prefs.GetInt(key, fallback);
   if (v >= 0 && v < count) return v;
-  world_.log().Warning(std::string("save data: \"") + key + "\" held " + std::to_string(v) + ", which is not one of its " +
-                       std::to_string(count) + " choices; the key is removed and reads " + std::to_string(fallback) +
-                       " again");
+  world_.log().Warning(std::string("save data: \"") + key + "\" held " + std::to_string(v) +
+                       ", which is not one of its " + std::to_string(count) +
+                       " choices; the key is removed and reads " + std::to_string(fallback) + " again");
   prefs.DeleteKey(key);
   return fallback;
 }

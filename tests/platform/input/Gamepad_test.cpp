@@ -229,7 +229,8 @@ TEST(GamepadButtons, PressesReleasesAndAlternatingPressesRunTheirOperations) {
   w.Frame(0.02f);
   p.InjectButton(0, PadButton::LeftShoulder, false);
   w.Frame(0.02f);
-  EXPECT_EQ(probe->calls, (std::vector<std::string>{"lights on", "lights off", "lights on", "horn", "no horn"}));
+  EXPECT_EQ(probe->calls,
+            (std::vector<std::string>{"lights on", "lights off", "lights on", "horn", "no horn"}));
   // A pad pulled out while the horn is held lets go of it.
   p.InjectButton(0, PadButton::LeftShoulder, true);
   w.Frame(0.02f);
@@ -256,8 +257,8 @@ TEST_F(SdlPad, AControllerPluggedInWhilePlayingDrivesThePadAndUnpluggingItIsSafe
   Input& in = w.System<Input>();
   w.Frame(0.02f);  // the first poll starts SDL's game controllers
   ASSERT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u);
-  const int device =
-      SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                               SDL_CONTROLLER_BUTTON_MAX, 0);
   ASSERT_GE(device, 0) << SDL_GetError();
   w.Frame(0.02f);
   ASSERT_TRUE(in.pad().connected()) << "plugged in while playing";
