@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "driving/StoredValues.h"
+#include "garage/SaveKeys.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
@@ -33,7 +34,7 @@ void KeepOnly(Map& m, const std::vector<uint64_t>& live) {
 }  // namespace
 
 GraphicsQuality::GraphicsQuality(World& world) : world_(world) {
-  level_ = StoredIndex(world, kKey, kDefaultLevel, static_cast<int>(kQualityLevels.size()));
+  level_ = StoredIndex(world, keys::GraphicSet(), kDefaultLevel, static_cast<int>(kQualityLevels.size()));
 }
 
 uint64_t GraphicsQuality::Key(const Component& c) {

@@ -45,7 +45,6 @@ inline constexpr std::array<QualityLevel, 4> kQualityLevels{{
 class GraphicsQuality : public WorldSystem {
  public:
   static constexpr int kDefaultLevel = 3;  // what the scenes are made to look like
-  static constexpr const char* kKey = "GraphicSet";
 
   explicit GraphicsQuality(World& world);
   SystemPlace place() const override { return SystemPlace::GraphicsQuality; }
