@@ -1,8 +1,9 @@
 // The input system of a World: the one place that polls SDL's event queue (in OnInput,
 // while SDL video is initialised and this World has the screen), turning window events
 // into quit requests and screen sizes, and keys, mouse, wheel, text and touch events into
-// the InputState that game code reads during the frame. Headless it only applies what
-// the console and tests inject.
+// the InputState that game code reads during the frame; game pads come through SDL's
+// game-controller interface (opened when they connect, closed when they go, at any time).
+// Headless it only applies what the console and tests inject.
 //
 //   auto& in = world.System<Input>();
 //   if (in.GetKey(KeyCode::LeftControl) && in.GetKeyDown(KeyCode::Backslash)) ...
@@ -32,12 +33,17 @@ class Input final : public WorldSystem, public InputState {
 
  private:
   void PollSdlEvents();
+  void OpenPad(int deviceIndex);
+  void ClosePad(int instanceId);
   int SmallFingerId(int64_t sdlFinger, bool lifting);
   void ApplyCursor();
 
   World& world_;
   bool pollSdl_ = true;
   std::unordered_map<int64_t, int> fingerIds_;
+  std::unordered_map<int, void*> pads_;  // SDL_GameController by instance id
+  bool padsStarted_ = false;
+  bool padsOwned_ = false;  // this system started SDL's game-controller subsystem
   bool appliedLocked_ = false;
   bool appliedVisible_ = true;
 };

@@ -11,6 +11,10 @@
 // controls of the nearest entity, from the hit one up to its canvas, that has any. A
 // release over the same entity clicks it: its controls take the click (if they accept
 // pointers now) and every component there gets OnPointerClick.
+//
+// A game pad walks the same controls: its direction pad moves a focus (drawn as a frame)
+// to the nearest interactable control that way, a focused slider takes left and right as
+// a tenth of its range, and A clicks the focused control as a player's touch would.
 #pragma once
 
 #include <memory>
@@ -96,6 +100,12 @@ class UiSystem final : public WorldSystem {
   // Whether a pointer is holding this entity's controls down.
   bool IsPressed(const Entity& e) const;
 
+  // ---- the game pad's focus ----
+  // The control the pad's A presses; null until the direction pad picks one.
+  Component* padFocus() const;
+  // Moves the focus towards dir (screen axes, y up) as the direction pad does.
+  void MovePadFocus(Vec2 dir);
+
  private:
   struct Press {
     int pointerId = -1;
@@ -118,6 +128,7 @@ class UiSystem final : public WorldSystem {
   void Scroll(Vec2 p, Vec2 notches);
   void HandlePointers();
   void HandleTyping();
+  void HandlePad();
   Press* FindPress(int id);
 
   World& world_;
@@ -125,6 +136,7 @@ class UiSystem final : public WorldSystem {
   std::vector<Ref<Component>> controls_;
   std::vector<Press> presses_;
   Ref<Component> focused_;
+  Ref<Component> padFocus_;
   std::string fontPaths_[2] = {kDefaultFont, kDefaultBoldFont};
   std::unique_ptr<FontAtlas> fonts_[2];
   bool boldIsRegular_ = false;
