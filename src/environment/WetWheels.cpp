@@ -30,6 +30,12 @@ void WetWheels::OnCreate() {
   SetSplashState(false);
 }
 
+// Emitters below the car wake after it (and may play on waking): a dry car's spray is
+// switched off once more at its first frame.
+void WetWheels::Start() {
+  if (!isActive) SetSplashState(false);
+}
+
 void WetWheels::SetSplashState(bool state) {
   if (Entity* e = SplashEffect.get()) e->SetActive(state);
   for (const Ref<ParticleSystem>& r : WheelSplash)

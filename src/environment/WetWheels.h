@@ -25,6 +25,7 @@ class WetWheels : public Component, public WheelSpray {
 
   static void Describe(Schema<WetWheels>& s);
   void OnCreate() override;
+  void Start() override;
   void LateUpdate() override;
 
   void ActivateSplashEffect();
