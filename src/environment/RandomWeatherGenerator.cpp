@@ -14,6 +14,7 @@ namespace {
 constexpr int kClearRepeats = 3;  // at most three "Clear" in a row
 constexpr int kRainRepeats = 2;   // two "Rain"; never two "Fog"
 constexpr int kSlots = 3;
+constexpr double kTimeSlack = 1e-6;  // seconds: sums of frame lengths miss a whole second by less
 }  // namespace
 
 void RandomWeatherGenerator::Describe(Schema<RandomWeatherGenerator>& s) {
@@ -174,12 +175,22 @@ void RandomWeatherGenerator::StartRoutines() {
   StartRoutine(ChangeWeather());
 }
 
+// Both routines wait for moments of real time counted from when they started, not for
+// lengths from whenever a frame resumed them, so frames that end a little after a second
+// do not make the countdown fall behind the changes.
+detail::WaitAwaiter RandomWeatherGenerator::UntilReal(double due) const {
+  const Time* clock = &world().time();
+  return WaitUntil([clock, due] { return clock->realTime >= due - kTimeSlack; });
+}
+
 Routine RandomWeatherGenerator::Countdown() {
+  double tick = time().realTime;
   for (;;) {
     countdownTime = Usable(currentWeatherDuration);
     while (countdownTime > 0) {
       UpdateTimerUI(countdownTime);
-      co_await WaitRealSeconds(1);
+      tick += 1;
+      co_await UntilReal(tick);
       countdownTime -= 1;
     }
   }
@@ -187,11 +198,13 @@ Routine RandomWeatherGenerator::Countdown() {
 
 // The weather applied in a pass lasts as long as the entry drawn in the same pass.
 Routine RandomWeatherGenerator::ChangeWeather() {
+  double due = time().realTime;
   for (;;) {
     Apply(forecastArray.empty() ? std::string() : forecastArray[0]);
     ShiftAndDraw();
     RebuildIcons();
-    co_await WaitRealSeconds(Usable(currentWeatherDuration));
+    due += Usable(currentWeatherDuration);
+    co_await UntilReal(due);
   }
 }
 

@@ -75,6 +75,7 @@ class RandomWeatherGenerator : public Component {
   void StartRoutines();
   // A duration of 0 or less (or not a number) would count down nothing: it is 1 s.
   float Usable(float seconds) const;
+  detail::WaitAwaiter UntilReal(double due) const;
   Routine Countdown();
   Routine ChangeWeather();
 };
