@@ -44,40 +44,49 @@ void AmbientAudioManager::EnableRain(bool enable) {
 }
 
 // The old loop ramps down from the base level and the new one up from silence, whatever
-// they played at before (an interrupted fade makes the volumes jump).
+// they played at before (an interrupted fade makes the volumes jump). Plain functions that
+// hand their steps to ease::Run: what they capture is taken when they are called.
 Routine AmbientAudioManager::BaseFade(Ref<AudioSource> from, Ref<AudioSource> to) {
   if (AudioSource* t = to.get(); t && !t->isPlaying()) {
     t->volume = 0;
     t->Play();
   }
-  co_await ease::Run(time(), fadeDuration, [from, to](float t) {
-    if (AudioSource* f = from.get()) f->volume = kBaseVolume * (1 - t);
-    if (AudioSource* n = to.get()) n->volume = kBaseVolume * t;
-  });
-  if (AudioSource* f = from.get()) {
-    f->volume = 0;
-    f->Stop();
-  }
-  if (AudioSource* n = to.get()) n->volume = kBaseVolume;
+  return ease::Run(
+      time(), fadeDuration,
+      [from, to](float t) {
+        if (AudioSource* f = from.get()) f->volume = kBaseVolume * (1 - t);
+        if (AudioSource* n = to.get()) n->volume = kBaseVolume * t;
+      },
+      [from, to] {
+        if (AudioSource* f = from.get()) {
+          f->volume = 0;
+          f->Stop();
+        }
+        if (AudioSource* n = to.get()) n->volume = kBaseVolume;
+      });
 }
 
 // Starts from the volume the layer has now, so a fade that turns round does not jump.
 Routine AmbientAudioManager::RainFade(Ref<AudioSource> source, bool enable) {
   AudioSource* s = source.get();
-  if (!s) co_return;
+  if (!s) return {};
   if (enable && !s->isPlaying()) {
     s->volume = 0;
     s->Play();
   }
   const float start = s->volume;
   const float target = enable ? kRainVolume : 0.0f;
-  co_await ease::Run(time(), fadeDuration, [source, start, target](float t) {
-    if (AudioSource* a = source.get()) a->volume = start + (target - start) * t;
-  });
-  if (AudioSource* a = source.get()) {
-    a->volume = target;
-    if (!enable) a->Stop();
-  }
+  return ease::Run(
+      time(), fadeDuration,
+      [source, start, target](float t) {
+        if (AudioSource* a = source.get()) a->volume = start + (target - start) * t;
+      },
+      [source, target, enable] {
+        if (AudioSource* a = source.get()) {
+          a->volume = target;
+          if (!enable) a->Stop();
+        }
+      });
 }
 
 }  // namespace kc

@@ -253,23 +253,25 @@ void DayNightCycle::StartSunTransition(float targetIntensity) {
   Restart(sunIntensity_, SmoothSunIntensityTransition(targetIntensity));
 }
 
+// The transitions below are plain functions that hand their steps to ease::Run: what
+// they capture is taken when they are called, outside any routine.
 Routine DayNightCycle::SmoothFogTransition(float start, float target) {
-  RenderSettings& fog = world().System<RenderSettings>();
-  co_await ease::Run(
-      time(), transitionDuration, [&fog, start, target](float t) { fog.fogDensity = start + (target - start) * t; },
-      [&fog, target] { fog.fogDensity = target; });
+  RenderSettings* fog = &world().System<RenderSettings>();
+  return ease::Run(
+      time(), transitionDuration, [fog, start, target](float t) { fog->fogDensity = start + (target - start) * t; },
+      [fog, target] { fog->fogDensity = target; });
 }
 
 Routine DayNightCycle::SmoothFogColorTransition(Color startColor, Color targetColor) {
-  RenderSettings& fog = world().System<RenderSettings>();
-  co_await ease::Run(
+  RenderSettings* fog = &world().System<RenderSettings>();
+  return ease::Run(
       time(), transitionDuration,
-      [this, &fog, startColor, targetColor](float t) {
-        fog.fogColor = Lerp(startColor, targetColor, t);
-        lastFogColor = fog.fogColor;
+      [this, fog, startColor, targetColor](float t) {
+        fog->fogColor = Lerp(startColor, targetColor, t);
+        lastFogColor = fog->fogColor;
       },
-      [this, &fog, targetColor] {
-        fog.fogColor = targetColor;
+      [this, fog, targetColor] {
+        fog->fogColor = targetColor;
         lastFogColor = targetColor;
       });
 }
@@ -277,8 +279,8 @@ Routine DayNightCycle::SmoothFogColorTransition(Color startColor, Color targetCo
 // Its target moves with the clock: each step blends towards the gradient at the time now.
 Routine DayNightCycle::SmoothCloudTransition(Gradient targetGradient) {
   const Color start = lastCloudColor;
-  co_await ease::Run(time(), transitionDuration, [this, start, &targetGradient](float t) {
-    Color c = Lerp(start, targetGradient.Evaluate(timeOfDay), t);
+  return ease::Run(time(), transitionDuration, [this, start, target = std::move(targetGradient)](float t) {
+    Color c = Lerp(start, target.Evaluate(timeOfDay), t);
     if (normalClouds) normalClouds->SetColor("_TintColor", c);
     lastCloudColor = c;
   });
@@ -286,9 +288,9 @@ Routine DayNightCycle::SmoothCloudTransition(Gradient targetGradient) {
 
 Routine DayNightCycle::SmoothSunIntensityTransition(float target) {
   Ref<Light> light = sunShadowInt;
-  if (!light) co_return;
+  if (!light) return {};
   const float start = light->intensity;
-  co_await ease::Run(time(), transitionDuration, [light, start, target](float t) {
+  return ease::Run(time(), transitionDuration, [light, start, target](float t) {
     if (Light* l = light.get()) l->intensity = start + (target - start) * t;
   });
 }
@@ -296,7 +298,7 @@ Routine DayNightCycle::SmoothSunIntensityTransition(float target) {
 Routine DayNightCycle::SmoothGlassAlphaTransition(float target) {
   Material* first = First(carGlassDynamic);
   const float start = first ? first->color().a : 0.0f;
-  co_await ease::Run(
+  return ease::Run(
       time(), transitionDuration,
       [this, start, target](float t) {
         Each(carGlassDynamic, [&](Material& m) { dayclock::SetMainAlpha(m, start + (target - start) * t); });
@@ -307,7 +309,7 @@ Routine DayNightCycle::SmoothGlassAlphaTransition(float target) {
 Routine DayNightCycle::SmoothSecondAlphaTransition(float target) {
   Material* first = First(carGlass);
   const float start = first ? first->GetFloat("_SecondAlpha") : 0.0f;
-  co_await ease::Run(
+  return ease::Run(
       time(), transitionDuration,
       [this, start, target](float t) {
         Each(carGlass, [&](Material& m) { m.SetFloat("_SecondAlpha", start + (target - start) * t); });
@@ -318,7 +320,7 @@ Routine DayNightCycle::SmoothSecondAlphaTransition(float target) {
 Routine DayNightCycle::SmoothBumpStrength(float target) {
   Material* first = First(carBody);
   const float start = first ? first->GetFloat("_BumpStrength") : 0.0f;
-  co_await ease::Run(time(), bumpLerpDuration, [this, start, target](float t) {
+  return ease::Run(time(), bumpLerpDuration, [this, start, target](float t) {
     Each(carBody, [&](Material& m) { m.SetFloat("_BumpStrength", start + (target - start) * t); });
   });
 }
@@ -327,7 +329,7 @@ Routine DayNightCycle::SmoothRoadGlossiness(float targetGloss, float targetWetne
   Material* first = First(wetRoadMaterials);
   const float start = first ? first->GetFloat("_GlossMapScale") : normalGlossiness;
   const float startWet = roadWetness_;
-  co_await ease::Run(
+  return ease::Run(
       time(), glossLerpDuration,
       [this, start, targetGloss, startWet, targetWetness](float t) {
         Each(wetRoadMaterials, [&](Material& m) { m.SetFloat("_GlossMapScale", start + (targetGloss - start) * t); });
@@ -342,11 +344,11 @@ Routine DayNightCycle::SmoothRoadGlossiness(float targetGloss, float targetWetne
 // Each step's particle limit is rounded to the nearest whole number, halves to the even one.
 Routine DayNightCycle::SmoothCloudParticleSettings(int targetMaxParticles, float targetEmissionRate) {
   Ref<ParticleSystem> system = clouds;
-  if (!system) co_return;
+  if (!system) return {};
   const float startMax = static_cast<float>(system->maxParticles);
   const float startRate = system->rateOverTime;
   const float targetMax = static_cast<float>(targetMaxParticles);
-  co_await ease::Run(
+  return ease::Run(
       time(), cloudTransitionDuration,
       [system, startMax, startRate, targetMax, targetEmissionRate](float t) {
         if (ParticleSystem* p = system.get()) {

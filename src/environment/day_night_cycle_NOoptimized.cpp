@@ -1,5 +1,7 @@
 #include "environment/day_night_cycle_NOoptimized.h"
 
+#include <array>
+
 #include "environment/DayClock.h"
 #include "environment/Ease.h"
 #include "platform/core/MathUtil.h"
@@ -212,31 +214,34 @@ void Self::StartSunTransition(float targetIntensity) {
 void Self::TransitionGlass(float targetAlpha) { Restart(glass_, SmoothGlassTransition(targetAlpha)); }
 void Self::TransitionBump(float target) { Restart(bump_, SmoothBumpStrength(target)); }
 
+// The transitions are plain functions that hand their steps to ease::Run: what they
+// capture is taken when they are called, outside any routine.
 Routine Self::SmoothFogTransition(float start, float target) {
-  RenderSettings& fog = world().System<RenderSettings>();
-  co_await ease::Run(
-      time(), transitionDuration, [&fog, start, target](float t) { fog.fogDensity = start + (target - start) * t; },
-      [&fog, target] { fog.fogDensity = target; });
+  RenderSettings* fog = &world().System<RenderSettings>();
+  return ease::Run(
+      time(), transitionDuration, [fog, start, target](float t) { fog->fogDensity = start + (target - start) * t; },
+      [fog, target] { fog->fogDensity = target; });
 }
 
 // Ends on the target gradient's colour at the time it ends.
 Routine Self::SmoothCloudTransition(Gradient targetGradient) {
   const Color start = lastCloudColor;
+  auto gradient = std::make_shared<const Gradient>(std::move(targetGradient));
   auto write = [this](const Color& c) {
     if (NormalClouds) NormalClouds->SetColor("_TintColor", c);
     lastCloudColor = c;
   };
-  co_await ease::Run(
+  return ease::Run(
       time(), transitionDuration,
-      [this, start, &targetGradient, write](float t) { write(Lerp(start, targetGradient.Evaluate(timeOfDay), t)); },
-      [this, &targetGradient, write] { write(targetGradient.Evaluate(timeOfDay)); });
+      [this, start, gradient, write](float t) { write(Lerp(start, gradient->Evaluate(timeOfDay), t)); },
+      [this, gradient, write] { write(gradient->Evaluate(timeOfDay)); });
 }
 
 Routine Self::SmoothSunIntensityTransition(float target) {
   Ref<Light> light = SunshadowInt;
-  if (!light) co_return;
+  if (!light) return {};
   const float start = light->intensity;
-  co_await ease::Run(
+  return ease::Run(
       time(), transitionDuration,
       [light, start, target](float t) {
         if (Light* l = light.get()) l->intensity = start + (target - start) * t;
@@ -249,17 +254,22 @@ Routine Self::SmoothSunIntensityTransition(float target) {
 // Both glass materials ease from their own colours to the same red, green and blue with
 // the target alpha.
 Routine Self::SmoothGlassTransition(float targetAlpha) {
-  std::shared_ptr<Material> glass[2] = {CarGlassDynamic, CarGlassStatic};
-  Color start[2], target[2];
+  const std::array<std::shared_ptr<Material>, 2> glass{CarGlassDynamic, CarGlassStatic};
+  std::array<Color, 2> start, target;
   for (int i = 0; i < 2; ++i) {
     start[i] = glass[i] ? glass[i]->color() : Color::Clear();
     target[i] = Color(start[i].r, start[i].g, start[i].b, targetAlpha);
   }
-  auto apply = [glass, start, target](float t) {
-    for (int i = 0; i < 2; ++i)
-      if (glass[i]) glass[i]->SetMainColor(Lerp(start[i], target[i], t));
-  };
-  co_await ease::Run(time(), transitionDuration, apply, [apply] { apply(1); });
+  return ease::Run(
+      time(), transitionDuration,
+      [glass, start, target](float t) {
+        for (int i = 0; i < 2; ++i)
+          if (glass[i]) glass[i]->SetMainColor(Lerp(start[i], target[i], t));
+      },
+      [glass, target] {
+        for (int i = 0; i < 2; ++i)
+          if (glass[i]) glass[i]->SetMainColor(target[i]);
+      });
 }
 
 Routine Self::SmoothBumpStrength(float target) {
@@ -267,11 +277,16 @@ Routine Self::SmoothBumpStrength(float target) {
   for (const auto& m : CarBody)
     if (m && !first) first = m.get();
   const float start = first ? first->GetFloat("_BumpStrength") : 0.0f;
-  auto apply = [this, start, target](float t) {
-    for (const auto& m : CarBody)
-      if (m) m->SetFloat("_BumpStrength", start + (target - start) * t);
-  };
-  co_await ease::Run(time(), bumpLerpDuration, apply, [apply] { apply(1); });
+  return ease::Run(
+      time(), bumpLerpDuration,
+      [this, start, target](float t) {
+        for (const auto& m : CarBody)
+          if (m) m->SetFloat("_BumpStrength", start + (target - start) * t);
+      },
+      [this, target] {
+        for (const auto& m : CarBody)
+          if (m) m->SetFloat("_BumpStrength", target);
+      });
 }
 
 }  // namespace kc
