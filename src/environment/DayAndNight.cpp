@@ -8,7 +8,7 @@
 namespace kc {
 
 namespace {
-constexpr float kStartAfter = 300;  // seconds of game time
+constexpr float kStartAfter = 300;       // seconds of game time
 constexpr float kNightPosition = 0.55f;  // normalised time of the night in both animations
 }  // namespace
 

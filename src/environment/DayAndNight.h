@@ -17,9 +17,9 @@ class Material;
 
 class DayAndNight : public Component {
  public:
-  std::shared_ptr<Material> HouseWindows;  // "_EMISSION" on at night
-  Ref<Animator> WeatherManager;            // plays "Rotate"
-  Ref<Animator> DayNightIndicator;         // plays "DayNightIndicatorPostion"
+  std::shared_ptr<Material> HouseWindows;    // "_EMISSION" on at night
+  Ref<Animator> WeatherManager;              // plays "Rotate"
+  Ref<Animator> DayNightIndicator;           // plays "DayNightIndicatorPostion"
   std::vector<EntityRef> LampsLightsStatic;  // lamp lights, on at night
   bool isNight = false;
 

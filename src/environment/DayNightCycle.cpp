@@ -19,10 +19,10 @@
 namespace kc {
 
 namespace {
-constexpr float kDaySwitch = 0.22f;    // the day switch fires once the clock passes it
-constexpr float kNightSwitch = 0.8f;   // and the night switch here
-constexpr float kForcedDay = 0.6f;     // ForceDay's clock
-constexpr float kForcedNight = 0.85f;  // ForceNight's clock
+constexpr float kDaySwitch = 0.22f;      // the day switch fires once the clock passes it
+constexpr float kNightSwitch = 0.8f;     // and the night switch here
+constexpr float kForcedDay = 0.6f;       // ForceDay's clock
+constexpr float kForcedNight = 0.85f;    // ForceNight's clock
 constexpr float kRainEffectsDelay = 40;  // seconds from the start of rain to wet glass, road and spray
 constexpr float kWetGlassAlpha = 0.75f;
 constexpr float kWetSecondAlpha = 0.25f;
@@ -258,7 +258,8 @@ void DayNightCycle::StartSunTransition(float targetIntensity) {
 Routine DayNightCycle::SmoothFogTransition(float start, float target) {
   RenderSettings* fog = &world().System<RenderSettings>();
   return ease::Run(
-      time(), transitionDuration, [fog, start, target](float t) { fog->fogDensity = start + (target - start) * t; },
+      time(), transitionDuration,
+      [fog, start, target](float t) { fog->fogDensity = start + (target - start) * t; },
       [fog, target] { fog->fogDensity = target; });
 }
 
@@ -332,7 +333,8 @@ Routine DayNightCycle::SmoothRoadGlossiness(float targetGloss, float targetWetne
   return ease::Run(
       time(), glossLerpDuration,
       [this, start, targetGloss, startWet, targetWetness](float t) {
-        Each(wetRoadMaterials, [&](Material& m) { m.SetFloat("_GlossMapScale", start + (targetGloss - start) * t); });
+        Each(wetRoadMaterials,
+             [&](Material& m) { m.SetFloat("_GlossMapScale", start + (targetGloss - start) * t); });
         roadWetness_ = startWet + (targetWetness - startWet) * t;
       },
       [this, targetGloss, targetWetness] {

@@ -35,19 +35,19 @@ class DayNightCycle : public Component, public CarReplacedListener {
   Ref<Image> circleUI;  // clock dial: its fill follows the time of day
   Ref<Text> phaseDay;   // the name of the phase of the day
   // ---- "Sun" ----
-  Ref<Light> sun;           // directional light turned by the clock
-  Ref<Light> sunShadowInt;  // light whose colour and intensity follow the clock
-  float dayLength = 120;    // seconds of game time for one day (designers: 10 to 1000)
-  float timeOfDay = 0.3f;   // 0..1, the clock
-  Gradient lightColor;      // sun colour by time of day
-  Curve lightIntensity;     // sun intensity by time of day
+  Ref<Light> sun;                          // directional light turned by the clock
+  Ref<Light> sunShadowInt;                 // light whose colour and intensity follow the clock
+  float dayLength = 120;                   // seconds of game time for one day (designers: 10 to 1000)
+  float timeOfDay = 0.3f;                  // 0..1, the clock
+  Gradient lightColor;                     // sun colour by time of day
+  Curve lightIntensity;                    // sun intensity by time of day
   std::shared_ptr<Material> houseWindows;  // "_EMISSION" on at night
   // ---- "Reflection" ----
   Ref<ReflectionProbe> dayReflection;
   Ref<ReflectionProbe> nightReflection;
   // ---- "Stars" ----
-  Curve starAlphaCurve;                // star visibility by time of day
-  std::shared_ptr<Material> starMat;   // its main colour's alpha is the visibility
+  Curve starAlphaCurve;               // star visibility by time of day
+  std::shared_ptr<Material> starMat;  // its main colour's alpha is the visibility
   // ---- "Clouds" ----
   Gradient cloudsColor;                    // cloud tint by time of day, dry weather
   std::shared_ptr<Material> normalClouds;  // tinted through "_TintColor"

@@ -5,7 +5,8 @@
 
 namespace kc::ease {
 
-Routine Run(const Time& time, float duration, std::function<void(float)> apply, std::function<void()> finish) {
+Routine Run(const Time& time, float duration, std::function<void(float)> apply,
+            std::function<void()> finish) {
   float elapsed = 0;
   // A duration that is not a number is not above 0 either: it ends at once.
   while (duration > 0 && elapsed < duration) {

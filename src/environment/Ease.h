@@ -15,6 +15,7 @@ namespace kc::ease {
 // Calls apply(t), t = clamp(elapsed / duration, 0, 1), at once and then once a frame
 // while elapsed < duration; then, a frame after the last step, finish() (when given).
 // A duration of 0 or less (or not a number) calls only finish(), at once.
-Routine Run(const Time& time, float duration, std::function<void(float)> apply, std::function<void()> finish = {});
+Routine Run(const Time& time, float duration, std::function<void(float)> apply,
+            std::function<void()> finish = {});
 
 }  // namespace kc::ease

@@ -69,7 +69,8 @@ void FloatObjectScript::FixedUpdate() {
   } else if (!(timeEngineDamage > kWidenAfter)) {
     return;
   }
-  floatThreshold = std::clamp(floatThreshold + step * kWidenRate, kLeastThreshold, std::max(kLeastThreshold, maxFloatThreshold));
+  floatThreshold = std::clamp(floatThreshold + step * kWidenRate, kLeastThreshold,
+                              std::max(kLeastThreshold, maxFloatThreshold));
 }
 
 }  // namespace kc

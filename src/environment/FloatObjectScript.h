@@ -14,9 +14,9 @@ class Collider;
 
 class FloatObjectScript : public Component {
  public:
-  EntityRef engineDamageText;   // shown once the engine has drowned
-  float waterLevel = 0;         // world height of the water surface for this car
-  float floatThreshold = 2;     // metres above waterLevel over which the lift fades out
+  EntityRef engineDamageText;  // shown once the engine has drowned
+  float waterLevel = 0;        // world height of the water surface for this car
+  float floatThreshold = 2;    // metres above waterLevel over which the lift fades out
   float maxFloatThreshold = 250;
   float waterDensity = 0.125f;  // damping of the lift by vertical speed
   float downForce = 4;          // per unit of mass, downwards while afloat

@@ -90,7 +90,8 @@ void MusicPlayer::PlayAt(Playlist& p) {
   }
   if (*p.index < 0 || *p.index >= count) {
     world().log().Warning(std::string("music: position ") + std::to_string(*p.index) + " is outside the \"" +
-                          p.name + "\" playlist of " + std::to_string(count) + " songs; starting it from its first");
+                          p.name + "\" playlist of " + std::to_string(count) +
+                          " songs; starting it from its first");
     *p.index = 0;
   }
   AudioSource* s = Source.get();

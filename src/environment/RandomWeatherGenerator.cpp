@@ -77,7 +77,10 @@ std::string RandomWeatherGenerator::GetNextWeather() {
     else
       type = "Fog";
   }
-  const std::string entry = type == "Clear" ? "ClearDay" : type == "Rain" ? "RainyDay" : type == "Fog" ? "FogDay" : "NormalDay";
+  const std::string entry = type == "Clear"  ? "ClearDay"
+                            : type == "Rain" ? "RainyDay"
+                            : type == "Fog"  ? "FogDay"
+                                             : "NormalDay";
   SetWeather(type, entry, type == "Fog" ? fogWeatherDuration : defaultWeatherDuration);
   return entry;
 }
@@ -93,7 +96,9 @@ float RandomWeatherGenerator::GetCurrentWeatherDuration(const std::string& metho
   return methodName == "FogDay" ? fogWeatherDuration : defaultWeatherDuration;
 }
 
-float RandomWeatherGenerator::Usable(float seconds) const { return seconds > 0 && std::isfinite(seconds) ? seconds : 1.0f; }
+float RandomWeatherGenerator::Usable(float seconds) const {
+  return seconds > 0 && std::isfinite(seconds) ? seconds : 1.0f;
+}
 
 // ---- applying a weather -------------------------------------------------------------------
 
@@ -147,7 +152,7 @@ void RandomWeatherGenerator::RebuildIcons() {
   Entity* row = forecastContainer.get();
   for (int i = 0; i < kSlots && i < static_cast<int>(forecastArray.size()); ++i) {
     const std::string& entry = forecastArray[i];
-    const EntityRef& icon = entry == "ClearDay"   ? clearIcon
+    const EntityRef& icon = entry == "ClearDay"    ? clearIcon
                             : entry == "NormalDay" ? normalIcon
                             : entry == "RainyDay"  ? rainIcon
                                                    : fogIcon;

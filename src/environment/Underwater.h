@@ -16,11 +16,11 @@ class PostProcessProfile;
 
 class Underwater : public Component {
  public:
-  EntityRef ObjPostProcess;                             // carries the post-processing effect
-  std::shared_ptr<PostProcessProfile> Filter1;          // the normal settings
-  std::shared_ptr<PostProcessProfile> UnderwaterFilter; // the underwater settings
-  Ref<AudioSource> zvuk;                                // the underwater sound
-  int PostProcessorIndex = 0;                           // the stored "PostSet" option
+  EntityRef ObjPostProcess;                              // carries the post-processing effect
+  std::shared_ptr<PostProcessProfile> Filter1;           // the normal settings
+  std::shared_ptr<PostProcessProfile> UnderwaterFilter;  // the underwater settings
+  Ref<AudioSource> zvuk;                                 // the underwater sound
+  int PostProcessorIndex = 0;                            // the stored "PostSet" option
 
   static void Describe(Schema<Underwater>& s);
   void OnTriggerEnter(Collider& other) override;

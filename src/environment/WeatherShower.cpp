@@ -34,7 +34,8 @@ Routine WeatherShower::Decide() {
     IsRaining = world().random().Range(0, 2) == 1;
     if (ParticleSystem* p = particles.get()) {
       p->loop = IsRaining;
-      p->rateOverTime = IsRaining ? static_cast<float>(world().random().Range(kLeastDrops, kMostDrops)) : 0.0f;
+      p->rateOverTime =
+          IsRaining ? static_cast<float>(world().random().Range(kLeastDrops, kMostDrops)) : 0.0f;
       if (IsRaining)
         p->Play();
       else

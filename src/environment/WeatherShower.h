@@ -13,11 +13,11 @@ class ParticleSystem;
 
 class WeatherShower : public Component {
  public:
-  Ref<Camera> cam;             // the main camera, looked up every frame
-  Vec3 offset{0, 0, 0};        // from the camera, world space
+  Ref<Camera> cam;       // the main camera, looked up every frame
+  Vec3 offset{0, 0, 0};  // from the camera, world space
   Ref<ParticleSystem> particles;
-  Ref<AudioSource> source;     // the rain sound
-  float FadeTime = 3;          // seconds between two rain decisions
+  Ref<AudioSource> source;  // the rain sound
+  float FadeTime = 3;       // seconds between two rain decisions
   bool IsRaining = false;
 
   static void Describe(Schema<WeatherShower>& s);

@@ -19,11 +19,11 @@ class WetRoadGrip : public Component {
  public:
   static constexpr const char* kOptionKey = "WetGrip";
 
-  float wetGrip = 0.7f;            // grip factor on a fully wet road, 0.05..1
-  Ref<VehicleController> player;   // the car's own, found at creation
-  Ref<DayNightCycle> weather;      // the scene's cycle, found when the car starts
-  bool optionOn = true;            // the stored option
-  float currentGrip = 1;           // the factor set last
+  float wetGrip = 0.7f;           // grip factor on a fully wet road, 0.05..1
+  Ref<VehicleController> player;  // the car's own, found at creation
+  Ref<DayNightCycle> weather;     // the scene's cycle, found when the car starts
+  bool optionOn = true;           // the stored option
+  float currentGrip = 1;          // the factor set last
 
   static void Describe(Schema<WetRoadGrip>& s);
   void OnCreate() override;

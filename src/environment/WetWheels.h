@@ -16,10 +16,10 @@ class VehicleController;
 class WetWheels : public Component, public WheelSpray {
  public:
   // ---- "Splash Settings" ----
-  EntityRef SplashEffect;                       // spray object switched with the wet state
+  EntityRef SplashEffect;                        // spray object switched with the wet state
   std::vector<Ref<ParticleSystem>> WheelSplash;  // one emitter per wheel
   // ---- "Speed Threshold" ----
-  float speedThreshold = 30;  // the vehicle controller's speed reading
+  float speedThreshold = 30;      // the vehicle controller's speed reading
   Ref<VehicleController> player;  // the car's own, found at creation
   bool isActive = false;          // the road is wet for this car
 

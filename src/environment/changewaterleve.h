@@ -12,9 +12,9 @@ class FloatObjectScript;
 
 class changewaterleve : public Component {
  public:
-  float newWaterLevel = 0;             // world height of the water inside the zone
-  Ref<FloatObjectScript> objScript;    // the last car that entered
-  float oldWaterLevel = 0;             // its level before it entered
+  float newWaterLevel = 0;           // world height of the water inside the zone
+  Ref<FloatObjectScript> objScript;  // the last car that entered
+  float oldWaterLevel = 0;           // its level before it entered
 
   static void Describe(Schema<changewaterleve>& s);
   void OnTriggerEnter(Collider& other) override;

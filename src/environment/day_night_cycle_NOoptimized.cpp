@@ -177,7 +177,8 @@ void Self::RainyDay() {
 void Self::ClearSkyDay() { SetCloudParticles(ClearSkyCloudMaxParticles, ClearSkyEmissionRate); }
 
 void Self::FogDay() {
-  if (!Approximately(world().System<RenderSettings>().fogDensity, FogDayvalue)) StartFogTransition(FogDayvalue);
+  if (!Approximately(world().System<RenderSettings>().fogDensity, FogDayvalue))
+    StartFogTransition(FogDayvalue);
 }
 
 void Self::Force(float t) {
@@ -219,7 +220,8 @@ void Self::TransitionBump(float target) { Restart(bump_, SmoothBumpStrength(targ
 Routine Self::SmoothFogTransition(float start, float target) {
   RenderSettings* fog = &world().System<RenderSettings>();
   return ease::Run(
-      time(), transitionDuration, [fog, start, target](float t) { fog->fogDensity = start + (target - start) * t; },
+      time(), transitionDuration,
+      [fog, start, target](float t) { fog->fogDensity = start + (target - start) * t; },
       [fog, target] { fog->fogDensity = target; });
 }
 

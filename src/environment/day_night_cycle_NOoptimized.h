@@ -58,9 +58,9 @@ class day_night_cycle_NOoptimized : public Component {
   int normalCloudMaxParticles = 100;
   int rainyCloudMaxParticles = 300;
   int ClearSkyCloudMaxParticles = 50;
-  float normalEmissionRate = 10;     // particles per second
-  float rainyEmissionRate = 50;      // particles per second
-  float ClearSkyEmissionRate = 10;   // particles per second
+  float normalEmissionRate = 10;    // particles per second
+  float rainyEmissionRate = 50;     // particles per second
+  float ClearSkyEmissionRate = 10;  // particles per second
   // ---- "Car Glass Materials" ----
   std::shared_ptr<Material> CarGlassDynamic;
   std::shared_ptr<Material> CarGlassStatic;

@@ -28,9 +28,9 @@ TEST(DayNightCycle, TheClockRunsThroughTheDayAndNamesItsPhases) {
   };
   // The day wraps to exactly 0 in the frame it passes 1, dropping at most a frame.
   const Row rows[] = {
-      {0.02f, 0.3002f, "Morning"},   {20, 0.4667f, "Midday"},  {37, 0.6083f, "Afternoon"},
-      {43, 0.6583f, "Evening"},      {60, 0.8f, "Evening"},    {61, 0.8083f, "Night"},
-      {85, 0.0083f, "Night"},        {103, 0.1583f, "Sunrise"}, {115, 0.2583f, "Morning"},
+      {0.02f, 0.3002f, "Morning"}, {20, 0.4667f, "Midday"},   {37, 0.6083f, "Afternoon"},
+      {43, 0.6583f, "Evening"},    {60, 0.8f, "Evening"},     {61, 0.8083f, "Night"},
+      {85, 0.0083f, "Night"},      {103, 0.1583f, "Sunrise"}, {115, 0.2583f, "Morning"},
   };
   float done = 0;
   for (const Row& r : rows) {
@@ -45,9 +45,9 @@ TEST(DayNightCycle, TheClockRunsThroughTheDayAndNamesItsPhases) {
 
   // The edges of the phases, first matching row wins.
   const std::pair<float, const char*> edges[] = {
-      {0, "Night"},         {0.1499f, "Night"},   {0.15f, "Sunrise"}, {0.25f, "Morning"},
-      {0.45f, "Midday"},    {0.6f, "Afternoon"},  {0.62f, "Afternoon"}, {0.65f, "Evening"},
-      {0.7999f, "Evening"}, {0.8f, "Night"},      {0.999f, "Night"},
+      {0, "Night"},         {0.1499f, "Night"},  {0.15f, "Sunrise"},   {0.25f, "Morning"},
+      {0.45f, "Midday"},    {0.6f, "Afternoon"}, {0.62f, "Afternoon"}, {0.65f, "Evening"},
+      {0.7999f, "Evening"}, {0.8f, "Night"},     {0.999f, "Night"},
   };
   for (auto [t, name] : edges) EXPECT_EQ(dayclock::PhaseName(t), name) << t;
 }
@@ -186,7 +186,8 @@ TEST(DayNightCycle, EasedTransitionsCaptureTheirStartStepAtOnceAndReplaceEachOth
        [](Sky& s) { return s.sun->intensity; }, [](Sky& s, float v) { s.sun->intensity = v; },
        [](Sky& s, float d) { s.cycle->transitionDuration = d; }, false},
       {"glass alpha", [](Sky& s, float v) { s.cycle->TransitionGlassAlpha(v); },
-       [](Sky& s) { return s.glass->color().a; }, [](Sky& s, float v) { dayclock::SetMainAlpha(*s.glass, v); },
+       [](Sky& s) { return s.glass->color().a; },
+       [](Sky& s, float v) { dayclock::SetMainAlpha(*s.glass, v); },
        [](Sky& s, float d) { s.cycle->transitionDuration = d; }, true},
       {"second alpha", [](Sky& s, float v) { s.cycle->TransitionSecondAlpha(v); },
        [](Sky& s) { return s.glassSecond->GetFloat("_SecondAlpha"); },
@@ -196,8 +197,8 @@ TEST(DayNightCycle, EasedTransitionsCaptureTheirStartStepAtOnceAndReplaceEachOth
        [](Sky& s) { return s.body->GetFloat("_BumpStrength"); },
        [](Sky& s, float v) { s.body->SetFloat("_BumpStrength", v); },
        [](Sky& s, float d) { s.cycle->bumpLerpDuration = d; }, false},
-      {"road gloss", [](Sky& s, float v) { s.cycle->SetRoadWetness(v > 0.5f); }, [](Sky& s) { return s.gloss(); },
-       [](Sky& s, float v) { s.road->SetFloat("_GlossMapScale", v); },
+      {"road gloss", [](Sky& s, float v) { s.cycle->SetRoadWetness(v > 0.5f); },
+       [](Sky& s) { return s.gloss(); }, [](Sky& s, float v) { s.road->SetFloat("_GlossMapScale", v); },
        [](Sky& s, float d) { s.cycle->glossLerpDuration = d; }, true},
   };
   for (const Kind& k : kinds) {

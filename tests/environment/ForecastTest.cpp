@@ -155,7 +155,8 @@ TEST(Forecast, StartsWithThreeIconsAndChangesOnRealTimeAlsoWhilePaused) {
   // Three equal slots, the next weather leftmost.
   std::vector<float> anchors;
   for (Transform* t : f.row->transform().children())
-    if (!t->entity().destroyQueued()) anchors.push_back(t->entity().GetComponent<RectTransformUI>()->anchorMin.x);
+    if (!t->entity().destroyQueued())
+      anchors.push_back(t->entity().GetComponent<RectTransformUI>()->anchorMin.x);
   ASSERT_EQ(anchors.size(), 3u);
   for (int i = 0; i < 3; ++i) EXPECT_NEAR(anchors[i], (2 * i + 1) / 6.0f, 1e-6f);
   EXPECT_EQ(f.timer->text, "03:30");
@@ -218,8 +219,8 @@ TEST(Forecast, DurationsOfNoLengthCountOneSecondInsteadOfSpinning) {
 
 TEST(Forecast, TheTimerTextIsMinutesAndSeconds) {
   Forecast f;
-  const std::pair<float, const char*> cases[] = {{210, "03:30"}, {59.5f, "00:59"}, {1, "00:01"}, {3599, "59:59"},
-                                                 {6000, "100:00"}};
+  const std::pair<float, const char*> cases[] = {
+      {210, "03:30"}, {59.5f, "00:59"}, {1, "00:01"}, {3599, "59:59"}, {6000, "100:00"}};
   for (auto [t, text] : cases) {
     f.gen->UpdateTimerUI(t);
     EXPECT_EQ(f.timer->text, text) << t;

@@ -183,21 +183,24 @@ TEST(MusicPlayer, SurvivesSceneChangesAndEverySceneStartMovesTheMusicOn) {
   // Three short songs a playlist, as 8 kHz WAV files.
   auto wav = [](float seconds) {
     const uint32_t n = static_cast<uint32_t>(seconds * 8000), bytes = 2 * n;
-    std::vector<uint8_t> f = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' ', 16, 0, 0, 0,
-                              1, 0, 1, 0, 0x40, 0x1f, 0, 0, 0x80, 0x3e, 0, 0, 2, 0, 16, 0, 'd', 'a', 't', 'a'};
+    std::vector<uint8_t> f = {'R',  'I',  'F', 'F', 0, 0, 0,  0, 'W', 'A', 'V',  'E',  'f', 'm',
+                              't',  ' ',  16,  0,   0, 0, 1,  0, 1,   0,   0x40, 0x1f, 0,   0,
+                              0x80, 0x3e, 0,   0,   2, 0, 16, 0, 'd', 'a', 't',  'a'};
     for (int i = 0; i < 4; ++i) f.push_back(static_cast<uint8_t>(bytes >> (8 * i)));
     for (int i = 0; i < 4; ++i) f[4 + i] = static_cast<uint8_t>((36 + bytes) >> (8 * i));
     f.resize(f.size() + bytes, 0x10);
     return f;
   };
-  for (const char* name : {"t0", "t1", "t2", "r0", "r1", "r2"}) assets.Write(std::string("sounds/") + name + ".wav", wav(30));
+  for (const char* name : {"t0", "t1", "t2", "r0", "r1", "r2"})
+    assets.Write(std::string("sounds/") + name + ".wav", wav(30));
   const std::string player = R"({"name": "MusicPlayer", "components": [
       {"type": "AudioSource", "fields": {"playOnAwake": false}},
       {"type": "MusicPlayer", "fields": {"SectionName": "Tuning",
         "TuningMusic": ["@sounds/t0.wav", "@sounds/t1.wav", "@sounds/t2.wav"],
         "RaceMusic": ["@sounds/r0.wav", "@sounds/r1.wav", "@sounds/r2.wav"]}}]})";
   auto section = [](const char* s) {
-    return std::string(R"({"name": "Section", "components": [{"type": "MusicPlayerChangeSection", "fields": {"Section": ")") +
+    return std::string(
+               R"({"name": "Section", "components": [{"type": "MusicPlayerChangeSection", "fields": {"Section": ")") +
            s + R"("}}]})";
   };
   assets.Write("scenes/build.json", R"({"scenes": ["Garage", "Road"]})");
@@ -241,8 +244,13 @@ TEST(MusicPlayer, StoredPositionsAndVolumesThatAreNoUseNeitherStopTheMusicNorCra
     float played;
   };
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  const Case cases[] = {{3, 1, 0, 1},   {7, 0.5f, 0, 0.5f}, {-2, 1, 0, 1},  {1, nan, 1, 1},
-                        {1, -0.5f, 1, 0}, {1, 4, 1, 1},       {1, std::numeric_limits<float>::infinity(), 1, 1}};
+  const Case cases[] = {{3, 1, 0, 1},
+                        {7, 0.5f, 0, 0.5f},
+                        {-2, 1, 0, 1},
+                        {1, nan, 1, 1},
+                        {1, -0.5f, 1, 0},
+                        {1, 4, 1, 1},
+                        {1, std::numeric_limits<float>::infinity(), 1, 1}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.tuningIndex) + ", " + std::to_string(c.volume));
     Music m;

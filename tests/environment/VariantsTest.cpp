@@ -124,8 +124,8 @@ TEST(DayAndNight, TheSkyStartsTurningAfterFiveMinutesAndButtonsSwitchLampsAndWin
   auto* rotate = AddAnimator(sky, MoveController({{"Rotate", 0, 10, 10, ""}}, "Rotate"));
   rotate->SetEnabled(false);
   Entity* ind = w.CreateEntity("Indicator");
-  auto* indicator =
-      AddAnimator(ind, MoveController({{"DayNightIndicatorPostion", 0, 10, 10, ""}}, "DayNightIndicatorPostion"));
+  auto* indicator = AddAnimator(
+      ind, MoveController({{"DayNightIndicatorPostion", 0, 10, 10, ""}}, "DayNightIndicatorPostion"));
   Entity* lamp = w.CreateEntity("Lamp");
   auto* dn = w.CreateEntity("DayAndNight")->AddComponent<DayAndNight>();
   dn->HouseWindows = windows;
@@ -258,13 +258,13 @@ TEST(kalendar, ShowsTheDecorationOfTheDay) {
     int day, month;
     int shown;  // index into d
   };
-  const Day days[] = {{31, 10, 0}, {1, 11, 1},  {3, 11, 1},  {5, 11, 1}, {6, 11, 0}, {17, 12, 0},
-                      {18, 12, 2}, {29, 12, 2}, {30, 12, 3}, {31, 12, 0}, {1, 1, 4}, {4, 1, 4},
-                      {5, 1, 0},   {15, 6, 0}};
+  const Day days[] = {{31, 10, 0}, {1, 11, 1},  {3, 11, 1},  {5, 11, 1}, {6, 11, 0}, {17, 12, 0}, {18, 12, 2},
+                      {29, 12, 2}, {30, 12, 3}, {31, 12, 0}, {1, 1, 4},  {4, 1, 4},  {5, 1, 0},   {15, 6, 0}};
   for (const Day& day : days) {
     k->Show(day.day, day.month);
     for (int i = 0; i < 5; ++i)
-      EXPECT_EQ(d[i]->activeSelf(), i == day.shown) << day.day << "." << day.month << " Decoration" << names[i];
+      EXPECT_EQ(d[i]->activeSelf(), i == day.shown)
+          << day.day << "." << day.month << " Decoration" << names[i];
   }
 }
 

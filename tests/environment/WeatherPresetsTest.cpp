@@ -371,7 +371,8 @@ TEST(WetRoadGrip, AWetRoadHoldsTheCarLessInATurnInProportionToItsGrip) {
   for (float factor : {0.85f, 0.7f}) {
     const float wet = TurnGrip(factor);
     RecordProperty("lateral_" + std::to_string(factor), std::to_string(wet));
-    EXPECT_NEAR(wet / dry, factor, 0.08f) << "dry " << dry << " m/s2, grip " << factor << ": " << wet << " m/s2";
+    EXPECT_NEAR(wet / dry, factor, 0.08f)
+        << "dry " << dry << " m/s2, grip " << factor << ": " << wet << " m/s2";
   }
 }
 

@@ -25,12 +25,12 @@ uint16_t U16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)
 // of 4 bytes (8 samples) per channel. Four bits a sample: a quarter of 16-bit PCM's size,
 // which is how the game's long music files are kept small.
 constexpr int kImaSteps[89] = {
-    7,     8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,    28,
-    31,    34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,   118,
-    130,   143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,   494,
-    544,   598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878,  2066,
-    2272,  2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845,  8630,
-    9493,  10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
+    7,    8,     9,     10,    11,    12,    13,    14,    16,    17,    19,    21,    23,    25,   28,
+    31,   34,    37,    41,    45,    50,    55,    60,    66,    73,    80,    88,    97,    107,  118,
+    130,  143,   157,   173,   190,   209,   230,   253,   279,   307,   337,   371,   408,   449,  494,
+    544,  598,   658,   724,   796,   876,   963,   1060,  1166,  1282,  1411,  1552,  1707,  1878, 2066,
+    2272, 2499,  2749,  3024,  3327,  3660,  4026,  4428,  4871,  5358,  5894,  6484,  7132,  7845, 8630,
+    9493, 10442, 11487, 12635, 13899, 15289, 16818, 18500, 20350, 22385, 24623, 27086, 29794, 32767};
 constexpr int kImaIndexShift[8] = {-1, -1, -1, -1, 2, 4, 6, 8};
 
 struct ImaChannel {
@@ -57,8 +57,7 @@ std::vector<int16_t> DecodeIma(const uint8_t* data, size_t size, int channels, s
   if (blockAlign < static_cast<size_t>(4 * channels) + 4) Bad("IMA ADPCM blocks too short");
   const size_t expected = (blockAlign - 4 * channels) * 8 / (4 * channels) + 1;
   if (framesPerBlock == 0) framesPerBlock = expected;  // no extra format bytes: implied by the block
-  if (framesPerBlock != expected)
-    Bad("IMA ADPCM samples per block do not match the block size");
+  if (framesPerBlock != expected) Bad("IMA ADPCM samples per block do not match the block size");
   std::vector<int16_t> out;
   out.reserve((size / blockAlign + 1) * framesPerBlock * channels);
   for (size_t at = 0; at + 4 * channels <= size; at += blockAlign) {

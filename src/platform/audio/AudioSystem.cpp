@@ -126,7 +126,8 @@ bool AudioSystem::StartRecording(std::string path, float seconds, std::string* w
     return false;
   };
   if (recording_.load()) return fail("a recording is running already (to " + recordPath_ + ")");
-  if (!(seconds > 0) || !std::isfinite(seconds)) return fail("the length must be a positive number of seconds");
+  if (!(seconds > 0) || !std::isfinite(seconds))
+    return fail("the length must be a positive number of seconds");
   std::lock_guard lock(recordMutex_);
   recordPath_ = std::move(path);
   recorded_.clear();
@@ -149,7 +150,9 @@ void AudioSystem::StopRecording() {
   if (recording_.load()) FinishRecording();
 }
 
-std::optional<AudioSystem::Recording> AudioSystem::TakeFinishedRecording() { return std::exchange(finished_, {}); }
+std::optional<AudioSystem::Recording> AudioSystem::TakeFinishedRecording() {
+  return std::exchange(finished_, {});
+}
 
 namespace {
 void PutU32(std::ofstream& f, uint32_t v) {
@@ -250,7 +253,10 @@ static std::optional<Json> SoundRecordCommand(Console& console, const ConsoleArg
   if (!r) throw ConsoleError("the recording did not finish");
   if (!r->error.empty()) throw ConsoleError(r->error);
   return Json{{"value",
-               {{"file", r->path}, {"seconds", r->seconds}, {"peak", FloatJson(r->peak)}, {"rms", FloatJson(r->rms)}}}};
+               {{"file", r->path},
+                {"seconds", r->seconds},
+                {"peak", FloatJson(r->peak)},
+                {"rms", FloatJson(r->rms)}}}};
 }
 KC_CONSOLE_COMMAND(soundRecord, "sound", "sound record FILE SECONDS", SoundRecordCommand);
 

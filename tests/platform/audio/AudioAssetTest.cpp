@@ -111,8 +111,8 @@ TEST(AudioClip, DecodesPcmWav) {
 }
 
 // An IMA ADPCM file (format 0x11, 4 bits a sample) of mono blocks of `blockAlign` bytes.
-std::vector<uint8_t> MakeImaWav(uint16_t blockAlign, uint16_t samplesPerBlock, const std::vector<uint8_t>& blocks,
-                                uint32_t factFrames) {
+std::vector<uint8_t> MakeImaWav(uint16_t blockAlign, uint16_t samplesPerBlock,
+                                const std::vector<uint8_t>& blocks, uint32_t factFrames) {
   std::vector<uint8_t> b;
   PutId(b, "RIFF");
   Put32(b, 0);
@@ -142,7 +142,7 @@ TEST(AudioClip, DecodesImaAdpcm) {
   // Block 1: first sample 1000 at step index 10 (step 19), then the codes 4, 12, 0, 7
   // (low nibble first) and zeros. Block 2 starts again from its own header: -500.
   std::vector<uint8_t> blocks = {0xE8, 0x03, 10, 0, 0xC4, 0x70, 0, 0, 0, 0, 0, 0,
-                                 0x0C, 0xFE, 0, 0, 0x08, 0, 0, 0, 0, 0, 0, 0};
+                                 0x0C, 0xFE, 0,  0, 0x08, 0,    0, 0, 0, 0, 0, 0};
   auto clip = AudioClip::FromWav(MakeImaWav(12, 17, blocks, 19));
   EXPECT_EQ(clip->channels, 1);
   ASSERT_EQ(clip->frames(), 19) << "the fact chunk's length: the second block's padding goes";
