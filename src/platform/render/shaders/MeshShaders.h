@@ -1,19 +1,21 @@
-// GLSL sources of the scene renderer, written to compile both as GLSL 3.30 core and as
-// GLSL ES 3.00 (the program builder puts the right #version line in front).
+// GLSL sources of the mesh programs (lit, unlit, shadow map, projectors) and of the
+// generated geometry (particles, lines, 3D text). Written to compile both as GLSL 3.30
+// core and as GLSL ES 3.00; GlProgram puts the version line and the numbers of
+// RenderKinds.h (MODE_*, ATTR_*) in front.
 #pragma once
 
 namespace kc::shaders {
 
 // ---- meshes: lit materials (Standard, car paint, glass, road, glow) ----------------------
 inline constexpr const char* kMeshVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUV;
-// Instanced draws take the model matrix per instance (columns at 3..6).
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = ATTR_POSITION) in vec3 aPos;
+layout(location = ATTR_NORMAL) in vec3 aNormal;
+layout(location = ATTR_UV) in vec2 aUV;
+// Instanced draws take the model matrix per instance, one column per attribute.
+layout(location = ATTR_INSTANCE_MODEL_0) in vec4 aModel0;
+layout(location = ATTR_INSTANCE_MODEL_1) in vec4 aModel1;
+layout(location = ATTR_INSTANCE_MODEL_2) in vec4 aModel2;
+layout(location = ATTR_INSTANCE_MODEL_3) in vec4 aModel3;
 uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -81,7 +83,7 @@ in vec2 vRawUV;
 in vec4 vShadow;
 in vec3 vLocal;
 out vec4 fragColor;
-uniform int uMode;  // 0 standard, 1 car paint, 2 glass, 3 road, 4 glow
+uniform int uMode;  // MODE_STANDARD, MODE_CAR_PAINT, MODE_GLASS, MODE_ROAD or MODE_GLOW
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform float uGloss;
@@ -126,7 +128,7 @@ void main() {
   vec3 v = normalize(uCamPos - vWorld);
   float flakes = 0.0;
   float drops = 0.0;
-  if (uMode == 1) {
+  if (uMode == MODE_CAR_PAINT) {
     // Metal flake: tiny sparkles that follow the paint's metal amount.
     float h = Hash(floor(vLocal * 240.0));
     flakes = step(0.985, h) * metal * 0.3;
@@ -142,7 +144,7 @@ void main() {
     albedo *= 1.0 - 0.2 * w;
     gloss = mix(gloss, 1.0, 0.7 * w);
     drops = step(0.96, Hash(floor(vWorld * 60.0))) * w;
-  } else if (uMode == 3) {
+  } else if (uMode == MODE_ROAD) {
     float wet = clamp(uGlossMapScale, 0.0, 1.0);
     gloss = clamp(gloss + wet, 0.0, 1.0);
     albedo *= 1.0 - 0.35 * wet;
@@ -174,7 +176,7 @@ void main() {
   vec3 refl = EnvColor(reflect(-v, n)) * fres * gloss * gloss;
   vec3 color = albedo * (1.0 - metal) * light + specLight * specColor * 4.0 + refl;
   color += (flakes + drops * 1.5) * (uSunColor * shadow + uAmbient) * 0.6;
-  if (uMode == 2) {
+  if (uMode == MODE_GLASS) {
     // Glass: tint alpha, reflections make it less see-through, then decal and rain layers.
     alpha = clamp(uColor.a + dot(fres, vec3(0.33)) * 0.5, 0.0, 1.0);
     vec4 decal = texture(uDecalTex, vRawUV);
@@ -200,17 +202,17 @@ in vec2 vRawUV;
 in vec4 vShadow;
 in vec3 vLocal;
 out vec4 fragColor;
-uniform int uMode;  // 0 unlit, 1 error, 2 stars, 3 additive unlit
+uniform int uMode;  // MODE_UNLIT, MODE_ERROR, MODE_STARS or MODE_UNLIT_ADDITIVE
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uObjectCenter;
 void main() {
   float f = FogFactor(vWorld);
-  if (uMode == 1) {
+  if (uMode == MODE_ERROR) {
     fragColor = vec4(mix(uFogColor, vec3(1.0, 0.0, 1.0), f), 1.0);
     return;
   }
-  if (uMode == 2) {
+  if (uMode == MODE_STARS) {
     vec3 dir = normalize(vWorld - uObjectCenter);
     vec3 cell = floor(dir * 160.0);
     float h = Hash(cell);
@@ -221,7 +223,7 @@ void main() {
     return;
   }
   vec4 c = uColor * texture(uMainTex, vUV);
-  if (uMode == 3) {
+  if (uMode == MODE_UNLIT_ADDITIVE) {
     fragColor = vec4(c.rgb * c.a * f, 1.0);
     return;
   }
@@ -231,11 +233,11 @@ void main() {
 
 // ---- shadow map ---------------------------------------------------------------------------
 inline constexpr const char* kShadowVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 3) in vec4 aModel0;
-layout(location = 4) in vec4 aModel1;
-layout(location = 5) in vec4 aModel2;
-layout(location = 6) in vec4 aModel3;
+layout(location = ATTR_POSITION) in vec3 aPos;
+layout(location = ATTR_INSTANCE_MODEL_0) in vec4 aModel0;
+layout(location = ATTR_INSTANCE_MODEL_1) in vec4 aModel1;
+layout(location = ATTR_INSTANCE_MODEL_2) in vec4 aModel2;
+layout(location = ATTR_INSTANCE_MODEL_3) in vec4 aModel3;
 uniform int uInstanced;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
@@ -251,8 +253,8 @@ void main() { fragColor = vec4(1.0); }
 
 // ---- projectors ---------------------------------------------------------------------------
 inline constexpr const char* kProjectorVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec3 aNormal;
+layout(location = ATTR_POSITION) in vec3 aPos;
+layout(location = ATTR_NORMAL) in vec3 aNormal;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMat;
@@ -293,9 +295,9 @@ void main() {
 
 // ---- camera-facing and generated geometry: particles, lines, 3D text ---------------------
 inline constexpr const char* kDynamicVertex = R"(
-layout(location = 0) in vec3 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
+layout(location = ATTR_POSITION) in vec3 aPos;
+layout(location = ATTR_UV) in vec2 aUV;
+layout(location = ATTR_COLOR) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProj;
 out vec2 vUV;
@@ -314,187 +316,20 @@ in vec2 vUV;
 in vec4 vColor;
 in vec3 vWorld;
 out vec4 fragColor;
-uniform int uMode;      // 0 particle, 1 line, 2 text
+uniform int uMode;      // MODE_PARTICLE, MODE_LINE or MODE_TEXT
 uniform int uAdditive;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 void main() {
   vec4 t = texture(uMainTex, vUV);
   vec4 c;
-  if (uMode == 0) c = 2.0 * uColor * vColor * t;
-  else if (uMode == 2) c = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * t.a);
+  if (uMode == MODE_PARTICLE) c = 2.0 * uColor * vColor * t;
+  else if (uMode == MODE_TEXT) c = vec4(uColor.rgb * vColor.rgb, uColor.a * vColor.a * t.a);
   else c = uColor * vColor * t;
   float f = FogFactor(vWorld);
   if (uAdditive != 0) fragColor = vec4(c.rgb * c.a * f, 1.0);
   else fragColor = vec4(mix(uFogColor, c.rgb, f), clamp(c.a, 0.0, 1.0));
 }
-)";
-
-// ---- full-screen passes -------------------------------------------------------------------
-inline constexpr const char* kFullscreenVertex = R"(
-out vec2 vUV;
-void main() {
-  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-  vUV = p;
-  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
-}
-)";
-
-inline constexpr const char* kSkyFragment = R"(
-in vec2 vUV;
-out vec4 fragColor;
-uniform mat4 uInvViewProj;
-uniform vec3 uSkyTint;
-uniform vec3 uHorizon;
-uniform vec3 uGround;
-uniform float uExposure;
-uniform float uSunSize;
-uniform vec3 uSunDir;
-uniform vec3 uSunColor;
-void main() {
-  vec4 a = uInvViewProj * vec4(vUV * 2.0 - 1.0, -1.0, 1.0);
-  vec4 b = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
-  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
-  float up = dir.y;
-  vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, pow(up, 0.45)) : mix(uHorizon, uGround, pow(-up, 0.35));
-  float sd = dot(dir, -uSunDir);
-  float sun = smoothstep(cos(uSunSize * 1.3), cos(uSunSize), sd);
-  c += uSunColor * (sun * 2.0 + pow(max(sd, 0.0), 24.0) * 0.25);
-  c *= uExposure;
-  if (uFogOn != 0) {
-    // Thick fog swallows the horizon.
-    float haze = 1.0 - exp(-pow(uFogDensity * 90.0, 2.0));
-    c = mix(c, uFogColor, haze * (1.0 - clamp(up, 0.0, 1.0) * 0.6));
-  }
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-inline constexpr const char* kBlitFragment = R"(
-in vec2 vUV;
-out vec4 fragColor;
-uniform sampler2D uSource;
-uniform vec4 uColor;
-void main() { fragColor = texture(uSource, vUV) * uColor; }
-)";
-
-inline constexpr const char* kBrightFragment = R"(
-in vec2 vUV;
-out vec4 fragColor;
-uniform sampler2D uSource;
-uniform float uThreshold;
-void main() {
-  vec3 c = texture(uSource, vUV).rgb;
-  float b = max(c.r, max(c.g, c.b));
-  fragColor = vec4(c * clamp((b - uThreshold) / max(1.0 - uThreshold, 1e-3), 0.0, 1.0), 1.0);
-}
-)";
-
-inline constexpr const char* kBlurFragment = R"(
-in vec2 vUV;
-out vec4 fragColor;
-uniform sampler2D uSource;
-uniform vec2 uStep;
-void main() {
-  vec3 c = texture(uSource, vUV).rgb * 0.227;
-  c += (texture(uSource, vUV + uStep * 1.385).rgb + texture(uSource, vUV - uStep * 1.385).rgb) * 0.316;
-  c += (texture(uSource, vUV + uStep * 3.231).rgb + texture(uSource, vUV - uStep * 3.231).rgb) * 0.070;
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-inline constexpr const char* kCompositeFragment = R"(
-in vec2 vUV;
-out vec4 fragColor;
-uniform sampler2D uSource;
-uniform sampler2D uBloom;
-uniform float uBloomIntensity;
-uniform vec4 uTint;
-uniform float uVignette;
-uniform float uBrightness;
-uniform float uContrast;
-uniform float uSaturation;
-void main() {
-  vec3 c = texture(uSource, vUV).rgb;
-  c += texture(uBloom, vUV).rgb * uBloomIntensity;
-  c *= uTint.rgb;
-  c = (c - 0.5) * uContrast + 0.5 + uBrightness;
-  float grey = dot(c, vec3(0.299, 0.587, 0.114));
-  c = mix(vec3(grey), c, uSaturation);
-  vec2 d = vUV - 0.5;
-  c *= 1.0 - uVignette * smoothstep(0.2, 0.75, length(d) * 1.2);
-  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
-}
-)";
-
-inline constexpr const char* kGlitchFragment = R"(
-in vec2 vUV;
-out vec4 fragColor;
-uniform sampler2D uSource;
-uniform float uTime;
-uniform float uIntensity;
-uniform float uGlitchInterval;
-uniform float uGlitchRate;
-uniform vec2 uRes;
-uniform float uWhiteNoise;
-uniform float uWaveNoise;
-uniform vec4 uGlitchColor;
-uniform float uBlock;
-uniform float uShake;
-uniform float uScanline;
-uniform float uRGBShift;
-float H(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
-void main() {
-  vec2 uv = vUV;
-  // Footage resolution.
-  uv = (floor(uv * uRes) + 0.5) / uRes;
-  float slot = floor(uTime / max(uGlitchInterval, 0.05) * 8.0);
-  bool burst = H(vec2(slot, 1.7)) < uGlitchRate;
-  float k = uIntensity * (burst ? 1.0 : 0.25);
-  if (uShake > 0.5) uv.x += (H(vec2(slot, 3.1)) - 0.5) * 0.03 * k;
-  uv.x += sin(uv.y * 40.0 + uTime * 9.0) * 0.004 * uWaveNoise * k;
-  if (uScanline > 0.5) {
-    float line = fract(uTime * 0.35);
-    float band = smoothstep(0.02, 0.0, abs(vUV.y - line));
-    uv.x += band * 0.04 * k;
-  }
-  if (uBlock > 0.5 && burst) {
-    vec2 block = floor(vUV * vec2(8.0, 14.0));
-    float bh = H(block + slot);
-    if (bh > 0.9) uv.x += (bh - 0.95) * 0.6 * k;
-  }
-  float shift = 0.006 * uRGBShift * k;
-  vec3 c;
-  c.r = texture(uSource, uv + vec2(shift, 0.0)).r;
-  c.g = texture(uSource, uv).g;
-  c.b = texture(uSource, uv - vec2(shift, 0.0)).b;
-  float noise = H(vUV * uRes + fract(uTime) * 91.0);
-  c = mix(c, vec3(noise), 0.18 * uWhiteNoise * k);
-  c *= mix(vec3(1.0), uGlitchColor.rgb, clamp(k, 0.0, 1.0));
-  fragColor = vec4(c, 1.0);
-}
-)";
-
-// ---- 2D, screen space (the interface uses it through Draw2D) ------------------------------
-inline constexpr const char* k2DVertex = R"(
-layout(location = 0) in vec2 aPos;
-layout(location = 1) in vec2 aUV;
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec2 vUV;
-out vec4 vColor;
-void main() {
-  vUV = aUV;
-  vColor = aColor;
-  gl_Position = vec4(aPos.x / uScreen.x * 2.0 - 1.0, 1.0 - aPos.y / uScreen.y * 2.0, 0.0, 1.0);
-}
-)";
-inline constexpr const char* k2DFragment = R"(
-in vec2 vUV;
-in vec4 vColor;
-out vec4 fragColor;
-uniform sampler2D uMainTex;
-void main() { fragColor = texture(uMainTex, vUV) * vColor; }
 )";
 
 }  // namespace kc::shaders

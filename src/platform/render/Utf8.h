@@ -1,5 +1,5 @@
-// Small UTF-8 helpers for texts typed and drawn by the interface. Bad bytes read as
-// U+FFFD, one per byte, so no input can stall a loop.
+// Small UTF-8 helpers for texts typed into the interface and laid out by FontAtlas. Bad
+// bytes read as U+FFFD, one per byte, so no input can stall a loop.
 #pragma once
 
 #include <cstdint>
