@@ -122,6 +122,8 @@ struct SceneBuilder::Impl {
       scope.field = "position";
       Vec3 p;
       ReadJsonValue(n["position"], p, scope);
+      if (glm::any(glm::greaterThan(glm::abs(p), Vec3(kMaxCoordinate))))
+        Fail(ShownJson(n["position"]) + " is further than " + NumberText(kMaxCoordinate) + " m from the origin");
       e->transform().SetLocalPosition(p);
     }
     if (n.contains("rotation")) {
@@ -134,6 +136,8 @@ struct SceneBuilder::Impl {
       scope.field = "scale";
       Vec3 s;
       ReadJsonValue(n["scale"], s, scope);
+      if (glm::any(glm::greaterThan(glm::abs(s), Vec3(kMaxScale))))
+        Fail(ShownJson(n["scale"]) + " is beyond the scale of " + NumberText(kMaxScale));
       e->transform().SetLocalScale(s);
     }
     scope.field.clear();
