@@ -31,6 +31,8 @@ constexpr float kMaxSuspensionForceInWeights = 3;
 constexpr float kCentimetresPerMetre = 100;
 constexpr float kMinSuspensionRest = 0.01f;  // metres
 constexpr float kMinWheelRadius = 0.05f;     // metres
+// A lighter body cannot carry the engine's and brakes' forces: it has no wheels.
+constexpr float kMinCarMass = 1;  // kilograms
 constexpr float kMinGravity = 1;             // m/s^2, for the suspension's strength
 constexpr float kMinStiffness = 1;
 // With no driven wheel the engine turns a wheel of this radius (metres).
@@ -232,7 +234,22 @@ bool VehicleController::EnsureBuilt() {
     TearDownVehicle();
     return false;
   }
-  if (vehicle_ && handle == chassis_) {
+  // The mass the body is given (the physics keeps it in its sane range): the suspension
+  // is built for it, and a body too light for a car's forces gets no wheels.
+  BodyDesc given;
+  given.mass = rb.mass;
+  const float mass = SaneBodyDesc(given).mass;
+  if (mass < kMinCarMass) {
+    if (!warnedLight_)
+      world().log().Error("VehicleController on " + EntityPathOf(&entity()) + ": the Rigidbody's mass " +
+                          std::to_string(mass) + " kg is below the " + std::to_string(kMinCarMass) +
+                          " kg a car needs; it has no wheels until it is heavier");
+    warnedLight_ = true;
+    TearDownVehicle();
+    return false;
+  }
+  warnedLight_ = false;
+  if (vehicle_ && handle == chassis_ && mass == builtMass_) {
     // The body's centre of mass moves when parts come off: keep the hard points put.
     Vec3 com = scene.LocalCenterOfMass(handle);
     if (com != builtCom_) {
@@ -244,10 +261,10 @@ bool VehicleController::EnsureBuilt() {
     return true;
   }
   TearDownVehicle();
-  return BuildVehicle(handle);
+  return BuildVehicle(handle, mass);
 }
 
-bool VehicleController::BuildVehicle(BodyHandle handle) {
+bool VehicleController::BuildVehicle(BodyHandle handle, float mass) {
   if (wheels.empty()) {
     if (!warnedNoWheels_)
       world().log().Warning("VehicleController on " + EntityPathOf(&entity()) + " has no wheels");
@@ -269,11 +286,7 @@ bool VehicleController::BuildVehicle(BodyHandle handle) {
   tuning.m_maxSuspensionTravelCm = maxSuspensionTravel * kCentimetresPerMetre;
   tuning.m_frictionSlip = kInitialFrictionSlip;
   float g = glm::length(scene.gravity());
-  // The mass the body is given (the physics keeps it in its sane range); the suspension
-  // must carry that mass, not the one typed.
-  BodyDesc given;
-  given.mass = body_->mass;
-  const float mass = SaneBodyDesc(given).mass;
+  builtMass_ = mass;
   tuning.m_maxSuspensionForce = mass * std::max(g, kMinGravity) * kMaxSuspensionForceInWeights;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, native, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
