@@ -8,7 +8,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransformUI.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiFont.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Mesh2D.h"
 #include "platform/ui/UiSystem.h"
 
 namespace kc {
@@ -40,7 +41,7 @@ void BM_BuildMesh(benchmark::State& state) {
   BuildHud(w, static_cast<int>(state.range(0)));
   UiSystem& ui = w.System<UiSystem>();
   ui.FontFor(false);
-  UiMesh mesh;
+  Mesh2D mesh;
   for (auto _ : state) {
     mesh.Clear();
     ui.BuildMesh(mesh);
@@ -60,8 +61,8 @@ BENCHMARK(BM_Raycast)->Arg(30)->Arg(300);
 
 void BM_BakeFont(benchmark::State& state) {
   for (auto _ : state) {
-    UiFont f;
-    benchmark::DoNotOptimize(f.Load(UiSystem::kDefaultFont, nullptr));
+    benchmark::DoNotOptimize(
+        FontAtlas::FromFile(UiSystem::kDefaultFont, UiSystem::kFontEmPixels, nullptr, FontAtlas::SizeMeasure::Em));
   }
 }
 BENCHMARK(BM_BakeFont)->Unit(benchmark::kMillisecond);

@@ -34,6 +34,18 @@ void RegisterDrivingModule() {
   RegisterPropsModule();
   RegisterGarageModule();
   RegisterAppearanceModule();
+  KC_REGISTER_COMPONENT(CarCameraConfig);
+  KC_REGISTER_COMPONENT(CarFinderComponents);
+  KC_REGISTER_COMPONENT(CarSpawner);
+  KC_REGISTER_COMPONENT(FindObjectOnStart);
+  KC_REGISTER_COMPONENT(GridManager);
+  KC_REGISTER_COMPONENT(GridRange);
+  KC_REGISTER_COMPONENT(GuiAnimSpeedometer);
+  KC_REGISTER_COMPONENT(HoldToHide);
+  KC_REGISTER_COMPONENT(HoldToHideMenu);
+  KC_REGISTER_COMPONENT(MaxMapCameraLocation);
+  KC_REGISTER_COMPONENT(TimeRespawn);
+  KC_REGISTER_COMPONENT(TriggerCallService);
 }
 
 }  // namespace kc

@@ -14,6 +14,8 @@ void RegisterDroneModule() {
   RegisterInputModule();
   RegisterPhysicsModule();
   RegisterRenderModule();
+  KC_REGISTER_COMPONENT(DroneCamera);
+  KC_REGISTER_COMPONENT(DroneController);
 }
 
 }  // namespace kc

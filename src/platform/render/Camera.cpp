@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/render/RenderRegistry.h"
 
@@ -101,8 +102,25 @@ CameraItem Camera::ToItem() const {
   return c;
 }
 
-void Camera::OnEnable() { world().System<RenderRegistry>().Add(this); }
-void Camera::OnDisable() { world().System<RenderRegistry>().Remove(this); }
+void Camera::Submit(RenderFrame& frame, const SubmitContext&) {
+  CameraItem item = ToItem();
+  for (const auto& comp : entity().components()) {
+    Component* k = comp.get();
+    if (k == this || !k->IsActiveAndEnabled()) continue;
+    if (k->type() && (k->type()->hooks & kHookRenderImage)) item.effects.push_back({nullptr, k});
+  }
+  frame.cameras.push_back(std::move(item));
+}
+
+void Camera::OnEnable() {
+  RenderComponent::OnEnable();
+  world().System<RenderRegistry>().AddCamera(this);
+}
+
+void Camera::OnDisable() {
+  RenderComponent::OnDisable();
+  world().System<RenderRegistry>().RemoveCamera(this);
+}
 
 KC_COMPONENT(Camera);
 

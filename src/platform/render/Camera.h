@@ -1,12 +1,11 @@
 // A camera: perspective (vertical field of view) or orthographic, drawn in depth order
 // (lower first) into its viewport rectangle, showing the layers of its culling mask.
 // Image effects are the OnRenderImage of the other components on its entity, in order
-// (PostProcessing and Bloom are such effects).
+// (PostProcessing and Bloom are such effects; so is any game component that overrides it).
 #pragma once
 
-#include "platform/core/Component.h"
 #include "platform/render/CullingMask.h"
-#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderComponent.h"
 
 namespace kc {
 
@@ -15,7 +14,7 @@ struct Ray {
   Vec3 direction;
 };
 
-class Camera : public Component {
+class Camera : public RenderComponent {
  public:
   float fieldOfView = 60;  // degrees, vertical
   float nearClipPlane = 0.3f;
@@ -44,8 +43,10 @@ class Camera : public Component {
   // Layers by name; unknown names are logged and skipped.
   void SetCullingMask(const std::vector<std::string>& layerNames);
 
-  // What the renderer needs.
+  // What the renderer needs (without the image effects).
   CameraItem ToItem() const;
+  // The camera with the live image effects of its entity.
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 
   void OnEnable() override;
   void OnDisable() override;

@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <glm/gtc/type_ptr.hpp>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace kc {
 
 namespace {
 unsigned Compile(GLenum type, std::string_view src, std::string* error) {
-  std::string full = std::string(GlProgram::VersionHeader()) + std::string(src);
+  std::string full = std::string(GlProgram::VersionHeader()) + GlslDefines() + std::string(src);
   GLuint s = glCreateShader(type);
   const char* text = full.c_str();
   glShaderSource(s, 1, &text, nullptr);
@@ -72,6 +73,11 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
   program_ = p;
   locations_.clear();
   return true;
+}
+
+void GlProgram::BuildOrThrow(std::string_view vertex, std::string_view fragment, const char* what) {
+  std::string error;
+  if (!Build(vertex, fragment, &error)) throw std::runtime_error(std::string(what) + " shader: " + error);
 }
 
 void GlProgram::Use() const { glUseProgram(program_); }

@@ -1,4 +1,6 @@
-// One linked GLSL program with its uniform locations looked up once by name.
+// One linked GLSL program with its uniform locations looked up once by name. Every
+// program of the game is built here: the sources have no #version line; Build puts the
+// one version line (VersionHeader) and the shared numbers of RenderKinds.h in front.
 #pragma once
 
 #include <string>
@@ -6,6 +8,7 @@
 #include <unordered_map>
 
 #include "platform/core/Types.h"
+#include "platform/render/RenderKinds.h"
 
 namespace kc {
 
@@ -19,12 +22,15 @@ class GlProgram {
   // Compiles and links; the sources have no #version line (it is added here). On failure
   // returns false and error holds the compiler's message.
   bool Build(std::string_view vertex, std::string_view fragment, std::string* error);
+  // Build, or throw std::runtime_error("<what> shader: <compiler message>").
+  void BuildOrThrow(std::string_view vertex, std::string_view fragment, const char* what);
   bool valid() const { return program_ != 0; }
   unsigned id() const { return program_; }
   void Use() const;
 
   int Location(const char* name);
   void Set(const char* name, int v);
+  void Set(const char* name, ShaderMode m) { Set(name, static_cast<int>(m)); }
   void Set(const char* name, float v);
   void Set(const char* name, const Vec2& v);
   void Set(const char* name, const Vec3& v);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderKinds.h"
 #include "platform/render/Texture.h"
 
 namespace kc {
@@ -86,8 +87,17 @@ unsigned GpuResources::DefaultTextureName(DefaultTexture d) {
   return TextureName(*defaults_[static_cast<size_t>(d)]);
 }
 
+namespace {
+// Whether a picture has the pixels its size says (mutableData() may have cut them short).
+bool HasPixels(const Texture& t) {
+  return t.width() > 0 && t.height() > 0 &&
+         t.data().size() >= static_cast<size_t>(t.width()) * static_cast<size_t>(t.height()) *
+                                static_cast<size_t>(t.channels());
+}
+}  // namespace
+
 unsigned GpuResources::TextureOrDefault(const Texture* t, DefaultTexture fallback) {
-  if (t && t->width() > 0 && t->height() > 0) return TextureName(*t);
+  if (t && HasPixels(*t)) return TextureName(*t);
   return DefaultTextureName(fallback == DefaultTexture::None ? DefaultTexture::White : fallback);
 }
 
@@ -102,7 +112,8 @@ unsigned GpuResources::TextureName(const Texture& t) {
   glBindTexture(GL_TEXTURE_2D, g.texture);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
   const bool rgb = t.format() == Texture::Format::RGB8;
-  if (t.width() > 0 && t.height() > 0) {
+  // A picture without its pixels uploads as one transparent texel.
+  if (HasPixels(t)) {
     glTexImage2D(GL_TEXTURE_2D, 0, rgb ? GL_RGB8 : GL_RGBA8, t.width(), t.height(), 0, rgb ? GL_RGB : GL_RGBA,
                  GL_UNSIGNED_BYTE, t.data().data());
   } else {
@@ -148,12 +159,12 @@ const GpuLink& GpuResources::MeshArrays(const Mesh& m) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)),
                m.triangles.data(), GL_STATIC_DRAW);
   const GLsizei stride = 8 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(Attr(VertexAttr::Position));
+  glVertexAttribPointer(Attr(VertexAttr::Position), 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(Attr(VertexAttr::Normal));
+  glVertexAttribPointer(Attr(VertexAttr::Normal), 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(Attr(VertexAttr::UV));
+  glVertexAttribPointer(Attr(VertexAttr::UV), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   g.count = static_cast<int>(m.triangles.size());
   g.version = m.version();

@@ -1,6 +1,6 @@
 // GPU copies of textures and meshes for one OpenGL context, made on first use and
-// refreshed when the asset's version changes. The interface module uses TextureName() to
-// draw pictures. Everything here needs the window's context current.
+// refreshed when the asset's version changes. The 3D renderer and Draw2D share them.
+// Everything here needs the window's context current.
 #pragma once
 
 #include <array>
@@ -26,7 +26,8 @@ class GpuResources {
   // A texture property's picture, or the shader's default when it has none.
   unsigned TextureOrDefault(const Texture* t, DefaultTexture fallback);
   unsigned DefaultTextureName(DefaultTexture d);
-  // The vertex array of a mesh (positions 0, normals 1, uv 2) and its index count.
+  // The vertex array of a mesh (position, normal and uv slots of RenderKinds.h) and its
+  // index count.
   const GpuLink& MeshArrays(const Mesh& m);
 
   // Deletes the names of assets that died since the last call.

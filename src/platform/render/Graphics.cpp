@@ -9,4 +9,8 @@ void Graphics::Blit(RenderTexture& src, RenderTexture& dst, const Material* mate
   src.renderer().Blit(src, dst, material);
 }
 
+void Graphics::PostProcess(const PostProcessSettings& settings, RenderTexture& src, RenderTexture& dst) {
+  src.renderer().PostProcess(settings, src, dst);
+}
+
 }  // namespace kc

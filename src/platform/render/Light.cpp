@@ -1,7 +1,6 @@
 #include "platform/render/Light.h"
 
 #include "platform/core/World.h"
-#include "platform/render/RenderRegistry.h"
 
 namespace kc {
 
@@ -31,8 +30,10 @@ LightItem Light::ToItem() const {
   return l;
 }
 
-void Light::OnEnable() { world().System<RenderRegistry>().Add(this); }
-void Light::OnDisable() { world().System<RenderRegistry>().Remove(this); }
+void Light::Submit(RenderFrame& frame, const SubmitContext& ctx) {
+  frame.lights.push_back(ToItem());
+  frame.lights.back().isSun = this == ctx.sun;
+}
 
 KC_COMPONENT(Light);
 

@@ -2,15 +2,14 @@
 // brightest directional light with shadows casts the scene's one shadow map.
 #pragma once
 
-#include "platform/core/Component.h"
 #include "platform/render/CullingMask.h"
-#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderComponent.h"
 
 namespace kc {
 
 enum class LightShadows { None = 0, Hard = 1, Soft = 2 };
 
-class Light : public Component {
+class Light : public RenderComponent {
  public:
   LightType type = LightType::Directional;  // 0 spot, 1 directional, 2 point
   Color color = Color::White();
@@ -23,9 +22,7 @@ class Light : public Component {
 
   static void Describe(Schema<Light>& s);
   LightItem ToItem() const;
-  void OnEnable() override;
-  void OnDisable() override;
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 };
-
 
 }  // namespace kc

@@ -38,6 +38,10 @@ LineItem LineRenderer::ToItem() const {
   return l;
 }
 
+void LineRenderer::Submit(RenderFrame& frame, const SubmitContext&) {
+  if (positionCount() >= 2) frame.lines.push_back(ToItem());
+}
+
 KC_COMPONENT(LineRenderer);
 
 }  // namespace kc

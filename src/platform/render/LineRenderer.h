@@ -25,6 +25,7 @@ class LineRenderer : public Renderer {
   Vec3 GetPosition(int i) const;
   void SetPositions(std::vector<Vec3> ps) { positions = std::move(ps); }
   LineItem ToItem() const;
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 };
 
 }  // namespace kc

@@ -19,6 +19,8 @@ class MeshRenderer : public Renderer {
   static void Describe(Schema<MeshRenderer>& s);
   // The mesh drawn: mesh, else the primitive; null when neither.
   std::shared_ptr<Mesh> resolvedMesh();
+  // One draw item per material slot (the missing material when it has none).
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 };
 
 }  // namespace kc

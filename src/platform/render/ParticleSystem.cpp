@@ -121,6 +121,10 @@ BillboardItem ParticleSystem::ToItem() const {
   return b;
 }
 
+void ParticleSystem::Submit(RenderFrame& frame, const SubmitContext&) {
+  if (particleCount() > 0) frame.billboards.push_back(ToItem());
+}
+
 void ParticleSystem::OnEnable() {
   Renderer::OnEnable();
   if (playOnAwake) Play();

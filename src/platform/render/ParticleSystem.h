@@ -58,6 +58,7 @@ class ParticleSystem : public Renderer {
   // Advances the simulation; Update calls it with the frame's game time.
   void Simulate(float dt);
   BillboardItem ToItem() const;
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 
   void OnEnable() override;
   void OnDisable() override;

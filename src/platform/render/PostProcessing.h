@@ -1,7 +1,8 @@
 // A camera's screen post-processing effect: while enabled it applies its preset's
 // settings (bloom, colour tint, vignette, brightness/contrast/saturation, glitch) to the
-// camera's picture. Bloom is the same effect with bloom alone, for cameras that carry a
-// separate bloom switch.
+// camera's picture; without a preset the picture passes unchanged. Bloom is the same
+// effect with bloom alone, for cameras that carry a separate bloom switch. Both are image
+// effects like any other (OnRenderImage through Graphics::PostProcess).
 #pragma once
 
 #include <memory>
@@ -18,6 +19,7 @@ class PostProcessing : public Component {
   std::shared_ptr<PostProcessProfile> profile;  // null: nothing changes
   static void Describe(Schema<PostProcessing>& s);
   const PostProcessSettings* settings() const;
+  void OnRenderImage(RenderTexture& src, RenderTexture& dst) override;
 };
 
 class Bloom : public Component {
@@ -25,10 +27,8 @@ class Bloom : public Component {
   float intensity = 0.8f;
   float threshold = 0.75f;
   static void Describe(Schema<Bloom>& s);
-  const PostProcessSettings* settings();
-
- private:
-  PostProcessSettings settings_;
+  PostProcessSettings settings() const;
+  void OnRenderImage(RenderTexture& src, RenderTexture& dst) override;
 };
 
 }  // namespace kc

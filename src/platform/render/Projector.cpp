@@ -3,7 +3,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/Material.h"
-#include "platform/render/RenderRegistry.h"
+#include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
 
 namespace kc {
 
@@ -36,8 +37,9 @@ ProjectorItem Projector::ToItem() const {
   return p;
 }
 
-void Projector::OnEnable() { world().System<RenderRegistry>().Add(this); }
-void Projector::OnDisable() { world().System<RenderRegistry>().Remove(this); }
+void Projector::Submit(RenderFrame& frame, const SubmitContext&) {
+  if (material) frame.projectors.push_back(ToItem());
+}
 
 KC_COMPONENT(Projector);
 

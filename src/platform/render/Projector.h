@@ -4,15 +4,14 @@
 
 #include <memory>
 
-#include "platform/core/Component.h"
 #include "platform/render/CullingMask.h"
-#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderComponent.h"
 
 namespace kc {
 
 class Material;
 
-class Projector : public Component {
+class Projector : public RenderComponent {
  public:
   std::shared_ptr<Material> material;  // shared: changes show on every projector using it
   float nearClipPlane = 0.1f;
@@ -25,8 +24,7 @@ class Projector : public Component {
 
   static void Describe(Schema<Projector>& s);
   ProjectorItem ToItem() const;
-  void OnEnable() override;
-  void OnDisable() override;
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 };
 
 }  // namespace kc

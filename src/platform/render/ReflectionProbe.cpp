@@ -1,7 +1,6 @@
 #include "platform/render/ReflectionProbe.h"
 
 #include "platform/render/Cubemap.h"
-#include "platform/render/RenderRegistry.h"
 
 namespace kc {
 
@@ -14,8 +13,17 @@ void ReflectionProbe::Describe(Schema<ReflectionProbe>& s) {
   s.Field("importance", &ReflectionProbe::importance);
 }
 
-void ReflectionProbe::OnEnable() { world().System<RenderRegistry>().Add(this); }
-void ReflectionProbe::OnDisable() { world().System<RenderRegistry>().Remove(this); }
+void ReflectionProbe::Submit(RenderFrame& frame, const SubmitContext&) {
+  EnvironmentSettings& env = frame.environment;
+  // The later of equally important probes wins.
+  if (importance < env.reflectionImportance) return;
+  const Cubemap* cm = cubemap.get();
+  env.reflectionSky = cm ? cm->sky : skyColor;
+  env.reflectionHorizon = cm ? cm->horizon : horizonColor;
+  env.reflectionGround = cm ? cm->ground : groundColor;
+  env.reflectionIntensity = intensity * (cm ? cm->intensity : 1.0f);
+  env.reflectionImportance = importance;
+}
 
 KC_COMPONENT(ReflectionProbe);
 

@@ -6,13 +6,13 @@
 
 #include <memory>
 
-#include "platform/core/Component.h"
+#include "platform/render/RenderComponent.h"
 
 namespace kc {
 
 class Cubemap;
 
-class ReflectionProbe : public Component {
+class ReflectionProbe : public RenderComponent {
  public:
   std::shared_ptr<Cubemap> cubemap;
   Color skyColor{0.45f, 0.6f, 0.85f, 1};
@@ -22,8 +22,8 @@ class ReflectionProbe : public Component {
   int importance = 1;
 
   static void Describe(Schema<ReflectionProbe>& s);
-  void OnEnable() override;
-  void OnDisable() override;
+  // Sets the frame's environment reflection unless a probe of higher importance did.
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 };
 
 }  // namespace kc

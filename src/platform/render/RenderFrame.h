@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <limits>
 #include <vector>
 
 #include "platform/core/Types.h"
@@ -103,6 +104,9 @@ struct EnvironmentSettings {
   Color reflectionHorizon{0.75f, 0.8f, 0.85f, 1};
   Color reflectionGround{0.3f, 0.28f, 0.26f, 1};
   float reflectionIntensity = 1;
+  // The importance of the reflection probe that set the reflection; the lowest int when
+  // none did (the scene's custom reflection or the defaults).
+  int reflectionImportance = std::numeric_limits<int>::min();
 };
 
 struct CameraItem {

@@ -47,7 +47,14 @@ std::vector<Material*> Renderer::materials() {
   return out;
 }
 
-void Renderer::OnEnable() { world().System<RenderRegistry>().Add(this); }
-void Renderer::OnDisable() { world().System<RenderRegistry>().Remove(this); }
+void Renderer::OnEnable() {
+  RenderComponent::OnEnable();
+  world().System<RenderRegistry>().AddRenderer(this);
+}
+
+void Renderer::OnDisable() {
+  RenderComponent::OnDisable();
+  world().System<RenderRegistry>().RemoveRenderer(this);
+}
 
 }  // namespace kc

@@ -7,14 +7,13 @@
 #include <memory>
 #include <vector>
 
-#include "platform/core/Component.h"
-#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderComponent.h"
 
 namespace kc {
 
 class Material;
 
-class Renderer : public Component {
+class Renderer : public RenderComponent {
  public:
   // Designer data ("materials" are the slots, see below).
   ShadowCastingMode shadowCastingMode = ShadowCastingMode::On;

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "platform/core/Json.h"
+#include "platform/render/RenderKinds.h"
 
 namespace kc {
 
@@ -17,9 +18,9 @@ ShaderProperty Flt(const char* n, float v) { return {n, PropertyType::Float, {v,
 ShaderProperty Tex(const char* n, DefaultTexture t) { return {n, PropertyType::Texture, {0, 0, 0, 0}, t}; }
 
 using P = std::vector<ShaderProperty>;
-constexpr int kOpaque = 2000;
-constexpr int kTransparent = 3000;
-constexpr int kBackground = 1000;
+constexpr int kOpaque = Queue(RenderQueue::Geometry);
+constexpr int kTransparent = Queue(RenderQueue::Transparent);
+constexpr int kBackground = Queue(RenderQueue::Background);
 
 std::vector<Shader> MakeTable() {
   using K = ShaderKind;
@@ -55,7 +56,7 @@ std::vector<Shader> MakeTable() {
                  P{Col("_TintColor", 0.5f, 0.5f, 0.5f, 0.5f), Tex("_MainTex", DefaultTexture::Particle)});
   t.emplace_back("Kitcar/Smoke", K::Particle, B::Alpha, kTransparent,
                  P{Col("_TintColor", 0.5f, 0.5f, 0.5f, 0.5f), Tex("_MainTex", DefaultTexture::Particle)});
-  t.emplace_back("Projector/Light", K::Projector, B::Additive, kTransparent - 500,
+  t.emplace_back("Projector/Light", K::Projector, B::Additive, Queue(RenderQueue::FirstTransparent),
                  P{white, Tex("_ShadowTex", DefaultTexture::Particle), Tex("_FalloffTex", DefaultTexture::White)});
   t.emplace_back("Kitcar/Stars", K::Stars, B::Additive, kBackground + 1, P{white});
   t.emplace_back("Skybox/Gradient", K::Skybox, B::Opaque, kBackground,

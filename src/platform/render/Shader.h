@@ -59,7 +59,7 @@ class Shader : public Asset {
   const std::string& name() const { return name_; }
   ShaderKind kind() const { return kind_; }
   BlendMode blend() const { return blend_; }
-  int renderQueue() const { return renderQueue_; }  // 2000 opaque, 3000 transparent
+  int renderQueue() const { return renderQueue_; }  // see RenderQueue (RenderKinds.h)
   const std::vector<ShaderProperty>& properties() const { return properties_; }
   const ShaderProperty* FindProperty(std::string_view name) const;
   std::string Describe() const override { return name_; }

@@ -5,6 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Font.h"
 #include "platform/render/FontAtlas.h"
+#include "platform/render/RenderRegistry.h"
 #include "platform/render/Texture.h"
 
 namespace kc {
@@ -28,9 +29,11 @@ TextItem TextMesh::ToItem(const FontAtlas& font) const {
   t.color = color;
   t.model = transform().localToWorld();
   t.layer = entity().layer();
-  // Lay out in atlas pixels (y down), then scale to metres with y up.
-  const float px = font.pixelHeight();
-  const float metresPerPixel = characterSize * static_cast<float>(std::max(fontSize, 1)) / 10.0f / px;
+  // Lay out in atlas pixels (y down), then scale to metres with y up: the font's height
+  // (ascender to descender) is characterSize * fontSize / 10 metres.
+  const float em = font.emPixels();
+  const float metresPerPixel =
+      characterSize * static_cast<float>(std::max(fontSize, 1)) / 10.0f / font.pixelHeight();
   std::vector<std::string_view> lines;
   std::string_view rest = text;
   for (;;) {
@@ -43,7 +46,7 @@ TextItem TextMesh::ToItem(const FontAtlas& font) const {
   float widest = 0;
   std::vector<float> widths;
   for (auto l : lines) {
-    widths.push_back(font.Measure(l, px));
+    widths.push_back(font.Measure(l, em));
     widest = std::max(widest, widths.back());
   }
   const float totalH = lineH * (lines.size() - 1) + font.ascent() + font.descent();
@@ -54,12 +57,16 @@ TextItem TextMesh::ToItem(const FontAtlas& font) const {
   for (size_t i = 0; i < lines.size(); ++i) {
     float x = alignment == TextAlignment::Left ? 0 : alignment == TextAlignment::Center ? (widest - widths[i]) / 2 : widest - widths[i];
     quads.clear();
-    font.Layout(lines[i], px, {x + ox, font.ascent() + lineH * i + oy}, &quads);
+    font.Layout(lines[i], em, {x + ox, font.ascent() + lineH * i + oy}, &quads);
     for (const auto& q : quads)
       t.glyphs.push_back({{q.p0.x * metresPerPixel, -q.p0.y * metresPerPixel},
                           {q.p1.x * metresPerPixel, -q.p1.y * metresPerPixel}, q.uv0, q.uv1});
   }
   return t;
+}
+
+void TextMesh::Submit(RenderFrame& frame, const SubmitContext& ctx) {
+  if (!text.empty()) frame.texts.push_back(ToItem(font ? font->atlas() : ctx.registry.DefaultFont()));
 }
 
 KC_COMPONENT(TextMesh);

@@ -1,5 +1,6 @@
-// Text in the 3D scene (licence plates), in the entity's XY plane facing -Z like a quad.
-// The em height in metres is characterSize * fontSize / 10.
+// Text in the 3D scene (licence plates), in the entity's XY plane facing -Z like a quad,
+// with the glyphs of the same font baker as the interface. The font's height (ascender
+// to descender) in metres is characterSize * fontSize / 10.
 #pragma once
 
 #include <memory>
@@ -30,6 +31,7 @@ class TextMesh : public Renderer {
   void SetText(std::string t) { text = std::move(t); }
   // The glyph quads in local units, laid out with the font.
   TextItem ToItem(const FontAtlas& font) const;
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override;
 };
 
 }  // namespace kc

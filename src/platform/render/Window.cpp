@@ -6,46 +6,19 @@
 #include <algorithm>
 #include <thread>
 
-#include "platform/core/Entity.h"
-#include "platform/render/Camera.h"
 #include "platform/render/Cubemap.h"
 #include "platform/render/Draw2D.h"
-#include "platform/render/Font.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/GpuResources.h"
 #include "platform/render/Light.h"
-#include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
-#include "platform/render/MeshRenderer.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/render/PostProcessing.h"
-#include "platform/render/Projector.h"
-#include "platform/render/ReflectionProbe.h"
+#include "platform/render/RenderComponent.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
-#include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 
 namespace kc {
-
-namespace {
-
-// Whether the type registry marks which types override OnRenderImage; without the marks
-// every other component of a camera is offered the picture.
-bool RenderImageBitsKnown() {
-  for (const TypeInfo* t : TypeRegistry::Instance().All())
-    if (t->hooks & kHookRenderImage) return true;
-  return false;
-}
-
-bool IsRenderComponent(const Component* c) {
-  return dynamic_cast<const Camera*>(c) || dynamic_cast<const Renderer*>(c) || dynamic_cast<const Light*>(c) ||
-         dynamic_cast<const ReflectionProbe*>(c) || dynamic_cast<const Projector*>(c);
-}
-
-}  // namespace
 
 Window::Window(World& world) : world_(world) {}
 
@@ -111,75 +84,14 @@ RenderFrame Window::Gather() {
   RenderFrame f;
   RenderRegistry& reg = world_.System<RenderRegistry>();
   RenderSettings& rs = world_.System<RenderSettings>();
-  const bool bitsKnown = RenderImageBitsKnown();
-  for (Camera* c : reg.cameras()) {
-    CameraItem item = c->ToItem();
-    for (const auto& comp : c->entity().components()) {
-      Component* k = comp.get();
-      if (k == c || !k->IsActiveAndEnabled()) continue;
-      if (auto* pp = dynamic_cast<PostProcessing*>(k)) {
-        if (pp->settings()) item.effects.push_back({pp->settings(), nullptr});
-      } else if (auto* b = dynamic_cast<Bloom*>(k)) {
-        item.effects.push_back({b->settings(), nullptr});
-      } else if (!IsRenderComponent(k) && (!bitsKnown || (k->type() && (k->type()->hooks & kHookRenderImage)))) {
-        item.effects.push_back({nullptr, k});
-      }
-    }
-    f.cameras.push_back(std::move(item));
-  }
-  if (!missing_) missing_ = std::make_shared<Material>(Shader::ErrorShader());
-  for (Renderer* r : reg.renderers()) {
-    if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-      auto mesh = mr->resolvedMesh();
-      if (!mesh) continue;
-      DrawItem d;
-      d.mesh = mesh.get();
-      d.model = mr->transform().localToWorld();
-      d.layer = mr->entity().layer();
-      d.shadows = mr->shadowCastingMode;
-      d.receiveShadows = mr->receiveShadows;
-      bool any = false;
-      for (const auto& m : mr->sharedMaterials())
-        if (m) {
-          d.material = m.get();
-          f.draws.push_back(d);
-          any = true;
-        }
-      if (!any) {
-        d.material = missing_.get();
-        f.draws.push_back(d);
-      }
-    } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-      if (ps->particleCount() > 0) f.billboards.push_back(ps->ToItem());
-    } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
-      if (lr->positionCount() >= 2) f.lines.push_back(lr->ToItem());
-    } else if (auto* tm = dynamic_cast<TextMesh*>(r)) {
-      if (!tm->text.empty()) f.texts.push_back(tm->ToItem(tm->font ? tm->font->atlas() : reg.DefaultFont()));
-    }
-  }
-  Light* sun = rs.sun.get();
-  for (Light* l : reg.lights()) {
-    f.lights.push_back(l->ToItem());
-    f.lights.back().isSun = l == sun;
-  }
-  for (Projector* p : reg.projectors())
-    if (p->material) f.projectors.push_back(p->ToItem());
   EnvironmentSettings& env = f.environment;
   env.fog = rs.fog;
   env.fogColor = rs.fogColor;
   env.fogDensity = rs.fogDensity;
   env.ambient = rs.ambientLight;
   env.skybox = rs.skybox.get();
-  const ReflectionProbe* probe = nullptr;
-  for (const ReflectionProbe* p : reg.probes())
-    if (!probe || p->importance >= probe->importance) probe = p;
-  if (probe) {
-    const Cubemap* cm = probe->cubemap.get();
-    env.reflectionSky = cm ? cm->sky : probe->skyColor;
-    env.reflectionHorizon = cm ? cm->horizon : probe->horizonColor;
-    env.reflectionGround = cm ? cm->ground : probe->groundColor;
-    env.reflectionIntensity = probe->intensity * (cm ? cm->intensity : 1.0f);
-  } else if (rs.customReflection) {
+  // The scene's reflection; an enabled reflection probe replaces it as it submits.
+  if (rs.customReflection) {
     env.reflectionSky = rs.customReflection->sky;
     env.reflectionHorizon = rs.customReflection->horizon;
     env.reflectionGround = rs.customReflection->ground;
@@ -187,6 +99,10 @@ RenderFrame Window::Gather() {
   } else {
     env.reflectionIntensity = rs.reflectionIntensity;
   }
+  if (!missing_) missing_ = std::make_shared<Material>(Shader::ErrorShader());
+  const SubmitContext ctx{reg, missing_.get(), rs.sun.get()};
+  const std::vector<RenderComponent*>& components = reg.components();
+  for (size_t i = 0; i < components.size(); ++i) components[i]->Submit(f, ctx);
   f.time = static_cast<float>(world_.time().realTime);
   return f;
 }

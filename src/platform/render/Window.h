@@ -1,7 +1,8 @@
 // The game window as a World system: opens the SDL window and its OpenGL context, draws
-// the 3D scene in OnRender (order 0; the interface module draws after it, order 100, with
-// Draw2D), and in OnEndFrame writes a requested screenshot, presents, and paces frames to
-// the target frame rate. Without Open() (headless) it only keeps the settings, and
+// the 3D scene in OnRender (order 0: every live render component submits its items into a
+// RenderFrame, which the SceneRenderer draws; the interface module draws after it, order
+// 100, with the window's Draw2D), and in OnEndFrame writes a requested screenshot,
+// presents, and paces frames to the target frame rate. Without Open() (headless) it only keeps the settings, and
 // screenshots answer "no window: running headless".
 //
 //   WindowOptions o;  o.width = 1280;  o.height = 720;
@@ -56,13 +57,15 @@ class Window : public WorldSystem {
   // Empty when the last screenshot written succeeded.
   const std::string& lastScreenshotError() const { return lastScreenshotError_; }
 
-  // For the interface module (null when headless) and tests.
+  // The one 2D drawer, for the interface and anything else drawn in screen space (null
+  // when headless).
   Draw2D* draw2D() { return draw2D_.get(); }
   GpuResources* gpu() { return gpu_.get(); }
   SceneRenderer* renderer() { return renderer_.get(); }
   GlWindow* glWindow() { return gl_.get(); }
   const FontAtlas& font();
-  // The frame as it would be drawn now.
+  // The frame as it would be drawn now: the scene's settings, then what every live render
+  // component submits, in the order they became live.
   RenderFrame Gather();
 
  private:

@@ -1,10 +1,10 @@
 #include "platform/traffic/TrafficModule.h"
 
 #include "platform/core/CoreModule.h"
+#include "platform/core/Module.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/render/RenderModule.h"
 #include "platform/vehicle/VehicleModule.h"
-#include "platform/core/Module.h"
 
 namespace kc {
 
@@ -14,6 +14,9 @@ void RegisterTrafficModule() {
   RegisterPhysicsModule();
   RegisterRenderModule();
   RegisterVehicleModule();
+  KC_REGISTER_COMPONENT(TrafficCarDriver);
+  KC_REGISTER_COMPONENT(TrafficGenerator);
+  KC_REGISTER_COMPONENT(WaypointPath);
 }
 
 }  // namespace kc

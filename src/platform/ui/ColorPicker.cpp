@@ -5,7 +5,7 @@
 
 #include "platform/core/World.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UiMesh.h"
+#include "platform/render/Mesh2D.h"
 #include "platform/ui/UiSystem.h"
 
 namespace kc {
@@ -148,8 +148,8 @@ void ColorPicker::Populate(UiDrawContext& ctx) const {
   if (alpha <= 0) return;
   auto fade = [alpha](Color c) { return Color(c.r, c.g, c.b, c.a * alpha); };
   Areas a = AreasOf(ctx.rect);
-  UiMesh& m = ctx.mesh;
-  m.SetWhite();
+  Mesh2D& m = ctx.mesh;
+  m.SetTexture(nullptr);
 
   const Color pure = HsvToRgb(h_, 1, 1);
   const Color white = fade(Color::White()), hue = fade(pure);

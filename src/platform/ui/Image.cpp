@@ -4,7 +4,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/ui/UiMesh.h"
+#include "platform/render/Mesh2D.h"
 
 namespace kc {
 namespace {
@@ -96,7 +96,7 @@ void Image::Populate(UiDrawContext& ctx) const {
   if (c.a <= 0) return;
   UiRect r = ctx.rect;
   if (sprite && sprite->width() > 0 && sprite->height() > 0) {
-    ctx.mesh.SetImage(sprite);
+    ctx.mesh.SetTexture(sprite);
     if (preserveAspect && r.width() > 0 && r.height() > 0) {
       float aspect = static_cast<float>(sprite->width()) / static_cast<float>(sprite->height());
       Vec2 size = r.size();
@@ -108,7 +108,7 @@ void Image::Populate(UiDrawContext& ctx) const {
       r = {centre - size * 0.5f, centre + size * 0.5f};
     }
   } else {
-    ctx.mesh.SetWhite();
+    ctx.mesh.SetTexture(nullptr);
   }
   if (type != ImageType::Filled) {
     ctx.mesh.AddQuad(r, c);
@@ -117,7 +117,7 @@ void Image::Populate(UiDrawContext& ctx) const {
   std::vector<Vec2> tris = FillTriangles(fillMethod, fillOrigin, fillClockwise, clampedFillAmount());
   Vec4 col = c.ToVec4();
   for (size_t i = 0; i + 2 < tris.size(); i += 3) {
-    auto v = [&](Vec2 n) { return UiVertex{r.At(n), {n.x, 1 - n.y}, col}; };
+    auto v = [&](Vec2 n) { return Vertex2D{r.At(n), {n.x, 1 - n.y}, col}; };
     ctx.mesh.AddTriangle(v(tris[i]), v(tris[i + 1]), v(tris[i + 2]));
   }
 }

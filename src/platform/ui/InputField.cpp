@@ -5,7 +5,7 @@
 #include "platform/core/World.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/Utf8.h"
+#include "platform/render/Utf8.h"
 
 namespace kc {
 namespace {

@@ -3,6 +3,9 @@
 #include <algorithm>
 
 #include "platform/input/Input.h"
+#include "platform/render/Draw2D.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Window.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
@@ -10,8 +13,6 @@
 #include "platform/ui/RectTransformUI.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/ToggleGroup.h"
-#include "platform/ui/UiFont.h"
-#include "platform/ui/UiRenderer.h"
 #include "platform/ui/Widget.h"
 
 namespace kc {
@@ -362,30 +363,30 @@ void UiSystem::SetFontPaths(std::string regular, std::string bold) {
   fonts_[0].reset();
   fonts_[1].reset();
   boldIsRegular_ = false;
-  if (renderer_) renderer_->ForgetFonts();
 }
 
-const UiFont& UiSystem::FontFor(bool bold) {
+const FontAtlas& UiSystem::FontFor(bool bold) {
   if (bold && boldIsRegular_) return FontFor(false);
   const int i = bold ? 1 : 0;
   if (!fonts_[i]) {
-    auto f = std::make_unique<UiFont>();
     std::string why;
-    if (!f->Load(fontPaths_[i], &why)) {
+    auto f = FontAtlas::FromFile(fontPaths_[i], kFontEmPixels, &why, FontAtlas::SizeMeasure::Em);
+    if (!f) {
       if (bold) {
         world_.log().Warning("ui: bold font unavailable (" + why + "); bold text uses the regular font");
         boldIsRegular_ = true;
         return FontFor(false);
       }
       world_.log().Error("ui: font unavailable (" + why +
-                         "); text is drawn as boxes. Install the fonts-dejavu-core package.");
+                         "); text uses the built-in line font. Install the fonts-dejavu-core package.");
+      f = FontAtlas::BuiltIn();
     }
     fonts_[i] = std::move(f);
   }
   return *fonts_[i];
 }
 
-void UiSystem::BuildGroupMesh(const Group& g, UiMesh& mesh) {
+void UiSystem::BuildGroupMesh(const Group& g, Mesh2D& mesh) {
   for (const Node& n : g.nodes) {
     Widget* w = n.widget;
     float a = n.alpha * w->rendererAlpha();
@@ -404,27 +405,19 @@ void UiSystem::BuildGroupMesh(const Group& g, UiMesh& mesh) {
   mesh.SetClip(std::nullopt);
 }
 
-void UiSystem::BuildMesh(UiMesh& mesh) {
+void UiSystem::BuildMesh(Mesh2D& mesh) {
   for (const Group& g : CollectGroups())
     if (!g.worldSpace) BuildGroupMesh(g, mesh);
 }
 
 void UiSystem::OnRender() {
-  if (!world_.screen().graphics || glFailed_) return;
+  if (!world_.screen().graphics) return;
+  Window* window = world_.FindSystem<Window>();
+  Draw2D* draw = window ? window->draw2D() : nullptr;
+  if (!draw) return;
   mesh_.Clear();
   BuildMesh(mesh_);
-  if (mesh_.empty()) return;
-  if (!renderer_) {
-    renderer_ = std::make_unique<UiRenderer>();
-    std::string why;
-    if (!renderer_->Init(&why)) {
-      world_.log().Error("ui: cannot draw the interface: " + why);
-      glFailed_ = true;
-      renderer_.reset();
-      return;
-    }
-  }
-  renderer_->Draw(mesh_, world_.screen().width, world_.screen().height);
+  draw->Draw(mesh_, world_.screen().width, world_.screen().height);
 }
 
 }  // namespace kc

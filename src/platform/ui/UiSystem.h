@@ -2,7 +2,9 @@
 // lets controls notice fields written directly, sends the mouse's and the fingers'
 // presses, drags, releases and wheel turns to the widgets under them, and types the
 // keyboard's text into the focused input field. In OnRender (order 100, after the 3D
-// view) it draws the screen-space canvases with OpenGL when the World has a screen.
+// view) it builds the screen-space canvases' triangles and draws them with the window's
+// Draw2D when the World has a screen. Text uses the fonts of the one font baker
+// (FontAtlas), baked at kFontEmPixels.
 //
 // A pointer hits the topmost widget under it that is a raycast target, whose canvas
 // groups block raycasts and whose raycast filters accept the point; the press goes to the
@@ -20,14 +22,13 @@
 #include "platform/core/World.h"
 #include "platform/ui/UiControl.h"
 #include "platform/ui/UiLayout.h"
-#include "platform/ui/UiMesh.h"
+#include "platform/render/Mesh2D.h"
 
 namespace kc {
 
 class Canvas;
 class InputField;
-class UiFont;
-class UiRenderer;
+class FontAtlas;
 class Widget;
 
 class UiSystem final : public WorldSystem {
@@ -35,6 +36,7 @@ class UiSystem final : public WorldSystem {
   static constexpr float kDragThreshold = 10;  // pixels before a press becomes a drag
   static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+  static constexpr float kFontEmPixels = 32;  // em size the interface's fonts are baked at
 
   explicit UiSystem(World& world);
   ~UiSystem() override;
@@ -83,12 +85,13 @@ class UiSystem final : public WorldSystem {
 
   // ---- drawing ----
   // The screen-space canvases' triangles, in screen pixels (what OnRender draws).
-  void BuildMesh(UiMesh& mesh);
+  void BuildMesh(Mesh2D& mesh);
   // The triangles of one group in its own units (world-space canvases: canvas units in
   // the canvas entity's local space), for a renderer that places them in the scene.
-  void BuildGroupMesh(const Group& group, UiMesh& mesh);
-  // The regular or bold font, loaded on first use (boxes, and a log line, when missing).
-  const UiFont& FontFor(bool bold);
+  void BuildGroupMesh(const Group& group, Mesh2D& mesh);
+  // The regular or bold font, baked on first use (the built-in line font, and a log line,
+  // when the file is missing).
+  const FontAtlas& FontFor(bool bold);
   void SetFontPaths(std::string regular, std::string bold);
   // Whether a pointer is holding this entity's controls down.
   bool IsPressed(const Entity& e) const;
@@ -123,11 +126,9 @@ class UiSystem final : public WorldSystem {
   std::vector<Press> presses_;
   Ref<Component> focused_;
   std::string fontPaths_[2] = {kDefaultFont, kDefaultBoldFont};
-  std::unique_ptr<UiFont> fonts_[2];
-  std::unique_ptr<UiRenderer> renderer_;
+  std::unique_ptr<FontAtlas> fonts_[2];
   bool boldIsRegular_ = false;
-  bool glFailed_ = false;
-  UiMesh mesh_;
+  Mesh2D mesh_;
 };
 
 }  // namespace kc

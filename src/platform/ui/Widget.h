@@ -11,11 +11,11 @@
 
 namespace kc {
 
-class UiMesh;
+class Mesh2D;
 class UiSystem;
 
 struct UiDrawContext {
-  UiMesh& mesh;
+  Mesh2D& mesh;  // screen pixels, y up
   UiSystem& ui;
   UiFrame frame;           // the widget's rectangle and its map to the output
   UiRect rect;             // the rectangle in output units (screen pixels)

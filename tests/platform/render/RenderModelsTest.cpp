@@ -99,7 +99,7 @@ TEST(RenderAssets, FontsFromTheSystemFolderOrTheBuiltInLineFont) {
   if (!FontAtlas::DefaultFontPath().empty()) {
     EXPECT_FALSE(sans->atlas().isBuiltIn());
     EXPECT_FLOAT_EQ(sans->atlas().pixelHeight(), 32);
-    EXPECT_TRUE(sans->atlas().Find(0x010D));  // c with caron, for Slovak names
+    EXPECT_TRUE(sans->atlas().Has(0x010D));  // c with caron, for Slovak names
   }
   auto gone = w.assets().Load<Font>("fonts/Gone.font");
   EXPECT_TRUE(gone->atlas().isBuiltIn());
@@ -121,10 +121,13 @@ TEST(RenderAssets, FontsFromTheSystemFolderOrTheBuiltInLineFont) {
     EXPECT_FALSE(FontAtlas::FromTrueType(damaged, 32, &error));
     EXPECT_TRUE(FontAtlas::FromTrueType(bytes, 32, &error)) << error;
   }
-  // The built-in font lays out ASCII with positive advances; unknown letters become '?'.
+  // The built-in font lays out ASCII with positive advances; letters it lacks become its
+  // box glyph, as in a baked font.
   const FontAtlas& builtIn = bad->atlas();
   EXPECT_GT(builtIn.Measure("AB", 20), builtIn.Measure("A", 20));
-  EXPECT_EQ(builtIn.Find(0x4E2D), builtIn.Find('?'));
+  EXPECT_FALSE(builtIn.Has(0x4E2D));
+  EXPECT_EQ(builtIn.Find(0x4E2D), builtIn.Find(0x010D));
+  EXPECT_GT(builtIn.Find(0x4E2D)->x1, builtIn.Find(0x4E2D)->x0);
 }
 
 TEST(RenderAssets, MaterialMadeFromALoadedShaderOutlivesIt) {
@@ -304,10 +307,13 @@ TEST(RenderSettings, SceneChangeResetsAndSceneComponentApplies) {
 
 #include "platform/render/Cubemap.h"
 #include "platform/render/Light.h"
+#include "platform/render/LineRenderer.h"
+#include "platform/render/RenderComponent.h"
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/Window.h"
+#include "support/TestComponent.h"
 
 namespace kc {
 namespace {
@@ -348,19 +354,61 @@ TEST(WindowGather, CameraEffectsFollowComponentOrderAndEnabledFlags) {
   Entity* e = w.CreateEntity("Cam");
   e->AddComponent<Camera>();
   auto* pp = e->AddComponent<PostProcessing>();
+  e->AddComponent<MeshRenderer>();  // not an image effect
   auto* bloom = e->AddComponent<Bloom>();
   Window& win = w.System<Window>();
-  // A PostProcessing without a preset changes nothing.
-  ASSERT_EQ(win.Gather().cameras.size(), 1u);
-  EXPECT_EQ(win.Gather().cameras[0].effects.size(), 1u);
-  pp->profile = std::make_shared<PostProcessProfile>();
-  auto effects = win.Gather().cameras[0].effects;
+  RenderFrame f = win.Gather();
+  ASSERT_EQ(f.cameras.size(), 1u);
+  auto effects = f.cameras[0].effects;
   ASSERT_EQ(effects.size(), 2u);
-  EXPECT_EQ(effects[0].settings, &pp->profile->settings);
-  EXPECT_TRUE(effects[1].settings->bloom);
+  EXPECT_EQ(effects[0].component, pp);
+  EXPECT_EQ(effects[1].component, bloom);
+  EXPECT_FALSE(effects[0].settings);
   bloom->SetEnabled(false);
+  ASSERT_EQ(win.Gather().cameras[0].effects.size(), 1u);
+  EXPECT_EQ(win.Gather().cameras[0].effects[0].component, pp);
   pp->SetEnabled(false);
   EXPECT_TRUE(win.Gather().cameras[0].effects.empty());
+}
+
+// A new kind of drawn thing needs nothing but its Submit: the window gathers it with the rest.
+class SubmitMarker : public RenderComponent {
+ public:
+  int submits = 0;
+  void Submit(RenderFrame& frame, const SubmitContext& ctx) override {
+    ++submits;
+    DrawItem d;
+    d.mesh = ctx.registry.Primitive(PrimitiveType::Cube).get();
+    d.material = ctx.missingMaterial;
+    d.layer = entity().layer();
+    frame.draws.push_back(d);
+  }
+};
+KC_TEST_COMPONENT(SubmitMarker);
+
+TEST(WindowGather, EveryLiveRenderComponentSubmitsInTheOrderItBecameLive) {
+  World w;
+  auto* first = w.CreateEntity("A")->AddComponent<SubmitMarker>();
+  auto* line = w.CreateEntity("Rope")->AddComponent<LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {1, 0, 0}});
+  auto* second = w.CreateEntity("B")->AddComponent<SubmitMarker>();
+  second->entity().SetLayer(3);
+  Window& win = w.System<Window>();
+  RenderFrame f = win.Gather();
+  ASSERT_EQ(f.draws.size(), 2u);
+  EXPECT_EQ(f.draws[0].layer, 0);
+  EXPECT_EQ(f.draws[1].layer, 3);
+  EXPECT_EQ(f.lines.size(), 1u);
+  EXPECT_EQ(f.draws[0].material->shader().kind(), ShaderKind::Error);
+  // Disabled or inactive, it is asked for nothing.
+  first->SetEnabled(false);
+  second->entity().SetActive(false);
+  f = win.Gather();
+  EXPECT_TRUE(f.draws.empty());
+  EXPECT_EQ(first->submits, 1);
+  EXPECT_EQ(second->submits, 1);
+  first->SetEnabled(true);
+  EXPECT_EQ(win.Gather().draws.size(), 1u);
 }
 
 TEST(PostProcessProfile, ReadsPresetsAndRefusesBadEntries) {

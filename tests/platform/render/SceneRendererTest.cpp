@@ -89,6 +89,22 @@ TEST_F(SceneRendererTest, RedUnlitCubeInTheCentre) {
   ExpectNear(shot->GetPixel(2, 2), Color(0, 0, 1), 0.01f, "corner shows the background");
 }
 
+TEST_F(SceneRendererTest, SurfacesAtOneDepthDrawInTheOrderTheFrameListsThem) {
+  // Two cubes of different materials in one place: the one listed later is seen, whichever
+  // material happens to lie first in memory.
+  Material red("Unlit/Color"), green("Unlit/Color");
+  red.SetColor("_Color", Color::Red());
+  green.SetColor("_Color", Color(0, 1, 0, 1));
+  for (bool greenLast : {true, false}) {
+    RenderFrame f;
+    f.cameras.push_back(Camera());
+    const Material& first = greenLast ? red : green;
+    const Material& last = greenLast ? green : red;
+    f.draws = {Cube(first, {0, 0, 0}), Cube(last, {0, 0, 0})};
+    ExpectNear(Draw(f)->GetPixel(kW / 2, kH / 2), last.GetColor("_Color"), 0.01f, greenLast ? "green last" : "red last");
+  }
+}
+
 TEST_F(SceneRendererTest, FogTintsFarObjectsTowardsTheFogColour) {
   Material white("Unlit/Color");
   RenderFrame f;

@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
+#include "platform/render/Mesh2D.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
@@ -138,9 +139,11 @@ TEST_F(WindowTest, TextMeshShowsDarkAndLightPixelsWhereItStands) {
 TEST_F(WindowTest, PostProcessingPresetAndImageEffectsChangeThePicture) {
   Cube("Box", {0, 0, 0}, Color(0.5f, 0.5f, 0.5f, 1));
   EXPECT_LT(Diff(Shot("post_none")->GetPixel(kW / 2, kH / 2), Color(0.5f, 0.5f, 0.5f)), 0.01f);
+  // Without a preset the effect passes the picture on unchanged.
+  auto* pp = cam_->AddComponent<PostProcessing>();
+  EXPECT_LT(Diff(Shot("post_empty")->GetPixel(kW / 2, kH / 2), Color(0.5f, 0.5f, 0.5f)), 0.01f);
   auto profile = std::make_shared<PostProcessProfile>();
   profile->settings = PostProcessSettingsFromJson(Json::parse(R"({"colorTint": [1, 0.5, 0.5]})"));
-  auto* pp = cam_->AddComponent<PostProcessing>();
   pp->profile = profile;
   EXPECT_LT(Diff(Shot("post_tint")->GetPixel(kW / 2, kH / 2), Color(0.5f, 0.25f, 0.25f)), 0.02f);
   pp->SetEnabled(false);
@@ -212,17 +215,18 @@ TEST_F(WindowTest, Draw2DAndFontForTheInterface) {
   const FontAtlas& font = win.font();
   EXPECT_GT(font.Measure("Hello", 24), 30);
   console().Execute("frames 1");
-  // Draw over the finished 3D frame as the interface does, then capture.
-  Draw2D& d = *win.draw2D();
-  d.Begin(kW, kH);
-  d.Rect({10, 10}, {60, 40}, Color(1, 1, 0, 1));
-  d.Text(font, "Hi", {100, 60}, 30, Color::White());
-  d.End();
+  // Draw over the finished 3D frame as the interface does (pixels from the bottom-left),
+  // then capture.
+  Mesh2D m;
+  m.AddQuad({{10, kH - 40.0f}, {60, kH - 10.0f}}, Color(1, 1, 0, 1));
+  m.AddText(font, "Hi", {{100, kH - 70.0f}, {200, kH - 30.0f}}, 30, Color::White());
+  win.draw2D()->Draw(m, kW, kH);
+  EXPECT_EQ(win.draw2D()->drawCalls(), 2);  // the plain quad, then the font's picture
   auto shot = win.CaptureScreen();
   EXPECT_EQ(shot->GetPixel(30, 20), Color(1, 1, 0, 1));
   EXPECT_EQ(shot->GetPixel(70, 20), Color(0, 0, 1, 1));
   int white = 0;
-  for (int y = 35; y < 62; ++y)
+  for (int y = 30; y < 70; ++y)
     for (int x = 100; x < 140; ++x) white += shot->GetPixel(x, y).r > 0.8f;
   EXPECT_GT(white, 20);
 }

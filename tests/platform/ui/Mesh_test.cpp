@@ -10,7 +10,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiFont.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Mesh2D.h"
+#include "platform/render/Texture.h"
 
 namespace kc::test {
 namespace {
@@ -25,7 +27,7 @@ float Area(const std::vector<Vec2>& tris) {
   return s;
 }
 
-float MeshArea(const UiMesh& m) {
+float MeshArea(const Mesh2D& m) {
   float s = 0;
   const auto& v = m.vertices();
   for (size_t i = 0; i + 2 < v.size(); i += 3)
@@ -92,8 +94,8 @@ TEST(ImageFill, TheFilledPartCoversItsShare) {
 
 class Drawn : public UiWorld {
  protected:
-  UiMesh Build() {
-    UiMesh m;
+  Mesh2D Build() {
+    Mesh2D m;
     ui().BuildMesh(m);
     return m;
   }
@@ -126,7 +128,7 @@ TEST_F(Drawn, CanvasGroupAlphaAndDisabledControlsTintTheColour) {
   img->color = Color(1, 0, 0, 0.8f);
   auto* button = b->AddComponent<Button>();
   group->alpha = 0.5f;
-  UiMesh m = Build();
+  Mesh2D m = Build();
   ASSERT_FALSE(m.empty());
   EXPECT_FLOAT_EQ(m.vertices()[0].color.a, 0.4f);
   EXPECT_FLOAT_EQ(m.vertices()[0].color.r, 1);
@@ -146,7 +148,7 @@ TEST_F(Drawn, CanvasesDrawInSortingOrderAndMasksClip) {
   Entity* masked = Place("Window", {400, 300}, {100, 100});
   masked->AddComponent<RectMask2D>();
   Place("Big", {400, 300}, {300, 300}, masked)->AddComponent<Image>()->color = Color(0, 1, 0, 1);
-  UiMesh m = Build();
+  Mesh2D m = Build();
   ASSERT_EQ(m.batches().size(), 2u);
   EXPECT_EQ(m.vertices()[0].color, Vec4(0, 0, 1, 1));  // the lower canvas first
   ASSERT_TRUE(m.batches()[1].clip.has_value());
@@ -160,8 +162,8 @@ TEST_F(Drawn, TextIsLaidOutInItsRectangle) {
   t->text = "50000 $";
   t->fontSize = 20;
   const UiRect box{{250, 250}, {550, 350}};
-  const UiFont& font = ui().FontFor(false);
-  if (!font.hasFont()) GTEST_SKIP() << "DejaVuSans is not installed";
+  const FontAtlas& font = ui().FontFor(false);
+  if (font.isBuiltIn()) GTEST_SKIP() << "DejaVuSans is not installed";
 
   struct Case {
     TextAnchor anchor;
@@ -174,11 +176,11 @@ TEST_F(Drawn, TextIsLaidOutInItsRectangle) {
   };
   for (const Case& c : cases) {
     t->alignment = c.anchor;
-    UiMesh m = Build();
+    Mesh2D m = Build();
     ASSERT_EQ(m.vertices().size(), 6u * 6);  // six glyphs; the space draws nothing
-    EXPECT_EQ(m.batches()[0].source, UiBatch::Source::Font);
+    EXPECT_EQ(m.batches()[0].texture, font.texture());
     float x0 = 1e9f, x1 = -1e9f, y0 = 1e9f, y1 = -1e9f;
-    for (const UiVertex& v : m.vertices()) {
+    for (const Vertex2D& v : m.vertices()) {
       x0 = std::min(x0, v.position.x);
       x1 = std::max(x1, v.position.x);
       y0 = std::min(y0, v.position.y);
@@ -196,55 +198,55 @@ TEST_F(Drawn, TextIsLaidOutInItsRectangle) {
 }
 
 TEST(TextLayout, WrapsAtSpacesAndTruncatesBelowTheBox) {
-  UiFont font;
-  if (!font.Load(UiSystem::kDefaultFont, nullptr)) GTEST_SKIP() << "DejaVuSans is not installed";
+  auto font = FontAtlas::FromFile(UiSystem::kDefaultFont, UiSystem::kFontEmPixels, nullptr, FontAtlas::SizeMeasure::Em);
+  if (!font) GTEST_SKIP() << "DejaVuSans is not installed";
   const float size = 20;
-  const float lineH = font.LineHeight(size);
-  const float wordW = font.MeasureWidth("word", size);
+  const float lineH = font->LineHeight(size);
+  const float wordW = font->Measure("word", size);
   const UiRect box{{0, 0}, {wordW * 2.5f, lineH * 2}};
-  auto lines = [](const std::vector<UiFont::PlacedGlyph>& gs) {
+  auto lines = [](const std::vector<FontAtlas::PlacedGlyph>& gs) {
     std::vector<float> tops;
     for (const auto& g : gs)
       if (g.codepoint == 'w') tops.push_back(g.quad.max.y);
     return tops;
   };
   // Two words fit a line; the third wraps.
-  auto g = font.Layout("word word word", size, box, 0, 0, true, false);
+  auto g = font->LayoutInBox("word word word", size, box, 0, 0, true, false);
   auto tops = lines(g);
   ASSERT_EQ(tops.size(), 3u);
   EXPECT_FLOAT_EQ(tops[0], tops[1]);
   EXPECT_NEAR(tops[1] - tops[2], lineH, 1e-3f);
   // Without wrapping they stay on one line, past the box.
-  tops = lines(font.Layout("word word word", size, box, 0, 0, false, false));
+  tops = lines(font->LayoutInBox("word word word", size, box, 0, 0, false, false));
   EXPECT_FLOAT_EQ(tops[0], tops[2]);
   // Truncating keeps the lines that fit (two here); new lines break too.
-  tops = lines(font.Layout("word\nword\nword", size, box, 0, 0, false, true));
+  tops = lines(font->LayoutInBox("word\nword\nword", size, box, 0, 0, false, true));
   EXPECT_EQ(tops.size(), 2u);
   // A word longer than the box breaks inside itself.
-  g = font.Layout("wwwwwwwwwwwwwwwwwwww", size, box, 0, 0, true, false);
+  g = font->LayoutInBox("wwwwwwwwwwwwwwwwwwww", size, box, 0, 0, true, false);
   for (const auto& pg : g) EXPECT_LE(pg.quad.max.x, box.max.x + 1);
   // Code points the font does not have become boxes.
-  g = font.Layout(std::string("\xE4\xB8\xAD"), size, box, 0, 0, true, false);  // a CJK character
+  g = font->LayoutInBox(std::string("\xE4\xB8\xAD"), size, box, 0, 0, true, false);  // a CJK character
   ASSERT_EQ(g.size(), 1u);
   EXPECT_GT(g[0].quad.width(), 0);
   // ... drawn from opaque pixels of the atlas.
+  const Texture& atlas = *font->texture();
   auto alphaAt = [&](Vec2 uv) {
-    int x = static_cast<int>(uv.x * font.atlasWidth()), y = static_cast<int>(uv.y * font.atlasHeight());
-    return font.atlas()[(static_cast<size_t>(y) * font.atlasWidth() + x) * 4 + 3];
+    return atlas.GetPixel(static_cast<int>(uv.x * atlas.width()), static_cast<int>(uv.y * atlas.height())).a;
   };
-  EXPECT_EQ(alphaAt(g[0].uv.min + Vec2(0.5f / font.atlasWidth())), 255);
-  EXPECT_EQ(alphaAt(font.whiteUv().min), 255);
+  EXPECT_EQ(alphaAt(g[0].uv.min + Vec2(0.5f / atlas.width())), 1.0f);
   // Broken UTF-8 draws replacement boxes and never stalls.
-  g = font.Layout(std::string("a\xFF\xC3"), size, box, 0, 0, true, false);
+  g = font->LayoutInBox(std::string("a\xFF\xC3"), size, box, 0, 0, true, false);
   EXPECT_EQ(g.size(), 3u);
 }
 
-TEST_F(Drawn, AMissingFontIsReportedAndTextDrawsAsBoxes) {
+TEST_F(Drawn, AMissingFontIsReportedAndTextDrawsInTheLineFont) {
   ui().SetFontPaths("/nonexistent/Font.ttf", "/nonexistent/Bold.ttf");
   auto* t = Place("Label", {400, 300}, {300, 100})->AddComponent<Text>();
   t->text = "AB C";
-  UiMesh m = Build();
+  Mesh2D m = Build();
   EXPECT_EQ(m.vertices().size(), 3u * 6);
+  EXPECT_TRUE(ui().FontFor(false).isBuiltIn());
   bool logged = false;
   for (const LogLine& l : w.log().Lines())
     if (l.text.find("font unavailable") != std::string::npos &&

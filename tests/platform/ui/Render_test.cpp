@@ -1,17 +1,19 @@
-// The interface drawn with OpenGL 3.3 core into an off-screen SDL window, checked by its
-// pixels.
+// The interface drawn by the real window (SDL's off-screen driver) over the 3D picture,
+// checked by the pixels of a screenshot.
 #include <GL/gl.h>
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdlib>
+#include <filesystem>
 
 #include "UiFixture.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/UiFont.h"
 
 namespace kc::test {
 namespace {
@@ -22,35 +24,34 @@ class GlWindow : public UiWorld {
  protected:
   void SetUp() override {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
-    window_ = SDL_CreateWindow("ui test", 0, 0, kW, kH, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
-    ASSERT_NE(window_, nullptr) << SDL_GetError();
-    context_ = SDL_GL_CreateContext(window_);
-    ASSERT_NE(context_, nullptr) << SDL_GetError();
-    SDL_GL_MakeCurrent(window_, context_);
     UiWorld::SetUp();
-    w.screen().width = kW;
-    w.screen().height = kH;
-    w.screen().graphics = true;
+    WindowOptions o;
+    o.width = kW;
+    o.height = kH;
+    o.hidden = true;
+    o.vsync = false;
+    ASSERT_TRUE(Window::Open(w, o));
   }
-  void TearDown() override {
-    // The interface lets go of its GL objects while the context is still there.
-    w.DestroyImmediate(canvasEntity);
-    if (context_) SDL_GL_DeleteContext(context_);
-    if (window_) SDL_DestroyWindow(window_);
-    SDL_Quit();
+  // A screenshot of the next frame; pixels are addressed from the bottom-left like the
+  // interface's.
+  void Shoot() {
+    const char* base = std::getenv("KC_TEST_TMP");
+    std::string file = (std::filesystem::path(base ? base : "/tmp") / "ui_render.png").string();
+    std::string error;
+    ASSERT_TRUE(w.System<Window>().RequestScreenshot(file, 1, &error)) << error;
+    Frame();
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadFileBytes(file, bytes));
+    shot_ = std::make_shared<Texture>(0, 0);
+    ASSERT_TRUE(shot_->LoadImage(bytes));
   }
-  static std::array<int, 3> Pixel(int x, int y) {
-    unsigned char p[4] = {};
-    glReadPixels(x, y, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
-    return {p[0], p[1], p[2]};
+  std::array<int, 3> Pixel(int x, int y) const {
+    Color c = shot_->GetPixel(x, kH - 1 - y);
+    return {static_cast<int>(std::lround(c.r * 255)), static_cast<int>(std::lround(c.g * 255)),
+            static_cast<int>(std::lround(c.b * 255))};
   }
 
-  SDL_Window* window_ = nullptr;
-  SDL_GLContext context_ = nullptr;
+  std::shared_ptr<Texture> shot_;
 };
 
 TEST_F(GlWindow, DrawsImagesTextAndGroupsOverTheScene) {
@@ -60,20 +61,19 @@ TEST_F(GlWindow, DrawsImagesTextAndGroupsOverTheScene) {
   Entity* faded = Fill("Faded", canvasEntity);
   faded->AddComponent<CanvasGroup>()->alpha = 0.5f;
   Place("Half", {40, 40}, {40, 40}, faded)->AddComponent<Image>();
-  // A picture: left pixel green, right pixel blue.
+  // A picture: left pixel green, right pixel blue (a material's picture: it repeats and
+  // has mipmaps, which the interface does not use).
   auto pic = std::make_shared<Texture>(2, 1);
   pic->Reset(2, 1, Texture::Format::RGBA8, std::vector<uint8_t>{0, 255, 0, 255, 0, 0, 255, 255});
   Place("Picture", {260, 200}, {40, 20})->AddComponent<Image>()->sprite = pic;
-  // A white label over the black background.
+  // A white label over the black background (no camera: the window clears to black).
   auto* label = Place("Label", {80, 200}, {120, 40})->AddComponent<Text>();
   label->text = "MMM";
   label->fontSize = 30;
   label->color = Color::White();
   label->alignment = TextAnchor::MiddleCenter;
 
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT);
-  Frame();
+  Shoot();
   ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 
   EXPECT_EQ(Pixel(kW / 2, kH / 2), (std::array<int, 3>{255, 0, 0}));
@@ -84,7 +84,7 @@ TEST_F(GlWindow, DrawsImagesTextAndGroupsOverTheScene) {
   EXPECT_EQ(Pixel(242, 200), (std::array<int, 3>{0, 255, 0}));  // linear filtering blends the middle
   EXPECT_EQ(Pixel(278, 200), (std::array<int, 3>{0, 0, 255}));
 
-  if (ui().FontFor(false).hasFont()) {
+  if (!ui().FontFor(false).isBuiltIn()) {
     int light = 0, dark = 0;
     for (int y = 185; y < 215; ++y)
       for (int x = 30; x < 130; ++x) {
@@ -95,7 +95,6 @@ TEST_F(GlWindow, DrawsImagesTextAndGroupsOverTheScene) {
     EXPECT_GT(light, 100);  // strokes of the letters
     EXPECT_GT(dark, 100);   // and the gaps between them
   }
-  EXPECT_FALSE(w.log().Contains("ui: cannot draw the interface"));
   // The interface leaves the 3D renderer's state as it found it.
   EXPECT_FALSE(glIsEnabled(GL_BLEND));
   GLint viewport[4];

@@ -1,0 +1,121 @@
+#include "platform/render/CameraPass.h"
+
+#include <GL/gl.h>
+#include <GL/glext.h>
+
+#include <algorithm>
+
+#include "platform/render/GlProgram.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+
+namespace kc {
+
+bool InMask(int mask, int layer) {
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(mask) >> layer) & 1u);
+}
+
+Frustum::Frustum(const Mat4& m) {
+  Vec4 r0(m[0][0], m[1][0], m[2][0], m[3][0]), r1(m[0][1], m[1][1], m[2][1], m[3][1]);
+  Vec4 r2(m[0][2], m[1][2], m[2][2], m[3][2]), r3(m[0][3], m[1][3], m[2][3], m[3][3]);
+  planes[0] = r3 + r0;
+  planes[1] = r3 - r0;
+  planes[2] = r3 + r1;
+  planes[3] = r3 - r1;
+  planes[4] = r3 + r2;
+  planes[5] = r3 - r2;
+}
+
+bool Frustum::Sphere(const Vec3& c, float r) const {
+  for (const Vec4& p : planes)
+    if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
+  return true;
+}
+
+void WorldSphere(const DrawItem& d, Vec3& centre, float& radius) {
+  const Bounds& b = d.mesh->bounds();
+  centre = Vec3(d.model * Vec4(b.center(), 1));
+  float s =
+      std::max({glm::length(Vec3(d.model[0])), glm::length(Vec3(d.model[1])), glm::length(Vec3(d.model[2]))});
+  radius = glm::length(b.extents()) * s;
+}
+
+Blend BlendOf(const Material& m) {
+  switch (m.shader().blend()) {
+    case BlendMode::Opaque:
+      return m.renderQueue() >= Queue(RenderQueue::FirstTransparent) ? Blend::Alpha : Blend::Opaque;
+    case BlendMode::Alpha:
+      return Blend::Alpha;
+    case BlendMode::Additive:
+      return Blend::Additive;
+  }
+  return Blend::Opaque;
+}
+
+void SetBlend(Blend b) {
+  if (b == Blend::Opaque) {
+    glDisable(GL_BLEND);
+  } else {
+    glEnable(GL_BLEND);
+    if (b == Blend::Alpha)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    else
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+  }
+}
+
+ShaderMode ModeOf(const Material& m) {
+  switch (m.shader().kind()) {
+    case ShaderKind::Lit:
+      return ShaderMode::Standard;
+    case ShaderKind::CarPaint:
+      return ShaderMode::CarPaint;
+    case ShaderKind::Glass:
+      return ShaderMode::Glass;
+    case ShaderKind::Road:
+      return ShaderMode::Road;
+    case ShaderKind::Glow:
+      return ShaderMode::Glow;
+    case ShaderKind::Error:
+      return ShaderMode::Error;
+    case ShaderKind::Stars:
+      return ShaderMode::Stars;
+    default:
+      return BlendOf(m) == Blend::Additive ? ShaderMode::UnlitAdditive : ShaderMode::Unlit;
+  }
+}
+
+Color Prop(const Material* m, const char* name, Color fallback) {
+  return m && m->HasProperty(name) ? m->GetColor(name) : fallback;
+}
+
+float PropF(const Material* m, const char* name, float fallback) {
+  return m && m->HasProperty(name) ? m->GetFloat(name) : fallback;
+}
+
+const Texture* Tex(const Material* m, const char* name) {
+  if (!m) return nullptr;
+  auto t = m->GetTexture(name);
+  return t.get();
+}
+
+DefaultTexture Fallback(const Material* m, const char* name, DefaultTexture d) {
+  if (!m) return d;
+  const Material::Value* v = m->Find(name);
+  return v && v->fallback != DefaultTexture::None ? v->fallback : d;
+}
+
+void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraPass& pass) {
+  const EnvironmentSettings& env = frame.environment;
+  p.Set("uViewProj", pass.viewProj);
+  p.Set("uCamPos", pass.camera->position);
+  p.Set("uFogOn", env.fog ? 1 : 0);
+  p.Set("uFogColor", Vec3(env.fogColor.r, env.fogColor.g, env.fogColor.b));
+  p.Set("uFogDensity", env.fogDensity);
+  p.Set("uEnvSky", Vec3(env.reflectionSky.ToVec4()));
+  p.Set("uEnvHorizon", Vec3(env.reflectionHorizon.ToVec4()));
+  p.Set("uEnvGround", Vec3(env.reflectionGround.ToVec4()));
+  p.Set("uEnvIntensity", env.reflectionIntensity);
+}
+
+}  // namespace kc

@@ -1,0 +1,73 @@
+// What the passes of one camera share (its matrices, the lights that reach it, the shadow
+// map), the renderer's counters, and the small helpers every pass uses: layer masks,
+// frustum tests, a material's blend and shader mode, its properties with fallbacks.
+#pragma once
+
+#include "platform/render/RenderFrame.h"
+#include "platform/render/RenderKinds.h"
+#include "platform/render/Shader.h"
+
+namespace kc {
+
+class GlProgram;
+class Material;
+class Texture;
+
+struct RenderStats {
+  int cameras = 0;
+  int drawCalls = 0;
+  int culled = 0;
+  int shadowCasters = 0;
+  int instanced = 0;  // objects drawn through instanced draws
+};
+
+// Texture units of the scene programs.
+enum TextureUnit : int { kUnitMain = 0, kUnitShadow = 1, kUnitDirt = 2, kUnitDecal = 3 };
+constexpr int kMaxPointLights = 4;
+
+struct CameraPass {
+  const CameraItem* camera = nullptr;
+  Mat4 viewProj{1.0f};
+  // The light that lights the scene and casts the shadow map (null: none), and the point
+  // and spot lights nearest the camera.
+  const LightItem* sun = nullptr;
+  Vec3 sunDir{0, -1, 0};
+  Color sunColor = Color::Black();
+  int pointCount = 0;
+  Vec4 pointPos[kMaxPointLights];    // xyz, w = range
+  Vec4 pointColor[kMaxPointLights];  // rgb times intensity
+  Vec4 spotDir[kMaxPointLights];     // xyz, w = cosine of the half cone (-2 for a point light)
+  // Set by the shadow pass.
+  bool shadowOn = false;
+  float shadowStrength = 1;
+  Mat4 lightViewProj{1.0f};
+  unsigned shadowMap = 0;
+};
+
+bool InMask(int mask, int layer);
+
+struct Frustum {
+  Vec4 planes[6];
+  explicit Frustum(const Mat4& viewProj);
+  bool Sphere(const Vec3& centre, float radius) const;
+};
+
+// A bounding sphere of a mesh item in world space.
+void WorldSphere(const DrawItem& d, Vec3& centre, float& radius);
+
+enum class Blend { Opaque, Alpha, Additive };
+Blend BlendOf(const Material& m);
+void SetBlend(Blend b);
+// How the scene programs draw a mesh with this material.
+ShaderMode ModeOf(const Material& m);
+
+// Material properties with fallbacks (a null material has none).
+Color Prop(const Material* m, const char* name, Color fallback);
+float PropF(const Material* m, const char* name, float fallback);
+const Texture* Tex(const Material* m, const char* name);
+DefaultTexture Fallback(const Material* m, const char* name, DefaultTexture d);
+
+// The uniforms every scene program shares: camera, fog and environment reflection.
+void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraPass& pass);
+
+}  // namespace kc

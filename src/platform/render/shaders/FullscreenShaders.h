@@ -1,0 +1,152 @@
+// GLSL sources of the full-screen passes: the sky, copies, bloom, the post-processing
+// composite and the glitch effect. Same rules as MeshShaders.h.
+#pragma once
+
+namespace kc::shaders {
+
+// ---- full-screen passes -------------------------------------------------------------------
+inline constexpr const char* kFullscreenVertex = R"(
+out vec2 vUV;
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+  vUV = p;
+  gl_Position = vec4(p * 2.0 - 1.0, 1.0, 1.0);
+}
+)";
+
+inline constexpr const char* kSkyFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform mat4 uInvViewProj;
+uniform vec3 uSkyTint;
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform float uExposure;
+uniform float uSunSize;
+uniform vec3 uSunDir;
+uniform vec3 uSunColor;
+void main() {
+  vec4 a = uInvViewProj * vec4(vUV * 2.0 - 1.0, -1.0, 1.0);
+  vec4 b = uInvViewProj * vec4(vUV * 2.0 - 1.0, 1.0, 1.0);
+  vec3 dir = normalize(b.xyz / b.w - a.xyz / a.w);
+  float up = dir.y;
+  vec3 c = up > 0.0 ? mix(uHorizon, uSkyTint, pow(up, 0.45)) : mix(uHorizon, uGround, pow(-up, 0.35));
+  float sd = dot(dir, -uSunDir);
+  float sun = smoothstep(cos(uSunSize * 1.3), cos(uSunSize), sd);
+  c += uSunColor * (sun * 2.0 + pow(max(sd, 0.0), 24.0) * 0.25);
+  c *= uExposure;
+  if (uFogOn != 0) {
+    // Thick fog swallows the horizon.
+    float haze = 1.0 - exp(-pow(uFogDensity * 90.0, 2.0));
+    c = mix(c, uFogColor, haze * (1.0 - clamp(up, 0.0, 1.0) * 0.6));
+  }
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kBlitFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec4 uColor;
+void main() { fragColor = texture(uSource, vUV) * uColor; }
+)";
+
+inline constexpr const char* kBrightFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform float uThreshold;
+void main() {
+  vec3 c = texture(uSource, vUV).rgb;
+  float b = max(c.r, max(c.g, c.b));
+  fragColor = vec4(c * clamp((b - uThreshold) / max(1.0 - uThreshold, 1e-3), 0.0, 1.0), 1.0);
+}
+)";
+
+inline constexpr const char* kBlurFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uStep;
+void main() {
+  vec3 c = texture(uSource, vUV).rgb * 0.227;
+  c += (texture(uSource, vUV + uStep * 1.385).rgb + texture(uSource, vUV - uStep * 1.385).rgb) * 0.316;
+  c += (texture(uSource, vUV + uStep * 3.231).rgb + texture(uSource, vUV - uStep * 3.231).rgb) * 0.070;
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+inline constexpr const char* kCompositeFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform vec4 uTint;
+uniform float uVignette;
+uniform float uBrightness;
+uniform float uContrast;
+uniform float uSaturation;
+void main() {
+  vec3 c = texture(uSource, vUV).rgb;
+  c += texture(uBloom, vUV).rgb * uBloomIntensity;
+  c *= uTint.rgb;
+  c = (c - 0.5) * uContrast + 0.5 + uBrightness;
+  float grey = dot(c, vec3(0.299, 0.587, 0.114));
+  c = mix(vec3(grey), c, uSaturation);
+  vec2 d = vUV - 0.5;
+  c *= 1.0 - uVignette * smoothstep(0.2, 0.75, length(d) * 1.2);
+  fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
+}
+)";
+
+inline constexpr const char* kGlitchFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform float uTime;
+uniform float uIntensity;
+uniform float uGlitchInterval;
+uniform float uGlitchRate;
+uniform vec2 uRes;
+uniform float uWhiteNoise;
+uniform float uWaveNoise;
+uniform vec4 uGlitchColor;
+uniform float uBlock;
+uniform float uShake;
+uniform float uScanline;
+uniform float uRGBShift;
+float H(vec2 p) { return fract(sin(dot(p, vec2(12.9898, 78.233))) * 43758.5453); }
+void main() {
+  vec2 uv = vUV;
+  // Footage resolution.
+  uv = (floor(uv * uRes) + 0.5) / uRes;
+  float slot = floor(uTime / max(uGlitchInterval, 0.05) * 8.0);
+  bool burst = H(vec2(slot, 1.7)) < uGlitchRate;
+  float k = uIntensity * (burst ? 1.0 : 0.25);
+  if (uShake > 0.5) uv.x += (H(vec2(slot, 3.1)) - 0.5) * 0.03 * k;
+  uv.x += sin(uv.y * 40.0 + uTime * 9.0) * 0.004 * uWaveNoise * k;
+  if (uScanline > 0.5) {
+    float line = fract(uTime * 0.35);
+    float band = smoothstep(0.02, 0.0, abs(vUV.y - line));
+    uv.x += band * 0.04 * k;
+  }
+  if (uBlock > 0.5 && burst) {
+    vec2 block = floor(vUV * vec2(8.0, 14.0));
+    float bh = H(block + slot);
+    if (bh > 0.9) uv.x += (bh - 0.95) * 0.6 * k;
+  }
+  float shift = 0.006 * uRGBShift * k;
+  vec3 c;
+  c.r = texture(uSource, uv + vec2(shift, 0.0)).r;
+  c.g = texture(uSource, uv).g;
+  c.b = texture(uSource, uv - vec2(shift, 0.0)).b;
+  float noise = H(vUV * uRes + fract(uTime) * 91.0);
+  c = mix(c, vec3(noise), 0.18 * uWhiteNoise * k);
+  c *= mix(vec3(1.0), uGlitchColor.rgb, clamp(k, 0.0, 1.0));
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+}  // namespace kc::shaders
