@@ -32,10 +32,16 @@ float Clean(float v, float fallback, Range r) {
 
 std::string CutText(std::string_view text, size_t maxChars) {
   size_t chars = 0;
+  int follow = 0;  // continuation bytes the current character may still take
   for (size_t i = 0; i < text.size(); ++i) {
-    // A character starts at every byte that is not a UTF-8 continuation byte.
-    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && chars++ == maxChars)
-      return std::string(text.substr(0, i));
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) == 0x80 && follow > 0) {
+      --follow;
+      continue;
+    }
+    // A character starts here: a lead byte, or a stray byte counted as one of its own.
+    if (chars++ == maxChars) return std::string(text.substr(0, i));
+    follow = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
   }
   return std::string(text);
 }

@@ -615,6 +615,8 @@ TEST(ChangeColor, PlateTextAndOperationValuesStayInTheirRange) {
   EXPECT_EQ(p.store().GetString("Plate_Text1"), "WWWWWWWW");
   p.cc->PlateText("\xC5\xBDILINA-\xC3\xA4\xC3\xB4\xC3\xBA");  // "ŽILINA-äôú": 10 characters, 13 bytes
   EXPECT_EQ(p.cc->PlateTextValue, "\xC5\xBDILINA-\xC3\xA4");
+  p.cc->PlateText(std::string(1000, '\x80'));  // stray bytes count one character each (found by fuzz_save)
+  EXPECT_EQ(p.cc->PlateTextValue.size(), 8u);
   p.cc->SetGloss(1e30f);
   EXPECT_FLOAT_EQ(p.cc->Glossiness, 1);
   p.cc->SetGloss(std::numeric_limits<float>::quiet_NaN());
