@@ -4,30 +4,45 @@
 
 namespace kc {
 
+namespace {
+
+// Bytes that matter to the nesting, outside strings and inside them.
+struct ByteClasses {
+  bool outside[256] = {};
+  bool inside[256] = {};
+  constexpr ByteClasses() {
+    for (unsigned char c : {'"', '[', ']', '{', '}'}) outside[c] = true;
+    for (unsigned char c : {'"', '\\'}) inside[c] = true;
+  }
+};
+constexpr ByteClasses kBytes;
+
+}  // namespace
+
 size_t JsonTooDeepAt(std::string_view text, int limit) {
   int depth = 0;
-  bool inString = false;
   const size_t n = text.size();
-  for (size_t i = 0; i < n; ++i) {
-    const char c = text[i];
-    if (inString) {
-      if (c == '\\') ++i;
-      else if (c == '"') inString = false;
-      continue;
-    }
-    switch (c) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  size_t i = 0;
+  while (i < n) {
+    // Numbers, names and spaces go by a byte a step without a decision.
+    while (i < n && !kBytes.outside[p[i]]) ++i;
+    if (i >= n) break;
+    switch (p[i++]) {
       case '"':
-        inString = true;
+        for (;;) {
+          while (i < n && !kBytes.inside[p[i]]) ++i;
+          if (i >= n) return std::string_view::npos;  // an open string: the parser says so
+          if (p[i++] == '"') break;
+          ++i;  // the escaped byte
+        }
         break;
       case '[':
       case '{':
-        if (++depth > limit) return i;
+        if (++depth > limit) return i - 1;
         break;
-      case ']':
-      case '}':
+      default:  // ']' or '}'
         --depth;
-        break;
-      default:
         break;
     }
   }

@@ -356,6 +356,14 @@ void SceneBuilder::BeginScene(Json doc) {
   }
 }
 
+uint64_t SceneBuilder::CountEntities(World& world, const std::string& file, const Json& sceneDoc) {
+  Impl impl(world, file);
+  uint64_t count = 0;
+  if (sceneDoc.is_object() && sceneDoc.contains("entities") && sceneDoc["entities"].is_array())
+    for (auto& e : sceneDoc["entities"]) count = Capped(count + impl.Count(e, 1));
+  return count;
+}
+
 bool SceneBuilder::Step(int budget, double maxMilliseconds) {
   if (failed()) return true;
   try {

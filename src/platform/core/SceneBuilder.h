@@ -43,6 +43,11 @@ class SceneBuilder {
   // A prefab file: {"root": {...}}, built in one go.
   Entity* BuildPrefab(const Json& doc);
 
+  // The entities a scene document would make, its prefabs' copies included: the count the
+  // load checks against kMaxEntitiesPerLoad before it builds (kMaxEntitiesPerLoad + 1 for
+  // more). Throws SchemaError for entities nested past kMaxEntityDepth.
+  static uint64_t CountEntities(World& world, const std::string& file, const Json& sceneDoc);
+
   bool failed() const { return !error_.empty(); }
   const std::string& error() const { return error_; }
   // Hands over the built roots; the builder no longer discards them.
