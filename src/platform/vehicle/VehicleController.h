@@ -151,7 +151,7 @@ class VehicleController : public Component {
   };
 
   bool EnsureBuilt();
-  bool BuildVehicle(BodyHandle handle);
+  bool BuildVehicle(BodyHandle handle, float mass);
   void TearDownVehicle();
   // The vehicle, if it still stands on a live body.
   btRaycastVehicle* LiveVehicle() const;
@@ -191,6 +191,8 @@ class VehicleController : public Component {
   bool flamesShown_ = false;
   bool flamesInitialised_ = false;
   bool warnedNoWheels_ = false;
+  bool warnedLight_ = false;
+  float builtMass_ = 0;  // kilograms the suspension was built for
   Vec3 stepStart_{0};
   bool stepped_ = false;
 };
