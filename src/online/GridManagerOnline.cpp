@@ -178,16 +178,9 @@ void GridManagerOnline::WipersOnOnline() {
   if (auto* c = OnPlayer<CarFinderComponents>()) c->WipersActiveOnline();
 }
 
-// The wet-wheels spray's own switch when it has one (it also records the state),
-// else the same as the spawner does: its enabled flag and its splash state.
+// The wet-wheels spray's activate or deactivate operation on the local player's car.
 void GridManagerOnline::SetSplash(bool on) {
-  auto* spray = OnPlayer<WheelSpray>();
-  auto* c = dynamic_cast<Component*>(spray);
-  if (!spray || !c) return;
-  const char* op = on ? "ActivateSplashEffect" : "DeactivateSplashEffect";
-  if (c->type() && c->type()->FindOp(op) && world().CallOperation(*c, op)) return;
-  c->SetEnabled(on);
-  spray->SetSplashState(on);
+  if (auto* spray = OnPlayer<WheelSpray>()) spray->SetSplashActive(on);
 }
 
 }  // namespace kc

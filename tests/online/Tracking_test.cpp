@@ -28,7 +28,7 @@ class SprayProbe : public Component, public WheelSpray {
   std::vector<std::string> calls;
   void ActivateSplashEffect() { calls.push_back("activate"); }
   void DeactivateSplashEffect() { calls.push_back("deactivate"); }
-  void SetSplashState(bool on) override { calls.push_back(on ? "state on" : "state off"); }
+  void SetSplashActive(bool on) override { on ? ActivateSplashEffect() : DeactivateSplashEffect(); }
 };
 KC_TEST_COMPONENT(SprayProbe);
 
