@@ -36,6 +36,7 @@ def main():
     ap.add_argument("--out", help="write here instead of the assets folder")
     ap.add_argument("--game", help="the built game program to ask for its component types")
     ap.add_argument("--allow-missing", action="store_true")
+    ap.add_argument("--debug-car", type=int, help="put car N at the first spawn point (for looking round)")
     ap.add_argument("--manifest", help="write the list of generated files and owned folders here (JSON)")
     args = ap.parse_args()
     try:
@@ -44,7 +45,7 @@ def main():
         sys.exit("gen_freeroam: %s" % e)
     out = Output(args.out or args.assets)
     try:
-        summary = freeroamgen.generate(out, args.assets, schema, args.allow_missing)
+        summary = freeroamgen.generate(out, args.assets, schema, args.allow_missing, args.debug_car)
     except freeroamgen.GenerationError as e:
         sys.exit("gen_freeroam: %s" % e)
     if args.manifest:

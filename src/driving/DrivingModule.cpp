@@ -15,6 +15,8 @@
 #include "garage/GarageModule.h"
 #include "appearance/AppearanceModule.h"
 #include "platform/core/Module.h"
+#include "driving/DashboardDisplay.h"
+#include "driving/TouchHoldButton.h"
 
 namespace kc {
 
@@ -34,6 +36,8 @@ void RegisterDrivingModule() {
   RegisterPropsModule();
   RegisterGarageModule();
   RegisterAppearanceModule();
+  KC_REGISTER_COMPONENT(DashboardDisplay);
+  KC_REGISTER_COMPONENT(TouchHoldButton);
 }
 
 }  // namespace kc

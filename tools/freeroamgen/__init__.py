@@ -70,7 +70,7 @@ def update_build_list(assets_root, out, scene, after):
     out.json("scenes/build.json", doc)
 
 
-def generate(out, assets_root, schema, allow_missing=False):
+def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     """Writes everything through out (a kcgen Output); assets_root is where the current
     build list is read. Raises GenerationError on content the game would refuse."""
     out.own(*OWNED)
@@ -85,7 +85,7 @@ def generate(out, assets_root, schema, allow_missing=False):
         (x, _, z), _ = network.by_name[road].place(frac, facing)
         out.picture(art.TEX + "/location_%d.png" % k, art.location_picture(raster, x, z, name), alpha=False)
     write_materials(out)
-    scene, world = build_scene(out, ground, network, layout)
+    scene, world = build_scene(out, ground, network, layout, debug_car)
     complete = CLICK.split(".")[0] in schema
     check(schema, scene, SCENE, allow_missing)
     silent = silent_buttons(scene) if complete else []

@@ -58,8 +58,8 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
                           ("RearBumper", (0, -47), (48, 6))):
         H.damage.append(ui.panel(car, nm, "mc", pos, size, [1, 1, 1, 0]))
     # Bring the HUD back after hiding it, or hide it for a clear view.
-    ui.toggle_pair(canvas, "Hud", "bl", (16, 16), (92, 40), "HIDE", "SHOW", [click, call(canvas, "HoldToHide.Hide")],
-                   [click, call(canvas, "HoldToHide.Show")], DARK_BTN, 16, pivot=(0, 0))
+    ui.toggle_pair(canvas, "Hud", "tl", (16, -246), (124, 40), "HIDE HUD", "SHOW HUD", [click, call(canvas, "HoldToHide.Hide")],
+                   [click, call(canvas, "HoldToHide.Show")], DARK_BTN, 16, pivot=(0, 1))
 
     # ---- the respawn countdown (TimeRespawn shows it while a car is stuck) --------------------
     stuck = ui.panel(canvas, "RespawnPanel", "mc", (0, 120), (420, 110), [0.05, 0.06, 0.08, 0.88], active=False)

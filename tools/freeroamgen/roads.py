@@ -14,6 +14,7 @@ STEP = 4.0          # metres between samples along a road
 MAX_GRADE = 0.11    # rise per metre
 LIFT = 0.07         # the road surface above the ground it is cut into
 JUNCTION_MARGIN = 2.5
+SHOULDER = 1.2      # metres of gravel beside the asphalt (the road picture's edges)
 
 
 def _resample(points, step):
@@ -222,19 +223,26 @@ class Network:
             if r.b in self.junctions:
                 while hi > lo and r.length - r.dist[hi] < self.junction_radius(r.b) - 0.5:
                     hi -= 1
+            # A piece runs from the first sample of its kind to the first of the next kind,
+            # so that neighbouring pieces share a sample.
             start = lo
             for i in range(lo + 1, hi + 1):
                 if r.bridge[i] != r.bridge[start] or i == hi:
-                    end = i
-                    out.append((r, start, end, r.bridge[start] and r.bridge[end]))
+                    out.append((r, start, i, r.bridge[start]))
                     start = i
         return out
 
-    def surface_mesh(self, r, i0, i1):
+    def surface_mesh(self, r, i0, i1, shoulders=True):
         """The road's top between two samples: asphalt with its markings and a gravel
         shoulder each side (the picture's u runs across, v every 12 m along it)."""
         pts = [(p[0], p[1] + LIFT, p[2]) for p in r.pts[i0:i1 + 1]]
-        mb = mg.ribbon(pts, r.width + 2.4, uv_scale=1.0 / 12.0)
+        if shoulders:
+            mb = mg.ribbon(pts, r.width + 2 * SHOULDER, uv_scale=1.0 / 12.0)
+        else:
+            # Only the asphalt (a bridge's deck between its walls).
+            mb = mg.ribbon(pts, r.width, uv_scale=1.0 / 12.0)
+            share = SHOULDER / (9.0 + 2 * SHOULDER)
+            mb.uv = [(share + u * (1 - 2 * share), v) for u, v in mb.uv]
         # v from the road's start, so markings run on across pieces.
         base = r.dist[i0] / 12.0
         mb.uv = [(u, v + base) for u, v in mb.uv]

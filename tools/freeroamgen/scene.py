@@ -19,7 +19,7 @@ GARAGE = "TuningScene"
 MAIN_LAYERS_HIDDEN = ("UI_mapa", "MaxiMap")
 
 
-def build_scene(out, ground, network, layout):
+def build_scene(out, ground, network, layout, debug_car=None):
     s = Scene()
     W = World(s, out, ground, network, layout)
 
@@ -99,6 +99,12 @@ def build_scene(out, ground, network, layout):
 
     # ---- the big map --------------------------------------------------------------------------------
     build_big_map(s, rig, W, gm, H, map_canvas, cam_c, sky_c)
+    if debug_car is not None:
+        # A car already in the scene at spawn point 0 (for looking round the map before
+        # the spawner exists; never in the committed scene).
+        sp = W.spawn_points[0]
+        s.instance("@prefabs/cars/%s.json" % carlib.CARS[debug_car]["key"], "DebugCar", position=sp.position,
+                   rotation=sp.rotation)
     return s, W
 
 

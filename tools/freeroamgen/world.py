@@ -102,7 +102,7 @@ class World:
         for r, i0, i1, _ in pieces:
             # Half a sample onto the banks at both ends, so there is no gap.
             lo, hi = max(0, i0 - 2), min(len(r.pts) - 1, i1 + 2)
-            deck = mg.merged(deck, self.net.surface_mesh(r, lo, hi))
+            deck = mg.merged(deck, self.net.surface_mesh(r, lo, hi, shoulders=False))
             pts = [(p[0], p[1] + 0.07, p[2]) for p in r.pts[lo:hi + 1]]
             hw = r.width / 2
             # The deck slab's sides and underside (clockwise seen along the road).

@@ -1,12 +1,17 @@
 """Each car's driving templates (prefabs/cars/<Car>.json and <Car>_AI.json): the garage's
-car model with a body, a collider and the vehicle controller, and the tuning loader (the
-player's car) or random tuning, paint and lights (traffic)."""
+car model with a body, a collider and the vehicle controller, and the tuning loader, the
+road parts and the car's own canvas (the player's car) or random tuning, paint and lights
+(traffic)."""
 from kcgen.scene import Prefab
 
-from . import art
+from . import art, carcanvas
 from . import cars as carlib
 from .common import tex
 from .model import build_model
+
+
+# The chase camera's height over each kind of car (CarCameraConfig), metres.
+CAMERA_HEIGHT = {"hatch": 2.0, "sedan": 2.1, "coupe": 1.95, "cabrio": 1.95, "wagon": 2.2, "suv": 2.6}
 
 
 def build_templates(geoms):
@@ -34,6 +39,10 @@ def build_templates(geoms):
                 root.add("LoadNeon", Neon=h["neon"], CarNumber=i)
                 L = h["lights"]
                 root.add("ButtonObjActivator", **{"Object%d" % k: L[k] for k in range(7)}, PopUpHeadLights=h["popups"])
+                sig, horn, wip = carcanvas.add_road_parts(root, c, g)
+                carcanvas.add_map_marker(root)
+                carcanvas.build_car_canvas(root, c, root.get("VehicleController"), sig, horn, wip,
+                                           CAMERA_HEIGHT[c["style"]])
             else:
                 root.add("RandomTuning", FrontBumpers=single(0), RearBumpers=single(1), SideSkirts=single(2),
                          Hoods=single(3), Roofs=single(4), spoilers=single(5), WheelFR=corner(6, 0),
