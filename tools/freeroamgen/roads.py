@@ -12,7 +12,7 @@ from .terrain import natural_height, smoothstep
 
 STEP = 4.0          # metres between samples along a road
 MAX_GRADE = 0.11    # rise per metre
-LIFT = 0.07         # the road surface above the ground it is cut into
+LIFT = 0.09         # the road surface above the ground it is cut into
 JUNCTION_MARGIN = 2.5
 SHOULDER = 1.2      # metres of gravel beside the asphalt (the road picture's edges)
 
@@ -122,15 +122,19 @@ class Network:
                 wb = smoothstep(40.0, 0.0, r.length - r.dist[i])
                 sm[i] = sm[i] + (ha - sm[i]) * wa
                 sm[i] = sm[i] + (hb - sm[i]) * wb
-            # Keep the grade drivable: limit the rise from either end in turn.
-            for _ in range(2):
-                for i in range(1, len(sm)):
-                    lim = MAX_GRADE * (r.dist[i] - r.dist[i - 1])
-                    sm[i] = max(sm[i - 1] - lim, min(sm[i - 1] + lim, sm[i]))
-                for i in range(len(sm) - 2, -1, -1):
-                    lim = MAX_GRADE * (r.dist[i + 1] - r.dist[i])
-                    sm[i] = max(sm[i + 1] - lim, min(sm[i + 1] + lim, sm[i]))
+            # Keep the grade drivable with both ends on their nodes: first into the band
+            # that both ends can reach at that grade, then every step within the grade.
+            for i in range(len(sm)):
+                lo = max(ha - MAX_GRADE * r.dist[i], hb - MAX_GRADE * (r.length - r.dist[i]))
+                hi = min(ha + MAX_GRADE * r.dist[i], hb + MAX_GRADE * (r.length - r.dist[i]))
+                sm[i] = max(lo, min(hi, sm[i]))
             sm[0], sm[-1] = ha, hb
+            for i in range(1, len(sm) - 1):
+                lim = MAX_GRADE * (r.dist[i] - r.dist[i - 1])
+                sm[i] = max(sm[i - 1] - lim, min(sm[i - 1] + lim, sm[i]))
+            for i in range(len(sm) - 2, 0, -1):
+                lim = MAX_GRADE * (r.dist[i + 1] - r.dist[i])
+                sm[i] = max(sm[i + 1] - lim, min(sm[i + 1] + lim, sm[i]))
             r.heights = sm
             r.pts = [(p[0], h, p[2]) for p, h in zip(r.pts, sm)]
 
@@ -259,17 +263,30 @@ class Network:
         mb.uv = [uv] * len(mb.v)
         return mb
 
-    def junction_mesh(self, node):
-        """A paved disc where roads meet, a little above the roads' ends so their seams
-        hide under it (plain asphalt: a spot of the road picture without markings)."""
+    def junction_mesh(self, node, ground):
+        """A paved disc where roads meet, draped over the ground a little above the roads'
+        ends so their seams hide under it (plain asphalt: a spot of the road picture
+        without markings)."""
         x, z = P.NODES[node]
-        y = self.node_height[node] + LIFT + 0.012
         rad = self.junction_radius(node) + 1.5
+        lift = LIFT + 0.015
+        uv = (0.3, 0.5)
         mb = MeshBuilder()
-        c = mb.vertex((x, y, z), (0, 1, 0), (0.3, 0.5))
-        seg = 20
-        ring = [mb.vertex((x + rad * math.sin(2 * math.pi * k / seg), y, z + rad * math.cos(2 * math.pi * k / seg)),
-                          (0, 1, 0), (0.3, 0.5)) for k in range(seg)]
-        for k in range(seg):
-            mb.tri(c, ring[k], ring[(k + 1) % seg], (0, 1, 0))
+        c = mb.vertex((x, ground.height(x, z) + lift, z), (0, 1, 0), uv)
+        seg, rings = 20, 3
+        ids = []
+        for k in range(1, rings + 1):
+            rr = rad * k / rings
+            ring = []
+            for i in range(seg):
+                a = 2 * math.pi * i / seg
+                px, pz = x + rr * math.sin(a), z + rr * math.cos(a)
+                ring.append(mb.vertex((px, ground.height(px, pz) + lift, pz), (0, 1, 0), uv))
+            ids.append(ring)
+        for i in range(seg):
+            mb.tri(c, ids[0][i], ids[0][(i + 1) % seg], (0, 1, 0))
+        for k in range(rings - 1):
+            a, b = ids[k], ids[k + 1]
+            for i in range(seg):
+                mb.quad(a[i], a[(i + 1) % seg], b[(i + 1) % seg], b[i], (0, 1, 0))
         return mb

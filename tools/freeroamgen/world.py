@@ -10,6 +10,7 @@ from kcgen.scene import asset
 
 from . import plan as P
 from . import props as pr
+from . import roads
 
 MESH = "meshes/freeroam"
 MAT = "materials/freeroam"
@@ -86,7 +87,7 @@ class World:
             x, z = P.NODES[node]
             zone = P.zone_of(x, z)
             chunks.setdefault(zone, MeshBuilder())
-            chunks[zone] = mg.merged(chunks[zone], self.net.junction_mesh(node))
+            chunks[zone] = mg.merged(chunks[zone], self.net.junction_mesh(node, self.ground))
         return chunks
 
     def _bridge(self):
@@ -103,7 +104,7 @@ class World:
             # Half a sample onto the banks at both ends, so there is no gap.
             lo, hi = max(0, i0 - 2), min(len(r.pts) - 1, i1 + 2)
             deck = mg.merged(deck, self.net.surface_mesh(r, lo, hi, shoulders=False))
-            pts = [(p[0], p[1] + 0.07, p[2]) for p in r.pts[lo:hi + 1]]
+            pts = [(p[0], p[1] + roads.LIFT, p[2]) for p in r.pts[lo:hi + 1]]
             hw = r.width / 2
             # The deck slab's sides and underside (clockwise seen along the road).
             slab = mg.sweep([(hw, 0.0), (hw, -1.2), (-hw, -1.2), (-hw, 0.0)], pts)
