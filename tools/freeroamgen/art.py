@@ -283,27 +283,34 @@ def marker_picture(size=64):
 
 
 def location_picture(raster, x, z, name, size=(256, 144)):
-    """A location screen's card: the map round the place (from the big map's raster), the
-    place marked, its name along the foot."""
+    """A location screen's card: the map round the place (read smoothly from the big map's
+    raster), the place marked in the middle."""
     w, h = size
     span = 420.0  # metres across the card
     step = span / w
-    pix = Canvas(w, h, (0, 0, 0, 1))
     n = raster.size
+    pix = Canvas(w, h, (0, 0, 0, 1))
+
+    def sample(values, fx, fy):
+        ix, iy = min(n - 2, max(0, int(fx))), min(n - 2, max(0, int(fy)))
+        u, v = min(1.0, max(0.0, fx - ix)), min(1.0, max(0.0, fy - iy))
+        k = iy * n + ix
+        a, b, c, d = values[k], values[k + 1], values[k + n], values[k + n + 1]
+        return (a + (b - a) * u) * (1 - v) + (c + (d - c) * u) * v
+
     for py in range(h):
         for px in range(w):
             wx = x - span / 2 + (px + 0.5) * step
             wz = z + (h / 2 - py - 0.5) * step
-            rx = min(n - 1, max(0, int((wx + P.HALF) / raster.step)))
-            ry = min(n - 1, max(0, int((P.HALF - wz) / raster.step)))
-            k = ry * n + rx
-            if raster.water_depth(k) > 0:
-                c = (0.2, 0.42, 0.62)
-            elif raster.road[k] < 0.5:
-                c = (0.9, 0.88, 0.82)
-            else:
-                c = _mix((0.42, 0.56, 0.3), (0.62, 0.6, 0.5), smoothstep(10, 50, raster.h[k]))
-                c = _mix(c, (0.3, 0.42, 0.24), 0.6 * raster.woods[k])
+            fx = (wx + P.HALF) / raster.step - 0.5
+            fy = (P.HALF - wz) / raster.step - 0.5
+            height = sample(raster.h, fx, fy)
+            c = _mix((0.42, 0.56, 0.3), (0.62, 0.6, 0.5), smoothstep(10, 50, height))
+            c = _mix(c, (0.3, 0.42, 0.24), 0.6 * sample(raster.woods, fx, fy))
+            lake = sample(raster.lake, fx, fy)
+            level = P.LAKE_LEVEL if lake < 1.2 else P.SEA
+            c = _mix(c, (0.2, 0.42, 0.62), smoothstep(0.0, 0.6, level - height))
+            c = _mix(c, (0.92, 0.9, 0.84), 1.0 - smoothstep(-0.6, 1.2, sample(raster.road, fx, fy)))
             pix.px[py * w + px] = [c[0], c[1], c[2], 1.0]
     pix.circle(w / 2, h / 2, 11, (1, 1, 1, 1))
     pix.circle(w / 2, h / 2, 8, (0.95, 0.35, 0.1, 1))
