@@ -1,9 +1,12 @@
-// Cost of one physics step: the Bullet scene alone with N moving bodies, and a whole
-// World frame (one fixed step) of a driving scene: 4 cars driving, 300 static
-// colliders and 60 trigger volumes.
+// Cost of one physics step: the Bullet scene alone with N moving bodies, the same with
+// bodies coming and going every step (traffic and online peers), and a whole World
+// frame (one fixed step) of a driving scene: 4 cars driving, 300 static colliders and 60
+// trigger volumes, with and without cars spawned and removed as traffic does.
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -21,14 +24,14 @@ void BM_SceneStep(benchmark::State& state) {
   ColliderDesc ground;
   ground.shape.halfExtents = Vec3(200, 0.5f, 200);
   ground.position = Vec3(0, -0.5f, 0);
-  scene.CreateCollider(ground, nullptr, 1);
+  scene.CreateCollider(ground, {}, 1);
   BodyDesc bd;
   bd.neverSleep = true;  // keep them all simulated
   ColliderDesc box;
   box.shape.halfExtents = Vec3(0.5f);
   for (int i = 0; i < n; ++i) {
     Vec3 at(2.0f * (i % 20) - 20, 0.5f + 1.1f * (i / 400), 2.0f * ((i / 20) % 20) - 20);
-    SceneBody* b = scene.CreateBody(bd, at, Quat(1, 0, 0, 0), 0);
+    auto b = scene.CreateBody(bd, at, Quat(1, 0, 0, 0), 0);
     scene.CreateCollider(box, b, 100 + i);
     scene.SetLinearVelocity(b, Vec3(i % 3 - 1.0f, 0, i % 5 - 2.0f));
   }
@@ -37,6 +40,45 @@ void BM_SceneStep(benchmark::State& state) {
   state.SetLabel(std::to_string(n) + " boxes");
 }
 BENCHMARK(BM_SceneStep)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+
+// 200 boxes alive; each step 10 of them (with their colliders) go and 10 new ones come.
+void BM_SceneBodyChurn(benchmark::State& state) {
+  PhysicsScene scene;
+  ColliderDesc ground;
+  ground.shape.halfExtents = Vec3(200, 0.5f, 200);
+  ground.position = Vec3(0, -0.5f, 0);
+  scene.CreateCollider(ground, {}, 1);
+  BodyDesc bd;
+  ColliderDesc box;
+  box.shape.halfExtents = Vec3(0.5f);
+  using Body = decltype(scene.CreateBody(bd, Vec3(0), Quat(1, 0, 0, 0), 0));
+  using Shape = decltype(scene.CreateCollider(box, Body{}, 0));
+  std::vector<std::pair<Body, Shape>> live;
+  uint64_t next = 0;
+  auto spawn = [&] {
+    uint64_t i = next++;
+    Vec3 at(2.0f * (i % 20) - 20, 0.5f + 1.1f * ((i / 20) % 3), 2.0f * ((i / 60) % 20) - 20);
+    Body b = scene.CreateBody(bd, at, Quat(1, 0, 0, 0), 0);
+    live.emplace_back(b, scene.CreateCollider(box, b, 100 + i));
+    scene.SetLinearVelocity(b, Vec3(i % 3 - 1.0f, 0, i % 5 - 2.0f));
+  };
+  for (int i = 0; i < 200; ++i) spawn();
+  for (int i = 0; i < 20; ++i) scene.Step(0.02f);
+  size_t victim = 0;
+  for (auto _ : state) {
+    for (int k = 0; k < 10; ++k) {
+      victim = (victim + 37) % live.size();
+      scene.DestroyCollider(live[victim].second);
+      scene.DestroyBody(live[victim].first);
+      live[victim] = live.back();
+      live.pop_back();
+      spawn();
+    }
+    scene.Step(0.02f);
+  }
+  state.SetLabel("200 boxes, 10 replaced per step");
+}
+BENCHMARK(BM_SceneBodyChurn)->Unit(benchmark::kMicrosecond);
 
 VehicleController* Car(World& w, int i) {
   Entity* car = w.CreateEntity("Car" + std::to_string(i));
@@ -97,6 +139,28 @@ void BM_DrivingSceneFrame(benchmark::State& state) {
   state.SetLabel("4 cars, 300 static, 60 triggers; one fixed step per frame");
 }
 BENCHMARK(BM_DrivingSceneFrame)->Unit(benchmark::kMicrosecond);
+
+// Traffic: 4 cars drive on and one car is removed and another spawned every frame.
+void BM_TrafficChurnFrame(benchmark::State& state) {
+  World w;
+  Entity* ground = w.CreateEntity("Ground");
+  ground->transform().SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->size = {1000, 1, 1000};
+  for (int i = 0; i < 4; ++i) Car(w, i)->OverrideInput(0.6f, 0, 0.25f, 0, 0);
+  std::vector<VehicleController*> traffic;
+  for (int i = 0; i < 8; ++i) traffic.push_back(Car(w, 4 + i));
+  for (int i = 0; i < 50; ++i) w.Frame(0.02f);
+  int next = 12;
+  for (auto _ : state) {
+    w.Destroy(&traffic.front()->entity());
+    traffic.erase(traffic.begin());
+    traffic.push_back(Car(w, next++ % 16));
+    traffic.back()->OverrideInput(0.5f, 0, 0, 0, 0);
+    w.Frame(0.02f);
+  }
+  state.SetLabel("4 cars driving, 8 traffic cars, one replaced per frame");
+}
+BENCHMARK(BM_TrafficChurnFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kc

@@ -2,6 +2,7 @@
 
 #include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/World.h"
 #include "platform/kit/LiveryFiles.h"
@@ -382,15 +383,14 @@ void ChangeColor::SetLivery(int liv) {
 
 void ChangeColor::PlateNext() {
   if (Plates.empty()) return;
-  PlateIndex = PlateIndex + 1 >= static_cast<int>(Plates.size()) || PlateIndex < 0 ? 0 : PlateIndex + 1;
+  PlateIndex = StepIndex(PlateIndex, 1, static_cast<int>(Plates.size()));
   ShowPlate();
   Apply();
 }
 
 void ChangeColor::PlatePrevious() {
   if (Plates.empty()) return;
-  const int last = static_cast<int>(Plates.size()) - 1;
-  PlateIndex = PlateIndex <= 0 || PlateIndex > last ? last : PlateIndex - 1;
+  PlateIndex = StepIndex(PlateIndex, -1, static_cast<int>(Plates.size()));
   ShowPlate();
   Apply();
 }
@@ -403,15 +403,14 @@ void ChangeColor::PlateText(std::string text) {
 
 void ChangeColor::decalNext() {
   if (Decals.empty()) return;
-  DecalsIndex = DecalsIndex + 1 >= static_cast<int>(Decals.size()) || DecalsIndex < 0 ? 0 : DecalsIndex + 1;
+  DecalsIndex = StepIndex(DecalsIndex, 1, static_cast<int>(Decals.size()));
   ShowDecal(Decals[static_cast<size_t>(DecalsIndex)]);
   Apply();
 }
 
 void ChangeColor::decalPrevious() {
   if (Decals.empty()) return;
-  const int last = static_cast<int>(Decals.size()) - 1;
-  DecalsIndex = DecalsIndex <= 0 || DecalsIndex > last ? last : DecalsIndex - 1;
+  DecalsIndex = StepIndex(DecalsIndex, -1, static_cast<int>(Decals.size()));
   ShowDecal(Decals[static_cast<size_t>(DecalsIndex)]);
   Apply();
 }

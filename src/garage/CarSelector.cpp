@@ -7,6 +7,7 @@
 #include "garage/TuningController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/World.h"
 #include "platform/kit/DecalPainterScreen.h"
 #include "platform/kit/PerformanceUpgradeScreen.h"
@@ -160,7 +161,7 @@ void CarSelector::Refresh() {
 void CarSelector::Next() {
   PlaySound(ButtonSound);
   if (TotalCar <= 0) return;
-  CarSelected = CarSelected + 1 >= TotalCar ? 0 : CarSelected + 1;
+  CarSelected = StepIndex(CarSelected, 1, TotalCar);
   Refresh();
   HandOff();
 }
@@ -168,7 +169,7 @@ void CarSelector::Next() {
 void CarSelector::Previous() {
   PlaySound(ButtonSound);
   if (TotalCar <= 0) return;
-  CarSelected = CarSelected <= 0 || CarSelected > TotalCar ? TotalCar - 1 : CarSelected - 1;
+  CarSelected = StepIndex(CarSelected, -1, TotalCar);
   Refresh();
   HandOff();
 }

@@ -1,9 +1,28 @@
 #include "garage/RandomTuning.h"
 
+#include <iterator>
+
 #include "garage/PartObjects.h"
 #include "platform/core/World.h"
 
 namespace kc {
+
+using keys::PartCategory;
+
+namespace {
+
+// The six body parts with one list each, in drawing order.
+struct SingleList {
+  PartCategory category;
+  std::vector<EntityRef> RandomTuning::*list;
+};
+constexpr SingleList kSingles[] = {
+    {PartCategory::FrontBumper, &RandomTuning::FrontBumpers}, {PartCategory::RearBumper, &RandomTuning::RearBumpers},
+    {PartCategory::SideSkirt, &RandomTuning::SideSkirts},     {PartCategory::Hood, &RandomTuning::Hoods},
+    {PartCategory::Roof, &RandomTuning::Roofs},               {PartCategory::Spoiler, &RandomTuning::spoilers},
+};
+
+}  // namespace
 
 void RandomTuning::Describe(Schema<RandomTuning>& s) {
   s.Field("FrontBumpers", &RandomTuning::FrontBumpers);
@@ -16,13 +35,7 @@ void RandomTuning::Describe(Schema<RandomTuning>& s) {
   s.Field("WheelRR", &RandomTuning::WheelRR);
   s.Field("WheelFL", &RandomTuning::WheelFL);
   s.Field("WheelRL", &RandomTuning::WheelRL);
-  s.Field("FrontBumperSelected", &RandomTuning::FrontBumperSelected);
-  s.Field("RearBumperSelected", &RandomTuning::RearBumperSelected);
-  s.Field("SideSkirtSelected", &RandomTuning::SideSkirtSelected);
-  s.Field("HoodSelected", &RandomTuning::HoodSelected);
-  s.Field("RoofSelected", &RandomTuning::RoofSelected);
-  s.Field("SpoilerSelected", &RandomTuning::SpoilerSelected);
-  s.Field("WheelSelected", &RandomTuning::WheelSelected);
+  PartSelection::DescribeFields(s, &RandomTuning::parts, PartCategory::FrontBumper, PartCategory::Wheels);
   s.Op("UpdateTuning", &RandomTuning::UpdateTuning);
 }
 KC_COMPONENT(RandomTuning);
@@ -32,38 +45,29 @@ void RandomTuning::Start() {
   auto draw = [&](const std::vector<EntityRef>& list) {
     return random.Range(0, static_cast<int>(list.size()));
   };
-  FrontBumperSelected = draw(FrontBumpers);
-  RearBumperSelected = draw(RearBumpers);
-  SideSkirtSelected = draw(SideSkirts);
-  HoodSelected = draw(Hoods);
-  RoofSelected = draw(Roofs);
-  SpoilerSelected = draw(spoilers);
-  WheelSelected = draw(WheelFR);
-  UpdateTuning(FrontBumperSelected, RearBumperSelected, SideSkirtSelected, HoodSelected, RoofSelected,
-               SpoilerSelected, WheelSelected);
+  for (const SingleList& l : kSingles) parts[l.category] = draw(this->*l.list);
+  parts[PartCategory::Wheels] = draw(WheelFR);
+  Apply();
 }
 
 void RandomTuning::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe) {
-  FrontBumperSelected = FrBump;
-  RearBumperSelected = ReBump;
-  SideSkirtSelected = SiSk;
-  HoodSelected = Ho;
-  RoofSelected = Ro;
-  SpoilerSelected = spo;
-  WheelSelected = whe;
+  const int given[] = {FrBump, ReBump, SiSk, Ho, Ro, spo};
+  for (size_t i = 0; i < std::size(kSingles); ++i) parts[kSingles[i].category] = given[i];
+  parts[PartCategory::Wheels] = whe;
+  Apply();
+}
+
+void RandomTuning::Apply() {
   // An index the list does not have shows the standard part rather than nothing.
-  auto show = [](const std::vector<EntityRef>& list, int index) {
+  for (const SingleList& l : kSingles) {
+    const std::vector<EntityRef>& list = this->*l.list;
+    const int index = parts[l.category];
     part_objects::HideAll(list);
     part_objects::Show(list, part_objects::Has(list, index) ? index : 0);
-  };
-  show(FrontBumpers, FrBump);
-  show(RearBumpers, ReBump);
-  show(SideSkirts, SiSk);
-  show(Hoods, Ho);
-  show(Roofs, Ro);
-  show(spoilers, spo);
+  }
   const std::vector<EntityRef>* wheels[4] = {&WheelFR, &WheelFL, &WheelRR, &WheelRL};
   for (const auto* list : wheels) part_objects::HideAll(*list);
+  const int whe = parts[PartCategory::Wheels];
   const int wheel = part_objects::Has(WheelFR, whe) ? whe : 0;
   for (const auto* list : wheels) part_objects::Show(*list, wheel);
 }

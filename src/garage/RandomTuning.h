@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "garage/PartSelection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -22,18 +23,16 @@ class RandomTuning : public Component {
   std::vector<EntityRef> WheelRR;
   std::vector<EntityRef> WheelFL;
   std::vector<EntityRef> WheelRL;
-  int FrontBumperSelected = 0;
-  int RearBumperSelected = 0;
-  int SideSkirtSelected = 0;
-  int HoodSelected = 0;
-  int RoofSelected = 0;
-  int SpoilerSelected = 0;
-  int WheelSelected = 0;
+  // The drawn variants of the six body parts and the wheels; fields FrontBumperSelected...
+  // WheelSelected (the other categories stay 0).
+  PartSelection parts;
 
   static void Describe(Schema<RandomTuning>& s);
   void Start() override;
 
   void UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe);
+  // Shows the variants of parts on the car.
+  void Apply();
 };
 
 }  // namespace kc

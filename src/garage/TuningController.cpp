@@ -4,6 +4,7 @@
 #include "garage/SaveKeys.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/MathUtil.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
@@ -11,6 +12,8 @@
 #include "platform/render/Texture.h"
 
 namespace kc {
+
+using keys::PartCategory;
 
 void TuningController::Describe(Schema<TuningController>& s) {
   s.Field("TuningCar", &TuningController::TuningCar);
@@ -21,19 +24,7 @@ void TuningController::Describe(Schema<TuningController>& s) {
   s.Field("CategoryImageUI", &TuningController::CategoryImageUI);
   s.Field("NextCategoryImageUI", &TuningController::NextCategoryImageUI);
   s.Field("PreviuosCategoryImageUI", &TuningController::PreviuosCategoryImageUI);
-  s.Field("FrontBumperSelected", &TuningController::FrontBumperSelected);
-  s.Field("RearBumperSelected", &TuningController::RearBumperSelected);
-  s.Field("SideSkirtSelected", &TuningController::SideSkirtSelected);
-  s.Field("HoodSelected", &TuningController::HoodSelected);
-  s.Field("RoofSelected", &TuningController::RoofSelected);
-  s.Field("SpoilerSelected", &TuningController::SpoilerSelected);
-  s.Field("WheelSelected", &TuningController::WheelSelected);
-  s.Field("SteeringWheelSelected", &TuningController::SteeringWheelSelected);
-  s.Field("TrunkThingSelected", &TuningController::TrunkThingSelected);
-  s.Field("BrakeCaliperSelected", &TuningController::BrakeCaliperSelected);
-  s.Field("DashboardAccSelected", &TuningController::DashboardAccSelected);
-  s.Field("ExhaustFlameSelected", &TuningController::ExhaustFlameSelected);
-  s.Field("LicensePlateSelected", &TuningController::LicensePlateSelected);
+  PartSelection::DescribeFields(s, &TuningController::parts, PartCategory::FrontBumper, PartCategory::LicensePlate);
   s.Field("Money", &TuningController::Money).Unit("money");
   s.Field("MoneyText", &TuningController::MoneyText);
   s.Field("Locked", &TuningController::Locked);
@@ -65,8 +56,6 @@ KC_COMPONENT(TuningController);
 
 namespace {
 
-using keys::PartCategory;
-
 void SetText(const Ref<Text>& widget, std::string text) {
   if (Text* t = widget.get()) t->text = std::move(text);
 }
@@ -93,17 +82,8 @@ Component* WithOperation(const EntityRef& object, const char* op) {
 }  // namespace
 
 int* TuningController::SelectionOf(int category) {
-  static constexpr int TuningController::*kFields[keys::kPartCategoryCount] = {
-      &TuningController::FrontBumperSelected,  &TuningController::RearBumperSelected,
-      &TuningController::SideSkirtSelected,    &TuningController::HoodSelected,
-      &TuningController::RoofSelected,         &TuningController::SpoilerSelected,
-      &TuningController::WheelSelected,        &TuningController::SteeringWheelSelected,
-      &TuningController::TrunkThingSelected,   &TuningController::BrakeCaliperSelected,
-      &TuningController::DashboardAccSelected, &TuningController::ExhaustFlameSelected,
-      &TuningController::LicensePlateSelected,
-  };
   if (category < 0 || category >= keys::kPartCategoryCount) return nullptr;
-  return &(this->*kFields[category]);
+  return &parts[static_cast<PartCategory>(category)];
 }
 
 TuningCars* TuningController::CurrentCar() {
@@ -150,6 +130,7 @@ void TuningController::Load() {
     return;
   }
   PreferenceStore& prefs = Prefs(world());
+  parts.Load(prefs, TuningCarSelected);
   for (int category = 0; category < keys::kPartCategoryCount; ++category) {
     const auto cat = static_cast<PartCategory>(category);
     int count = 0;
@@ -159,8 +140,7 @@ void TuningController::Load() {
         list[static_cast<size_t>(i)].unlocked =
             prefs.GetInt(keys::BoughtPartKey(car->CarName, cat, i), 0) == 1;
     });
-    int& selected = *SelectionOf(category);
-    selected = prefs.GetInt(keys::SelectedPartKey(TuningCarSelected, cat), 0);
+    int& selected = parts[cat];
     if (selected < 0 || (selected >= count && selected != 0)) {
       world().log().Warning("TuningController: car " + std::to_string(TuningCarSelected) + " has no " +
                             std::string(keys::CategoryKeys(cat).selected.word) + " variant " +
@@ -195,8 +175,8 @@ void TuningController::Refresh() {
 
   const int pictures = static_cast<int>(CategoryImage.size());
   if (pictures > 0 && CategorySelected >= 0 && CategorySelected < pictures) {
-    const int next = CategorySelected + 1 >= pictures ? 0 : CategorySelected + 1;
-    const int previous = CategorySelected == 0 ? pictures - 1 : CategorySelected - 1;
+    const int next = StepIndex(CategorySelected, 1, pictures);
+    const int previous = StepIndex(CategorySelected, -1, pictures);
     SetPicture(CategoryImageUI, CategoryImage[static_cast<size_t>(CategorySelected)]);
     SetPicture(NextCategoryImageUI, CategoryImage[static_cast<size_t>(next)]);
     SetPicture(PreviuosCategoryImageUI, CategoryImage[static_cast<size_t>(previous)]);
@@ -238,22 +218,20 @@ void TuningController::Refresh() {
 
 void TuningController::SetCarSelected(int car) {
   TuningCarSelected = car;
-  for (int category = 0; category < keys::kPartCategoryCount; ++category) *SelectionOf(category) = 0;
+  parts.Clear();
   Load();
 }
 
 void TuningController::NextTuningCategory() {
   PlaySound(ButtonSound);
-  CategorySelected =
-      CategorySelected + 1 >= CategoryCount() || CategorySelected < 0 ? 0 : CategorySelected + 1;
+  CategorySelected = StepIndex(CategorySelected, 1, CategoryCount());
   Refresh();
   ArriveAtCategory(true);
 }
 
 void TuningController::PreviousTuningCategory() {
   PlaySound(ButtonSound);
-  const int count = CategoryCount();
-  CategorySelected = CategorySelected <= 0 || CategorySelected > count ? count - 1 : CategorySelected - 1;
+  CategorySelected = StepIndex(CategorySelected, -1, CategoryCount());
   Refresh();
   ArriveAtCategory(false);
 }
@@ -312,7 +290,7 @@ void TuningController::NextTuningPart() {
   int* selected = SelectionOf(CategorySelected);
   const int count = VariantCount(CategorySelected);
   if (!selected || count <= 0) return;
-  *selected = *selected + 1 >= count || *selected < 0 ? 0 : *selected + 1;
+  *selected = StepIndex(*selected, 1, count);
   ShowParts();
 }
 
@@ -321,7 +299,7 @@ void TuningController::PreviousTuningPart() {
   int* selected = SelectionOf(CategorySelected);
   const int count = VariantCount(CategorySelected);
   if (!selected || count <= 0) return;
-  *selected = *selected <= 0 || *selected > count ? count - 1 : *selected - 1;
+  *selected = StepIndex(*selected, -1, count);
   ShowParts();
 }
 
@@ -358,14 +336,14 @@ void TuningController::BuyPart() {
 
 void TuningController::SelectTuningPart() {
   if (!FitSound.empty()) {
-    if (FSTP_ < 0 || FSTP_ >= static_cast<int>(FitSound.size())) FSTP_ = 0;
+    const int clips = static_cast<int>(FitSound.size());
+    if (FSTP_ < 0 || FSTP_ >= clips) FSTP_ = 0;  // the list was changed since
     PlaySound(FitSound[static_cast<size_t>(FSTP_)]);
-    FSTP_ = FSTP_ + 1 >= static_cast<int>(FitSound.size()) ? 0 : FSTP_ + 1;
+    FSTP_ = StepIndex(FSTP_, 1, clips);
   }
   const int* selected = SelectionOf(CategorySelected);
   if (CurrentCar() && selected)
-    Prefs(world()).SetInt(
-        keys::SelectedPartKey(TuningCarSelected, static_cast<PartCategory>(CategorySelected)), *selected);
+    parts.Store(Prefs(world()), TuningCarSelected, static_cast<PartCategory>(CategorySelected));
   Refresh();
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "garage/PartSelection.h"
 #include "garage/TuningCars.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -32,19 +33,8 @@ class TuningController : public Component {
   Ref<Image> CategoryImageUI;
   Ref<Image> NextCategoryImageUI;
   Ref<Image> PreviuosCategoryImageUI;
-  int FrontBumperSelected = 0;
-  int RearBumperSelected = 0;
-  int SideSkirtSelected = 0;
-  int HoodSelected = 0;
-  int RoofSelected = 0;
-  int SpoilerSelected = 0;
-  int WheelSelected = 0;
-  int SteeringWheelSelected = 0;
-  int TrunkThingSelected = 0;
-  int BrakeCaliperSelected = 0;
-  int DashboardAccSelected = 0;
-  int ExhaustFlameSelected = 0;
-  int LicensePlateSelected = 0;
+  // The browsed variant of every category; fields FrontBumperSelected...LicensePlateSelected.
+  PartSelection parts;
   int Money = 5000;  // replaced from the store at every refresh, itself the default
   Ref<Text> MoneyText;
   Ref<Text> Locked;

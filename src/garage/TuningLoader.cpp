@@ -1,5 +1,8 @@
 #include "garage/TuningLoader.h"
 
+#include <iterator>
+#include <string_view>
+
 #include "garage/PartObjects.h"
 #include "garage/SaveKeys.h"
 #include "platform/core/World.h"
@@ -8,6 +11,8 @@
 #include "platform/vehicle/VehicleController.h"
 
 namespace kc {
+
+using keys::PartCategory;
 
 void TuningLoader::Describe(Schema<TuningLoader>& s) {
   s.Field("CarNumber", &TuningLoader::CarNumber);
@@ -31,20 +36,9 @@ void TuningLoader::Describe(Schema<TuningLoader>& s) {
   s.Field("BrakeCaliperRL", &TuningLoader::BrakeCaliperRL);
   s.Field("DashboardAccessories", &TuningLoader::DashboardAccessories);
   s.Field("LicensePlate", &TuningLoader::LicensePlate);
-  s.Field("FrontBumperSelected", &TuningLoader::FrontBumperSelected);
-  s.Field("RearBumperSelected", &TuningLoader::RearBumperSelected);
-  s.Field("SideSkirtSelected", &TuningLoader::SideSkirtSelected);
-  s.Field("HoodSelected", &TuningLoader::HoodSelected);
-  s.Field("RoofSelected", &TuningLoader::RoofSelected);
-  s.Field("SpoilerSelected", &TuningLoader::SpoilerSelected);
-  s.Field("WheelSelected", &TuningLoader::WheelSelected);
-  s.Field("SteeringWheelSelected", &TuningLoader::SteeringWheelSelected);
+  PartSelection::DescribeFields(s, &TuningLoader::parts, PartCategory::FrontBumper, PartCategory::SteeringWheel);
   s.Field("PlateTextLoaded", &TuningLoader::PlateTextLoaded);
-  s.Field("TrunkThingSelected", &TuningLoader::TrunkThingSelected);
-  s.Field("BrakeCaliperSelected", &TuningLoader::BrakeCaliperSelected);
-  s.Field("DashboardAccSelected", &TuningLoader::DashboardAccSelected);
-  s.Field("ExhaustFlameSelected", &TuningLoader::ExhaustFlameSelected);
-  s.Field("LicensePlateSelected", &TuningLoader::LicensePlateSelected);
+  PartSelection::DescribeFields(s, &TuningLoader::parts, PartCategory::TrunkThings, PartCategory::LicensePlate);
   s.Op("UpdateTuning", &TuningLoader::UpdateTuning);
   s.Op("FlameOn", &TuningLoader::FlameOn);
   s.Op("FlameOff", &TuningLoader::FlameOff);
@@ -52,7 +46,6 @@ void TuningLoader::Describe(Schema<TuningLoader>& s) {
 KC_COMPONENT(TuningLoader);
 
 void TuningLoader::Start() {
-  using keys::PartCategory;
   if (CarNumber < 0) {
     // No key of a negative index exists; the car keeps the parts its template shows.
     world().log().Warning("TuningLoader on " + entity().name() + ": car number " + std::to_string(CarNumber) +
@@ -60,84 +53,71 @@ void TuningLoader::Start() {
     return;
   }
   PreferenceStore& prefs = Prefs(world());
-  auto read = [&](PartCategory c) { return prefs.GetInt(keys::SelectedPartKey(CarNumber, c), 0); };
-  FrontBumperSelected = read(PartCategory::FrontBumper);
-  RearBumperSelected = read(PartCategory::RearBumper);
-  SideSkirtSelected = read(PartCategory::SideSkirt);
-  HoodSelected = read(PartCategory::Hood);
-  RoofSelected = read(PartCategory::Roof);
-  SpoilerSelected = read(PartCategory::Spoiler);
-  WheelSelected = read(PartCategory::Wheels);
-  SteeringWheelSelected = read(PartCategory::SteeringWheel);
-  TrunkThingSelected = read(PartCategory::TrunkThings);
-  BrakeCaliperSelected = read(PartCategory::BrakeCaliper);
-  DashboardAccSelected = read(PartCategory::DashboardAccessory);
-  ExhaustFlameSelected = read(PartCategory::ExhaustFlame);
-  LicensePlateSelected = read(PartCategory::LicensePlate);
+  parts.Load(prefs, CarNumber);
   if (LoadPlate) PlateTextLoaded = prefs.GetString(keys::CarKey(keys::kPlateText, CarNumber), "KRVT");
-  UpdateTuning(FrontBumperSelected, RearBumperSelected, SideSkirtSelected, HoodSelected, RoofSelected,
-               SpoilerSelected, WheelSelected, SteeringWheelSelected, TrunkThingSelected,
-               BrakeCaliperSelected, DashboardAccSelected, ExhaustFlameSelected, LicensePlateSelected);
+  Apply();
 }
 
 void TuningLoader::UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe, int StWhe,
                                 int TrPrts, int BrCalip, int DshBrd, int Flms, int Plts) {
-  (void)Flms;
-  FrontBumperSelected = FrBump;
-  RearBumperSelected = ReBump;
-  SideSkirtSelected = SiSk;
-  HoodSelected = Ho;
-  RoofSelected = Ro;
-  SpoilerSelected = spo;
-  WheelSelected = whe;
-  SteeringWheelSelected = StWhe;
-  TrunkThingSelected = TrPrts;
-  BrakeCaliperSelected = BrCalip;
-  DashboardAccSelected = DshBrd;
-  LicensePlateSelected = Plts;
+  (void)Flms;  // the flames keep following ExhaustFlameSelected
+  const int given[] = {FrBump, ReBump, SiSk, Ho, Ro, spo, whe, StWhe, TrPrts, BrCalip, DshBrd, Plts};
+  const PartCategory categories[] = {
+      PartCategory::FrontBumper, PartCategory::RearBumper,   PartCategory::SideSkirt,
+      PartCategory::Hood,        PartCategory::Roof,         PartCategory::Spoiler,
+      PartCategory::Wheels,      PartCategory::SteeringWheel, PartCategory::TrunkThings,
+      PartCategory::BrakeCaliper, PartCategory::DashboardAccessory, PartCategory::LicensePlate};
+  for (size_t i = 0; i < std::size(given); ++i) parts[categories[i]] = given[i];
+  Apply();
+}
 
-  ShowSingle("FrontBumper", FrontBumpers, FrBump);
-  ShowSingle("RearBumper", RearBumpers, ReBump);
-  ShowSingle("SideSkirt", SideSkirts, SiSk);
-  ShowSingle("Hood", Hoods, Ho);
-  ShowSingle("Roof", Roofs, Ro);
-  ShowSingle("Spoiler", spoilers, spo);
+void TuningLoader::Apply() {
+  ShowSingle(PartCategory::FrontBumper, FrontBumpers);
+  ShowSingle(PartCategory::RearBumper, RearBumpers);
+  ShowSingle(PartCategory::SideSkirt, SideSkirts);
+  ShowSingle(PartCategory::Hood, Hoods);
+  ShowSingle(PartCategory::Roof, Roofs);
+  ShowSingle(PartCategory::Spoiler, spoilers);
   const std::vector<EntityRef>* wheels[4] = {&WheelFR, &WheelFL, &WheelRR, &WheelRL};
-  ShowCorners("Wheel", wheels, whe);
+  ShowCorners(PartCategory::Wheels, wheels);
   if (LoadPlate)
     if (TextMesh* plate = PlateText.get()) plate->SetText(PlateTextLoaded);
-  ShowSingle("SteeringWheel", SteeringWheels, StWhe);
-  ShowSingle("TrunkThing", TrunkParts, TrPrts);
+  ShowSingle(PartCategory::SteeringWheel, SteeringWheels);
+  ShowSingle(PartCategory::TrunkThings, TrunkParts);
   const std::vector<EntityRef>* calipers[4] = {&BrakeCaliperFR, &BrakeCaliperFL, &BrakeCaliperRR,
                                                &BrakeCaliperRL};
-  ShowCorners("BrakeCaliper", calipers, BrCalip);
-  ShowSingle("DashboardAcc", DashboardAccessories, DshBrd);
-  if (ExhaustFlameSelected != 0)
+  ShowCorners(PartCategory::BrakeCaliper, calipers);
+  ShowSingle(PartCategory::DashboardAccessory, DashboardAccessories);
+  if (parts[PartCategory::ExhaustFlame] != 0)
     FlameOn();
   else
     FlameOff();
-  ShowSingle("LicensePlate", LicensePlate, Plts);
+  ShowSingle(PartCategory::LicensePlate, LicensePlate);
 }
 
-int TuningLoader::Checked(const char* category, int selected, size_t count) {
+int TuningLoader::Checked(PartCategory category, size_t count) {
+  const int selected = parts[category];
   if (selected >= 0 && selected < static_cast<int>(count)) return selected;
+  // The category's word without "Selected": "Spoiler", "Wheel"...
+  std::string_view word = keys::CategoryKeys(category).selected.word;
+  word.remove_suffix(std::string_view("Selected").size());
   world().log().Warning("TuningLoader on " + entity().name() + ": car " + std::to_string(CarNumber) +
-                        " has no " + category + " variant " + std::to_string(selected) + " (" +
+                        " has no " + std::string(word) + " variant " + std::to_string(selected) + " (" +
                         std::to_string(count) + " variants); showing the standard part");
   return 0;
 }
 
-void TuningLoader::ShowSingle(const char* category, const std::vector<EntityRef>& list, int selected) {
+void TuningLoader::ShowSingle(PartCategory category, const std::vector<EntityRef>& list) {
   if (list.empty()) return;
-  const int index = Checked(category, selected, list.size());
+  const int index = Checked(category, list.size());
   part_objects::HideAll(list);
   part_objects::Show(list, index);
 }
 
 // The front-left list decides whether the car has its own variants of this part.
-void TuningLoader::ShowCorners(const char* category, const std::vector<EntityRef>* corners[4], int selected) {
+void TuningLoader::ShowCorners(PartCategory category, const std::vector<EntityRef>* corners[4]) {
   if (corners[1]->empty()) return;
-  const int index = Checked(category, selected, corners[1]->size());
+  const int index = Checked(category, corners[1]->size());
   for (int i = 0; i < 4; ++i) part_objects::HideAll(*corners[i]);
   for (int i = 0; i < 4; ++i) part_objects::Show(*corners[i], index);
 }

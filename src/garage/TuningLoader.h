@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "garage/PartSelection.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -38,20 +39,10 @@ class TuningLoader : public Component {
   std::vector<EntityRef> BrakeCaliperRL;
   std::vector<EntityRef> DashboardAccessories;
   std::vector<EntityRef> LicensePlate;
-  int FrontBumperSelected = 0;
-  int RearBumperSelected = 0;
-  int SideSkirtSelected = 0;
-  int HoodSelected = 0;
-  int RoofSelected = 0;
-  int SpoilerSelected = 0;
-  int WheelSelected = 0;
-  int SteeringWheelSelected = 0;
+  // The loaded selections; fields FrontBumperSelected...SteeringWheelSelected, then
+  // PlateTextLoaded, then TrunkThingSelected...LicensePlateSelected.
+  PartSelection parts;
   std::string PlateTextLoaded = "null";
-  int TrunkThingSelected = 0;
-  int BrakeCaliperSelected = 0;
-  int DashboardAccSelected = 0;
-  int ExhaustFlameSelected = 0;
-  int LicensePlateSelected = 0;
 
   static void Describe(Schema<TuningLoader>& s);
   void Start() override;
@@ -60,15 +51,17 @@ class TuningLoader : public Component {
   // ExhaustFlameSelected.
   void UpdateTuning(int FrBump, int ReBump, int SiSk, int Ho, int Ro, int spo, int whe, int StWhe, int TrPrts,
                     int BrCalip, int DshBrd, int Flms, int Plts);
+  // Shows the variants of parts on the car.
+  void Apply();
   void FlameOn();
   void FlameOff();
 
  private:
-  // Index to show in a list of that many variants: the selection, or the standard part
-  // (with a log line) when the list has no such variant.
-  int Checked(const char* category, int selected, size_t count);
-  void ShowSingle(const char* category, const std::vector<EntityRef>& list, int selected);
-  void ShowCorners(const char* category, const std::vector<EntityRef>* corners[4], int selected);
+  // Index to show in a list of that many variants: the category's selection, or the
+  // standard part (with a log line) when the list has no such variant.
+  int Checked(keys::PartCategory category, size_t count);
+  void ShowSingle(keys::PartCategory category, const std::vector<EntityRef>& list);
+  void ShowCorners(keys::PartCategory category, const std::vector<EntityRef>* corners[4]);
   void SetFlames(bool on);
 };
 

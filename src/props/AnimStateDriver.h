@@ -1,4 +1,5 @@
-// Shared logic of the animation drivers (anim, anima3, anima4, anima5, Anim2ControllOnline):
+// Shared logic of the animation drivers (anim and Anim2ControllOnline through
+// TwoStateAnimDriver, anima3, anima4, anima5):
 // the driver remembers one selected state in its flags and, every physics step, writes
 // the animator's bools "anim1".."animN" so that exactly the selected one is true.
 #pragma once

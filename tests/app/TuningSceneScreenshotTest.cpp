@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,66 +16,33 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/WindowWorld.h"
 
 namespace kc {
 namespace {
 
-namespace fs = std::filesystem;
-
-class TuningSceneShots : public ::testing::Test {
+class TuningSceneShots : public ::testing::Test, public test::WindowWorld {
  protected:
   static constexpr int kW = 960, kH = 540;
 
-  void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const char* base = std::getenv("KC_TEST_TMP");
-    dir_ = fs::path(base ? base : fs::temp_directory_path().string()) / "tuning-scene";
-    fs::create_directories(dir_);
-    World::Options o;
-    o.seed = 1;
-    world_ = std::make_unique<World>(o);
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.hidden = true;
-    wo.vsync = false;
-    ASSERT_TRUE(Window::Open(*world_, wo));
-    console_ = std::make_unique<Console>(*world_);
-  }
-  void TearDown() override {
-    console_.reset();
-    world_.reset();
-  }
+  TuningSceneShots() : WindowWorld("tuning-scene") {}
+  void SetUp() override { ASSERT_TRUE(OpenWindow(kW, kH)); }
 
-  Json Run(const std::string& line) {
-    Json answer = Json::parse(console_->Execute(line));
-    EXPECT_TRUE(answer.value("ok", false)) << line << " -> " << answer.dump();
-    return answer;
-  }
   // Paints car 0 through the store and opens the garage.
   void OpenGarage(const std::vector<std::string>& prefs) {
-    for (const std::string& p : prefs) Run("pref set " + p);
-    Run("load TuningScene");
-    Run("framelen 0.02");
-    Run("frames 3");
-  }
-  std::shared_ptr<Texture> Shot(const std::string& name) {
-    std::string file = (dir_ / (name + ".png")).string();
-    Run("screenshot \"" + file + "\"");
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadFileBytes(file, bytes));
-    auto t = std::make_shared<Texture>(0, 0);
-    EXPECT_TRUE(t->LoadImage(bytes));
-    return t;
+    for (const std::string& p : prefs) Ok("pref set " + p);
+    Ok("load TuningScene");
+    Ok("framelen 0.02");
+    Ok("frames 3");
   }
   Entity& At(const std::string& path) {
-    Entity* e = world_->FindByPath(path);
+    Entity* e = world().FindByPath(path);
     EXPECT_NE(e, nullptr) << path;
     return *e;
   }
   // Where a point of an object (in its own space) is on the last screenshot, y from the top.
   Vec2 OnScreen(const std::string& path, Vec3 local = {0, 0, 0}) {
-    Camera* cam = Camera::Main(*world_);
+    Camera* cam = Camera::Main(world());
     EXPECT_NE(cam, nullptr);
     Vec3 world = At(path).transform().TransformPoint(local);
     Vec3 p = cam->WorldToScreenPoint(world);
@@ -118,9 +83,6 @@ class TuningSceneShots : public ::testing::Test {
   static bool Red(Color c) { return c.r > 0.3f && c.r > 2.2f * c.g && c.r > 2.2f * c.b; }
   static bool Dark(Color c) { return std::max({c.r, c.g, c.b}) < 0.22f; }
 
-  fs::path dir_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<Console> console_;
 };
 
 TEST_F(TuningSceneShots, ShowroomShowsThePaintedCarOnTheTurntableUnderTheCatalogue) {
@@ -138,7 +100,7 @@ TEST_F(TuningSceneShots, ShowroomShowsThePaintedCarOnTheTurntableUnderTheCatalog
   EXPECT_GT(buy.g, 0.5f);
   EXPECT_LT(buy.r, 0.3f);
   // Next: another car, still black on an empty store.
-  Run("click /Canvas/MenuGui/Next");
+  Ok("click /Canvas/MenuGui/Next");
   auto next = Shot("showroom_next");
   Vec2 other = OnScreen("/CarRig/Turntable/Car_Strada", {0, 0.65, 0});
   EXPECT_LT(Share(*next, other, 6, Red), 0.05f);
@@ -147,10 +109,10 @@ TEST_F(TuningSceneShots, ShowroomShowsThePaintedCarOnTheTurntableUnderTheCatalog
 TEST_F(TuningSceneShots, BodyShopShowsAFittedCarbonHoodWhereThePaintedOneWas) {
   OpenGarage({"float 0RedMat 0.85", "float 0GreenMat 0.08", "float 0BlueMat 0.05", "int Piccolo_Hood_2 1",
               "int 0HoodSelected 2"});
-  Run("click /Canvas/MenuGui/ToBodyShop");
-  Run("frames 2");
-  Run("click /Canvas/SkipButtons/SkipToBody");
-  Run("frames 2");
+  Ok("click /Canvas/MenuGui/ToBodyShop");
+  Ok("frames 2");
+  Ok("click /Canvas/SkipButtons/SkipToBody");
+  Ok("frames 2");
   auto carbon = Shot("bodyshop_carbon_hood");
   const std::string panel = "/CarRig/Turntable/Car_Piccolo/Hoods/Hood2_Carbon/Panel";
   Vec2 hood = OnScreen(panel, SurfacePoint(panel));
@@ -159,11 +121,11 @@ TEST_F(TuningSceneShots, BodyShopShowsAFittedCarbonHoodWhereThePaintedOneWas) {
   Color fit = carbon->GetPixel(kW - 60, kH - 52);
   EXPECT_GT(fit.b, 0.5f);
   // Back to the stock hood: the paint is there again.
-  Run("call /GarageManager TuningController.NextTuningCategory");
-  Run("call /GarageManager TuningController.NextTuningCategory");
-  Run("call /GarageManager TuningController.NextTuningCategory");
-  Run("call /GarageManager TuningController.PreviousTuningPart");
-  Run("call /GarageManager TuningController.PreviousTuningPart");
+  Ok("call /GarageManager TuningController.NextTuningCategory");
+  Ok("call /GarageManager TuningController.NextTuningCategory");
+  Ok("call /GarageManager TuningController.NextTuningCategory");
+  Ok("call /GarageManager TuningController.PreviousTuningPart");
+  Ok("call /GarageManager TuningController.PreviousTuningPart");
   auto stock = Shot("bodyshop_stock_hood");
   Vec2 again = OnScreen(panel, SurfacePoint(panel));
   EXPECT_GT(Share(*stock, again, 3, Red), 0.8f) << "at " << again.x << ", " << again.y;
@@ -171,15 +133,15 @@ TEST_F(TuningSceneShots, BodyShopShowsAFittedCarbonHoodWhereThePaintedOneWas) {
 
 TEST_F(TuningSceneShots, PaintShopShowsLiveryTintedWindowsAndNeon) {
   OpenGarage({});
-  Run("click /Canvas/MenuGui/ToPaintShop");
-  Run("frames 2");
-  Run("click /Canvas/SkipButtons/SkipToPaint");
+  Ok("click /Canvas/MenuGui/ToPaintShop");
+  Ok("frames 2");
+  Ok("click /Canvas/SkipButtons/SkipToPaint");
   const std::string panels = "/Canvas/PaintTuningGui/Side/BodySection/PaintCanvas/";
-  Run("call " + panels + "BodyPaintPanel/BodyPicker ColorPicker.SetColor [0.95,0.95,0.95,1]");
-  Run("call " + panels + "WindowsPaintPanel/WindowsPicker ColorPicker.SetColor [0.05,0.45,0.1,0.85]");
-  Run("call " + panels + "NeonPaintPanel/NeonPicker ColorPicker.SetColor [0.1,0.4,1,1]");
-  Run("call /GarageManager ChangeColor.SetLivery 1");
-  Run("frames 30");
+  Ok("call " + panels + "BodyPaintPanel/BodyPicker ColorPicker.SetColor [0.95,0.95,0.95,1]");
+  Ok("call " + panels + "WindowsPaintPanel/WindowsPicker ColorPicker.SetColor [0.05,0.45,0.1,0.85]");
+  Ok("call " + panels + "NeonPaintPanel/NeonPicker ColorPicker.SetColor [0.1,0.4,1,1]");
+  Ok("call /GarageManager ChangeColor.SetLivery 1");
+  Ok("frames 30");
   auto shot = Shot("paintshop");
   // The windscreen shows the green tint.
   Vec2 glass = OnScreen("/CarRig/Turntable/Car_Piccolo", {0.25f, 1.15f, 0.6f});

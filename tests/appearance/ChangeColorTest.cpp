@@ -370,7 +370,8 @@ TEST(ChangeColor, ConfirmStoresAllTwentyValuesAndLoadingReproducesThem) {
 }
 
 TEST(ChangeColor, ConfirmedPaintComesBackInTheNextRun) {
-  const std::string dir = MakeTempDir();
+  const TempDir save("appearance");
+  const std::string& dir = save.path();
   {
     PaintShop p(SaveIn(dir));
     p.Start(1);
@@ -571,7 +572,8 @@ std::shared_ptr<Texture> SlotPicture(int slot) {
 }  // namespace
 
 TEST(ChangeColor, CustomLiverySlotsReadTheCarsFilesInTheSaveFolder) {
-  const std::string dir = MakeTempDir();
+  const TempDir save("appearance");
+  const std::string& dir = save.path();
   PaintShop p(SaveIn(dir), 106);  // 106 built-in pictures: 98 and 105 are real indices
   for (int slot = 0; slot < kCustomLiverySlots; ++slot) ASSERT_TRUE(SaveCustomLivery(p.w, 1, slot, *SlotPicture(slot)));
   ASSERT_TRUE(SaveCustomLivery(p.w, 2, 0, *SlotPicture(5)));  // another car's file
@@ -596,7 +598,8 @@ TEST(ChangeColor, CustomLiveryFileMissingOrBrokenKeepsThePictureAndLoadingGoesOn
   enum class FileState { NoFolder, NoFile, NotPng, CutShort, Good };
   for (FileState state : {FileState::NoFolder, FileState::NoFile, FileState::NotPng, FileState::CutShort, FileState::Good}) {
     SCOPED_TRACE(static_cast<int>(state));
-    const std::string dir = MakeTempDir();
+    const TempDir save("appearance");
+    const std::string& dir = save.path();
     PaintShop p(SaveIn(dir));
     const std::string file = LiveryPath(p.w, 3, 2);
     ASSERT_EQ(file, dir + "/Livery/Livery_32.png");
@@ -629,7 +632,8 @@ TEST(ChangeColor, CustomLiveryFileMissingOrBrokenKeepsThePictureAndLoadingGoesOn
 }
 
 TEST(ChangeColor, SetLiveryTakesASavedCustomLivery) {
-  const std::string dir = MakeTempDir();
+  const TempDir save("appearance");
+  const std::string& dir = save.path();
   PaintShop p(SaveIn(dir));
   p.Start(0);
   ASSERT_TRUE(SaveCustomLivery(p.w, 0, 4, *SlotPicture(4)));

@@ -2,13 +2,12 @@
 // scripts and the integrator's garage scene do: materials and pictures are asset files,
 // the pickers, sliders and plate field are wired to ChangeColor by name.
 #include <filesystem>
-#include <fstream>
 
 #include "PaintFixture.h"
 #include "appearance/ChangeColor.h"
-#include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/kit/LiveryFiles.h"
+#include "support/ConsoleWorld.h"
 
 namespace kc::test {
 namespace {
@@ -72,16 +71,16 @@ const char* kScene = R"({
   ]
 })";
 
-class PaintShopScene : public ::testing::Test {
+class PaintShopScene : public ::testing::Test, public ConsoleWorld {
  protected:
+  PaintShopScene() : ConsoleWorld("paint-shop") {}
   void SetUp() override {
-    root_ = MakeTempDir();
-    namespace fs = std::filesystem;
-    for (const char* d : {"scenes", "materials", "textures", "sounds", "save"}) fs::create_directories(fs::path(root_) / d);
-    std::ofstream(root_ + "/scenes/build.json") << R"({"scenes": ["PaintShop"]})";
-    std::ofstream(root_ + "/scenes/PaintShop.json") << kScene;
+    for (const char* d : {"scenes", "materials", "textures", "sounds", "save"})
+      std::filesystem::create_directories(assets / d);
+    assets.Write("scenes/build.json", R"({"scenes": ["PaintShop"]})");
+    assets.Write("scenes/PaintShop.json", kScene);
     auto mat = [&](const std::string& name, const char* shader) {
-      std::ofstream(root_ + "/materials/" + name + ".mat") << R"({"shader": ")" << shader << R"("})";
+      assets.Write("materials/" + name + ".mat", std::string(R"({"shader": ")") + shader + R"("})");
     };
     for (int i = 0; i < 2; ++i) {
       std::string n = std::to_string(i);
@@ -92,7 +91,7 @@ class PaintShopScene : public ::testing::Test {
     }
     mat("plate", "Standard");
     auto pic = [&](const std::string& name, int size) {
-      ASSERT_TRUE(Texture(size, size, Texture::Format::RGBA8, Color::White()).SavePNG(root_ + "/textures/" + name + ".png"));
+      ASSERT_TRUE(Texture(size, size, Texture::Format::RGBA8, Color::White()).SavePNG(assets / ("textures/" + name + ".png")));
     };
     pic("livery0", 2);
     pic("livery1", 3);
@@ -100,32 +99,14 @@ class PaintShopScene : public ::testing::Test {
     pic("decal0", 8);
     pic("decal1", 9);
     pic("alpha", 1);
-    World::Options o;
-    o.assetRoot = root_;
-    o.dataDir = root_ + "/save";
-    o.seed = 1;
-    w = std::make_unique<World>(o);
-    console = std::make_unique<Console>(*w);
+    World::Options o = assets.Options();
+    o.dataDir = assets / "save";
+    Start(o);
   }
-  void TearDown() override {
-    console.reset();
-    w.reset();
-    std::filesystem::remove_all(root_);
-  }
-  Json Run(const std::string& line) {
-    Json j = Json::parse(console->Execute(line));
-    EXPECT_TRUE(j["ok"].get<bool>()) << line << ": " << j.dump();
-    return j;
-  }
-  Json Value(const std::string& line) { return Run(line)["value"]; }
-
-  std::string root_;
-  std::unique_ptr<World> w;
-  std::unique_ptr<Console> console;
 };
 
 TEST_F(PaintShopScene, PaintConfirmBrowseAndReloadThroughTheConsole) {
-  Run("load PaintShop");
+  Ok("load PaintShop");
   EXPECT_EQ(Value("material get materials/body0.mat _Color"), Json::array({0, 0, 0, 1}));
   EXPECT_EQ(Value("material get materials/glass0.mat _Color"), Json::array({0, 0, 0, 0.5}));
   EXPECT_EQ(Value("material get materials/glass0.mat _DecalsLayer"), "@textures/alpha.png");
@@ -134,26 +115,26 @@ TEST_F(PaintShopScene, PaintConfirmBrowseAndReloadThroughTheConsole) {
   EXPECT_EQ(Value("get /PaintCanvas/BodyPanel/Gloss Slider.value"), 0.95);
 
   // Paint through the controls, as a player would.
-  Run("call /PaintCanvas/BodyPanel/Picker ColorPicker.SetColor [1,0.5,0,1]");
-  Run("call /PaintCanvas/BodyPanel/Gloss Slider.SetValue 0.25");
-  Run("call /PaintCanvas PaintCanvasMenu.switchmenu 2");
+  Ok("call /PaintCanvas/BodyPanel/Picker ColorPicker.SetColor [1,0.5,0,1]");
+  Ok("call /PaintCanvas/BodyPanel/Gloss Slider.SetValue 0.25");
+  Ok("call /PaintCanvas PaintCanvasMenu.switchmenu 2");
   EXPECT_EQ(Value("get /PaintCanvas/WindowsPanel active"), true);
   EXPECT_EQ(Value("get /PaintCanvas/BodyPanel active"), false);
-  Run("call /PaintCanvas/WindowsPanel/Picker ColorPicker.SetColor [0,0,1,0.3]");
+  Ok("call /PaintCanvas/WindowsPanel/Picker ColorPicker.SetColor [0,0,1,0.3]");
   EXPECT_NEAR(Value("material get materials/glass0.mat _Color")[3].get<float>(), 0.3f, 1e-6f);
-  Run("call /Garage ChangeColor.NextSection");
+  Ok("call /Garage ChangeColor.NextSection");
   EXPECT_EQ(Value("text /PaintCanvas/SectionText"), "Details");
   EXPECT_EQ(Value("get /PaintCanvas/DetailsSection active"), true);
-  EXPECT_EQ(Run("type /PaintCanvas/DetailsSection/PlateField \"KC 77\"")["typed"], true);
+  EXPECT_EQ(Ok("type /PaintCanvas/DetailsSection/PlateField \"KC 77\"")["typed"], true);
   EXPECT_EQ(Value("text /Plate0"), "KC 77");
-  Run("call /Garage ChangeColor.PlatePrevious");
-  Run("call /Garage ChangeColor.decalNext");
+  Ok("call /Garage ChangeColor.PlatePrevious");
+  Ok("call /Garage ChangeColor.decalNext");
   EXPECT_EQ(Value("material get materials/plate.mat _MainTex"), "@textures/plate2.png");
   EXPECT_EQ(Value("material get materials/glass0.mat _DecalsLayer"), "@textures/decal1.png");
   EXPECT_EQ(Value("material get materials/body0.mat _Color"), Json::array({1, 0.5, 0, 1}));
   EXPECT_EQ(Value("material get materials/body0.mat _Glossiness"), 0.25);
   EXPECT_EQ(Value("pref get float 0RedMat -1"), -1);
-  Run("call /Garage ChangeColor.ConfirmColor");
+  Ok("call /Garage ChangeColor.ConfirmColor");
   EXPECT_EQ(Value("pref get float 0RedMat"), 1);
   EXPECT_NEAR(Value("pref get float 0GlassA").get<float>(), 0.3f, 1e-6f);
   EXPECT_EQ(Value("pref get string Plate_Text0"), "KC 77");
@@ -162,28 +143,28 @@ TEST_F(PaintShopScene, PaintConfirmBrowseAndReloadThroughTheConsole) {
   EXPECT_EQ(Value("sound /Garage")["clip"], "@sounds/click.wav");
 
   // The catalogue hands the next car over; a custom livery saved for it loads.
-  EXPECT_EQ(Value("livery save 1 2 [0,1,0,1]"), w->options().dataDir + "/Livery/Livery_12.png");
-  Run("pref set int 1Livery 101");
-  Run("call /Garage CarSelector.Next");
+  EXPECT_EQ(Value("livery save 1 2 [0,1,0,1]"), world().options().dataDir + "/Livery/Livery_12.png");
+  Ok("pref set int 1Livery 101");
+  Ok("call /Garage CarSelector.Next");
   EXPECT_EQ(Value("get /Garage ChangeColor.CarSelected"), 1);
   EXPECT_EQ(Value("material get materials/body1.mat _MainTex"), "runtime 256x256");
   EXPECT_EQ(Value("text /Plate1"), "KRVT");
 
   // Neon pulse on car 1 through the slider.
-  Run("call /PaintCanvas PaintCanvasMenu.switchmenu 3");
-  Run("call /PaintCanvas/NeonPanel/Picker ColorPicker.SetColor [0,0,1,1]");
-  Run("call /PaintCanvas/NeonPanel/Pulse Slider.SetValue 1");
+  Ok("call /PaintCanvas PaintCanvasMenu.switchmenu 3");
+  Ok("call /PaintCanvas/NeonPanel/Picker ColorPicker.SetColor [0,0,1,1]");
+  Ok("call /PaintCanvas/NeonPanel/Pulse Slider.SetValue 1");
   EXPECT_EQ(Value("get /Garage ChangeColor.IsPulseAnimation"), true);
-  Run("framelen 0.05");
-  Run("frames 10");
+  Ok("framelen 0.05");
+  Ok("frames 10");
   const float b = Value("material get materials/neon1.mat _Color")[2].get<float>();
   EXPECT_GT(b, 0.3f);
   EXPECT_LT(b, 0.7f);
-  Run("call /PaintCanvas/NeonPanel/Pulse Slider.SetValue 0");
+  Ok("call /PaintCanvas/NeonPanel/Pulse Slider.SetValue 0");
   EXPECT_EQ(Value("material get materials/neon1.mat _Color"), Json::array({0, 0, 1, 1}));
 
   // Back to car 0: its confirmed paint.
-  Run("call /Garage CarSelector.Previous");
+  Ok("call /Garage CarSelector.Previous");
   EXPECT_NEAR(Value("get /Garage ChangeColor.gA").get<float>(), 0.3f, 1e-6f);
   EXPECT_EQ(Value("get /PaintCanvas/WindowsPanel/GlassA Slider.value"), 0.5);
   EXPECT_EQ(Value("text /Plate0"), "KC 77");

@@ -18,6 +18,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "garage/PaintShopScreen.h"
+#include "support/EntityChecks.h"
 #include "support/TestComponent.h"
 
 namespace kc {
@@ -147,15 +148,7 @@ struct Garage {
     for (float t = 0; t < s - 1e-4f; t += dt) w.Frame(dt);
   }
   // Index of the only car model shown, or -1 when none or several are.
-  int ShownModel() const {
-    int shown = -1;
-    for (size_t i = 0; i < models.size(); ++i)
-      if (models[i]->activeSelf()) {
-        if (shown != -1) return -1;
-        shown = static_cast<int>(i);
-      }
-    return shown;
-  }
+  int ShownModel() const { return test::OnlyActiveIndex(models); }
   const AudioClip* LastSound() const { return audio->clip.get(); }
 };
 
@@ -240,6 +233,27 @@ TEST(CarSelector, BrowsingWrapsAroundBothWaysAndHandsEveryScreenTheCar) {
   }
   EXPECT_EQ(g.paint->calls, 5);
   EXPECT_FALSE(g.prefs().HasKey("CarSelected"));  // browsing never stores the selection
+}
+
+// An index outside the catalogue (set from the console, say) browses back in: forward from
+// the first car, back from the last.
+TEST(CarSelector, BrowsingFromAnIndexOutsideTheCatalogueComesBackIn) {
+  struct Case {
+    int from;
+    bool next;
+    int expected;
+  };
+  const Case cases[] = {{-3, true, 0}, {-1, true, 0}, {7, true, 0}, {-3, false, 4}, {5, false, 4}, {9, false, 4}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.from) + (c.next ? " next" : " previous"));
+    Garage g;
+    g.Begin();
+    g.sel->CarSelected = c.from;
+    c.next ? g.sel->Next() : g.sel->Previous();
+    EXPECT_EQ(g.sel->CarSelected, c.expected);
+    EXPECT_EQ(g.ShownModel(), c.expected);
+    EXPECT_EQ(g.paint->CarSelected, c.expected);
+  }
 }
 
 // A scene may name the paint shop by the garage's main object, whose first component is

@@ -1,10 +1,6 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
@@ -14,19 +10,20 @@
 #include "platform/input/Input.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Text.h"
+#include "support/TempDir.h"
 
 namespace kc {
 namespace {
 
 // An assets folder holding a one-object "TuningScene", for the erase code's reload.
 std::string SceneAssets() {
-  const char* base = std::getenv("KC_TEST_TMP");
-  std::filesystem::path p =
-      std::filesystem::path(base ? base : "/tmp") / ("cheat-assets-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(p / "scenes");
-  std::ofstream(p / "scenes" / "build.json") << R"({"scenes": ["TuningScene"]})";
-  std::ofstream(p / "scenes" / "TuningScene.json") << R"({"entities": [{"name": "FreshGarage"}]})";
-  return p.string();
+  static const test::AssetDir dir = [] {
+    test::AssetDir d("cheat-assets");
+    d.Write("scenes/build.json", R"({"scenes": ["TuningScene"]})");
+    d.Write("scenes/TuningScene.json", R"({"entities": [{"name": "FreshGarage"}]})");
+    return d;
+  }();
+  return dir.root();
 }
 
 struct Rig {

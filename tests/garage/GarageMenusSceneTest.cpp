@@ -1,20 +1,15 @@
 // The garage menu components wired in a scene file and driven through the console, as the
 // garage scene and its scenario scripts use them.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "garage/CarMenuManager.h"
 #include "garage/CheatController.h"
 #include "garage/SkipCutScene.h"
-#include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
-#include "platform/core/World.h"
+#include "support/ConsoleWorld.h"
 
 namespace kc {
 namespace {
@@ -70,36 +65,19 @@ const char* kScene = R"({"entities": [
   {"name": "Cheats", "components": [{"type": "CheatController", "fields": {
      "CheatUI": "#cheatUI", "CheatField": "#cheatField", "MenuCanvas": "#menuCanvas", "moneyToAdd": 2500}}]}]})";
 
-class GarageMenusScene : public ::testing::Test {
+class GarageMenusScene : public ::testing::Test, public test::ConsoleWorld {
  protected:
+  GarageMenusScene() : ConsoleWorld("garage-menus") {}
   void SetUp() override {
-    const char* base = std::getenv("KC_TEST_TMP");
-    root_ = std::filesystem::path(base ? base : "/tmp") / ("garage-menus-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_ / "scenes");
-    std::filesystem::create_directories(root_ / "animations");
-    std::ofstream(root_ / "scenes/build.json") << R"({"scenes": ["TuningScene"]})";
-    std::ofstream(root_ / "scenes/TuningScene.json") << kScene;
-    std::ofstream(root_ / "animations/garage_camera.controller.json") << kCameraController;
-    std::ofstream(root_ / "animations/garage_car.controller.json") << kCarController;
-    World::Options o;
-    o.assetRoot = root_.string();
-    w_ = std::make_unique<World>(o);
-    console_ = std::make_unique<Console>(*w_);
+    assets.Write("scenes/build.json", R"({"scenes": ["TuningScene"]})");
+    assets.Write("scenes/TuningScene.json", kScene);
+    assets.Write("animations/garage_camera.controller.json", kCameraController);
+    assets.Write("animations/garage_car.controller.json", kCarController);
+    World::Options o = assets.Options();
+    o.seed = 0;  // from the clock, as the game
+    Start(o);
     Ok("load TuningScene");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
-
-  Json Run(const std::string& line) { return Json::parse(console_->Execute(line)); }
-  Json Ok(const std::string& line) {
-    Json j = Run(line);
-    EXPECT_TRUE(j["ok"].get<bool>()) << line << " -> " << j.dump();
-    return j;
-  }
-  Json Value(const std::string& line) { return Ok(line)["value"]; }
-
-  std::filesystem::path root_;
-  std::unique_ptr<World> w_;
-  std::unique_ptr<Console> console_;
 };
 
 TEST_F(GarageMenusScene, TheConsoleFindsEachMenuComponentOnce) {

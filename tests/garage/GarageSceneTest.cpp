@@ -3,14 +3,10 @@
 // from JSON and driven through the console, as a designer or a scenario script would.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 
-#include "platform/core/Console.h"
-#include "platform/core/Json.h"
 #include "platform/core/SceneManager.h"
-#include "platform/core/World.h"
+#include "support/ConsoleWorld.h"
 
 namespace kc {
 namespace {
@@ -52,96 +48,74 @@ const char* kGarage = R"({"entities": [
     {"name": "All"}, {"name": "Sedan"}]}
 ]})";
 
-struct GarageScene : ::testing::Test {
-  std::string root;
-  std::unique_ptr<World> w;
-  std::unique_ptr<Console> console;
-
+struct GarageScene : ::testing::Test, test::ConsoleWorld {
+  GarageScene() : ConsoleWorld("garage-scene") {}
   void SetUp() override {
-    const char* base = std::getenv("KC_TEST_TMP");
-    root = (std::filesystem::path(base ? base : "/tmp") / ("garage-scene-" + std::to_string(::getpid())))
-               .string();
-    std::filesystem::create_directories(root + "/scenes");
-    std::ofstream(root + "/scenes/build.json") << R"({"scenes": ["Garage"]})";
-    std::ofstream(root + "/scenes/Garage.json") << kGarage;
-    World::Options o;
-    o.assetRoot = root;
-    o.seed = 1;
-    w = std::make_unique<World>(o);
-    console = std::make_unique<Console>(*w);
-  }
-  void TearDown() override {
-    console.reset();
-    w.reset();
-    std::filesystem::remove_all(root);
-  }
-  // Runs a command that must succeed and returns its value (null for actions).
-  Json Run(const std::string& line) {
-    Json answer = Json::parse(console->Execute(line));
-    EXPECT_TRUE(answer.value("ok", false)) << line << " -> " << answer.dump();
-    return answer.contains("value") ? answer["value"] : Json();
+    assets.Write("scenes/build.json", R"({"scenes": ["Garage"]})");
+    assets.Write("scenes/Garage.json", kGarage);
+    Start();
   }
 };
 
 TEST_F(GarageScene, TheCatalogueAndTheBodyShopWorkFromTheSceneFileThroughTheConsole) {
-  ASSERT_TRUE(w->scenes().LoadNow("Garage")) << w->scenes().lastError();
-  Run("frames 1");
-  EXPECT_EQ(Run("text /UI/Money"), "3000 $");
-  EXPECT_EQ(Run("text /UI/Locked"), "Locked");
-  EXPECT_EQ(Run("text /UI/Price"), "1000 $");
-  EXPECT_EQ(Run("get /Garage CarSelector.TotalCar"), 2);
-  EXPECT_EQ(Run("get /Car0 activeSelf"), true);
-  EXPECT_EQ(Run("get /Car1 activeSelf"), false);
+  ASSERT_TRUE(world().scenes().LoadNow("Garage")) << world().scenes().lastError();
+  Ok("frames 1");
+  EXPECT_EQ(Value("text /UI/Money"), "3000 $");
+  EXPECT_EQ(Value("text /UI/Locked"), "Locked");
+  EXPECT_EQ(Value("text /UI/Price"), "1000 $");
+  EXPECT_EQ(Value("get /Garage CarSelector.TotalCar"), 2);
+  EXPECT_EQ(Value("get /Car0 activeSelf"), true);
+  EXPECT_EQ(Value("get /Car1 activeSelf"), false);
 
-  Run("call /Garage CarSelector.Next");
-  EXPECT_EQ(Run("text /UI/Name"), "Coupe");
-  EXPECT_EQ(Run("get /Kit DecalPainterScreen.CarSelected"), 1);
-  EXPECT_EQ(Run("get /Garage TuningController.TuningCarSelected"), 1);
-  Run("call /Garage CarSelector.BuyFunc");  // 2500 of 3000
-  EXPECT_EQ(Run("pref get int Money"), 500);
-  EXPECT_EQ(Run("pref get int CarSelected"), 1);
-  EXPECT_EQ(Run("text /UI/Locked"), "Unlocked");
+  Ok("call /Garage CarSelector.Next");
+  EXPECT_EQ(Value("text /UI/Name"), "Coupe");
+  EXPECT_EQ(Value("get /Kit DecalPainterScreen.CarSelected"), 1);
+  EXPECT_EQ(Value("get /Garage TuningController.TuningCarSelected"), 1);
+  Ok("call /Garage CarSelector.BuyFunc");  // 2500 of 3000
+  EXPECT_EQ(Value("pref get int Money"), 500);
+  EXPECT_EQ(Value("pref get int CarSelected"), 1);
+  EXPECT_EQ(Value("text /UI/Locked"), "Unlocked");
 
-  Run("call /Garage CarSelector.SetCarFromList 0");
-  Run("call /Garage CarSelector.BuyFunc");  // 1000 of 500: refused
-  EXPECT_EQ(Run("get /UI/NotMoney activeSelf"), true);
-  EXPECT_EQ(Run("pref get int Money"), 500);
-  Run("call /Garage CarSelector.SwitchCarList 1");
-  EXPECT_EQ(Run("get /UI/All activeSelf"), false);
-  EXPECT_EQ(Run("get /UI/Sedan activeSelf"), true);
+  Ok("call /Garage CarSelector.SetCarFromList 0");
+  Ok("call /Garage CarSelector.BuyFunc");  // 1000 of 500: refused
+  EXPECT_EQ(Value("get /UI/NotMoney activeSelf"), true);
+  EXPECT_EQ(Value("pref get int Money"), 500);
+  Ok("call /Garage CarSelector.SwitchCarList 1");
+  EXPECT_EQ(Value("get /UI/All activeSelf"), false);
+  EXPECT_EQ(Value("get /UI/Sedan activeSelf"), true);
 
   // The body shop on car 0: wheels are category 6.
-  Run("pref set int Money 1000");
-  Run("set /Garage TuningController.CategorySelected 6");
-  Run("call /Garage TuningController.NextTuningPart");
-  EXPECT_EQ(Run("get /Car0/W1/RL activeSelf"), true);
-  EXPECT_EQ(Run("get /Car0/W0/RL activeSelf"), false);
-  EXPECT_EQ(Run("text /UI/PartLocked"), "Locked");
-  EXPECT_EQ(Run("text /UI/PartPrice"), "700 $");
-  Run("call /Garage TuningController.BuyPart");
-  EXPECT_EQ(Run("pref get int Money"), 300);
-  EXPECT_EQ(Run("pref get int Rally_Wheels_1"), 1);
-  EXPECT_EQ(Run("pref get int 0WheelSelected"), 1);
-  EXPECT_EQ(Run("text /UI/PartMoney"), "300 $");
+  Ok("pref set int Money 1000");
+  Ok("set /Garage TuningController.CategorySelected 6");
+  Ok("call /Garage TuningController.NextTuningPart");
+  EXPECT_EQ(Value("get /Car0/W1/RL activeSelf"), true);
+  EXPECT_EQ(Value("get /Car0/W0/RL activeSelf"), false);
+  EXPECT_EQ(Value("text /UI/PartLocked"), "Locked");
+  EXPECT_EQ(Value("text /UI/PartPrice"), "700 $");
+  Ok("call /Garage TuningController.BuyPart");
+  EXPECT_EQ(Value("pref get int Money"), 300);
+  EXPECT_EQ(Value("pref get int Rally_Wheels_1"), 1);
+  EXPECT_EQ(Value("pref get int 0WheelSelected"), 1);
+  EXPECT_EQ(Value("text /UI/PartMoney"), "300 $");
 }
 
 TEST_F(GarageScene, TheStoreCarriesTheGarageIntoANewStartOfTheScene) {
-  ASSERT_TRUE(w->scenes().LoadNow("Garage")) << w->scenes().lastError();
-  Run("frames 1");
-  Run("call /Garage CarSelector.BuyFunc");  // car 0 for 1000
-  Run("set /Garage TuningController.CategorySelected 0");
-  Run("call /Garage TuningController.NextTuningPart");
-  Run("call /Garage TuningController.BuyPart");  // bumper 1 for 400
-  ASSERT_EQ(Run("pref get int Money"), 1600);
+  ASSERT_TRUE(world().scenes().LoadNow("Garage")) << world().scenes().lastError();
+  Ok("frames 1");
+  Ok("call /Garage CarSelector.BuyFunc");  // car 0 for 1000
+  Ok("set /Garage TuningController.CategorySelected 0");
+  Ok("call /Garage TuningController.NextTuningPart");
+  Ok("call /Garage TuningController.BuyPart");  // bumper 1 for 400
+  ASSERT_EQ(Value("pref get int Money"), 1600);
 
-  ASSERT_TRUE(w->scenes().LoadNow("Garage")) << w->scenes().lastError();
-  Run("frames 1");
-  EXPECT_EQ(Run("text /UI/Money"), "1600 $");
-  EXPECT_EQ(Run("text /UI/Locked"), "Unlocked");
-  EXPECT_EQ(Run("get /Garage TuningController.FrontBumperSelected"), 1);
-  EXPECT_EQ(Run("get /Car0/Bumper1 activeSelf"), true);
-  EXPECT_EQ(Run("get /Car0/Bumper0 activeSelf"), false);
-  EXPECT_EQ(Run("text /UI/PartLocked"), "Unlocked");
+  ASSERT_TRUE(world().scenes().LoadNow("Garage")) << world().scenes().lastError();
+  Ok("frames 1");
+  EXPECT_EQ(Value("text /UI/Money"), "1600 $");
+  EXPECT_EQ(Value("text /UI/Locked"), "Unlocked");
+  EXPECT_EQ(Value("get /Garage TuningController.FrontBumperSelected"), 1);
+  EXPECT_EQ(Value("get /Car0/Bumper1 activeSelf"), true);
+  EXPECT_EQ(Value("get /Car0/Bumper0 activeSelf"), false);
+  EXPECT_EQ(Value("text /UI/PartLocked"), "Unlocked");
 }
 
 }  // namespace

@@ -7,9 +7,12 @@
 
 #include "garage/RandomTuning.h"
 #include "platform/core/World.h"
+#include "support/EntityChecks.h"
 
 namespace kc {
 namespace {
+
+using keys::PartCategory;
 
 using ListField = std::vector<EntityRef> RandomTuning::*;
 const ListField kSingles[] = {&RandomTuning::FrontBumpers, &RandomTuning::RearBumpers,
@@ -31,15 +34,7 @@ RandomTuning* MakeCar(World& w, int variants) {
   return r;
 }
 
-int Shown(const std::vector<EntityRef>& list) {
-  int shown = -1;
-  for (size_t i = 0; i < list.size(); ++i)
-    if (list[i]->activeSelf()) {
-      if (shown != -1) return -1;
-      shown = static_cast<int>(i);
-    }
-  return shown;
-}
+int Shown(const std::vector<EntityRef>& list) { return test::OnlyActiveIndex(list); }
 
 TEST(RandomTuning, EachCarShowsItsDrawnVariantsAndEveryVariantTurnsUp) {
   World w;
@@ -48,14 +43,15 @@ TEST(RandomTuning, EachCarShowsItsDrawnVariantsAndEveryVariantTurnsUp) {
   w.Frame(0.02f);
   std::set<int> seen[7];
   for (RandomTuning* r : cars) {
-    const int drawn[] = {r->FrontBumperSelected, r->RearBumperSelected, r->SideSkirtSelected,
-                         r->HoodSelected,        r->RoofSelected,       r->SpoilerSelected};
+    const int drawn[] = {r->parts[PartCategory::FrontBumper], r->parts[PartCategory::RearBumper],
+                         r->parts[PartCategory::SideSkirt],   r->parts[PartCategory::Hood],
+                         r->parts[PartCategory::Roof],        r->parts[PartCategory::Spoiler]};
     for (int k = 0; k < 6; ++k) {
       EXPECT_EQ(Shown(r->*kSingles[k]), drawn[k]);
       seen[k].insert(drawn[k]);
     }
-    for (ListField l : kWheels) EXPECT_EQ(Shown(r->*l), r->WheelSelected);  // all four corners alike
-    seen[6].insert(r->WheelSelected);
+    for (ListField l : kWheels) EXPECT_EQ(Shown(r->*l), r->parts[PartCategory::Wheels]);  // all four corners alike
+    seen[6].insert(r->parts[PartCategory::Wheels]);
   }
   for (const auto& s : seen) EXPECT_EQ(s, (std::set<int>{0, 1, 2}));
 }

@@ -20,6 +20,8 @@
 namespace kc {
 namespace {
 
+using keys::PartCategory;
+
 using Journal = std::vector<std::string>;
 
 // Stands in for the camera views: records the operations the screen asks for.
@@ -209,8 +211,8 @@ TEST(TuningController, StartTakesTheCatalogueCarAndShowsItsStoredPartsAndPurchas
   s.prefs().SetInt("Beta_Spoiler_1", 5);  // not 1: not bought
   s.Begin();
   EXPECT_EQ(s.tc->TuningCarSelected, 1);
-  EXPECT_EQ(s.tc->HoodSelected, 2);
-  EXPECT_EQ(s.tc->WheelSelected, 3);
+  EXPECT_EQ(s.tc->parts[PartCategory::Hood], 2);
+  EXPECT_EQ(s.tc->parts[PartCategory::Wheels], 3);
   for (int c = 0; c < kCategories; ++c) {
     const int expected = c == 3 ? 2 : c == 6 ? 3 : 0;
     EXPECT_EQ(s.Shown(1, c), expected) << "category " << c;
@@ -263,7 +265,7 @@ TEST(TuningController, BrowsingAPartShowsItLockedWithItsPriceAndBackRestoresTheF
   s.audio->clip = nullptr;
   s.tc->Back();
   EXPECT_EQ(s.LastSound(), s.click.get());
-  EXPECT_EQ(s.tc->HoodSelected, 1);
+  EXPECT_EQ(s.tc->parts[PartCategory::Hood], 1);
   EXPECT_EQ(s.Shown(0, 3), 1);
   EXPECT_EQ(s.locked->text, "Unlocked");
   EXPECT_EQ(s.price->text, "");
@@ -275,18 +277,18 @@ TEST(TuningController, PartsWrapAroundTheCarsVariants) {
   s.Begin();
   ASSERT_EQ(s.tc->CategorySelected, 0);  // front bumper: 4 variants
   s.tc->PreviousTuningPart();
-  EXPECT_EQ(s.tc->FrontBumperSelected, 3);
+  EXPECT_EQ(s.tc->parts[PartCategory::FrontBumper], 3);
   EXPECT_EQ(s.Shown(0, 0), 3);
   EXPECT_EQ(s.locked->text, "Locked");
   s.tc->NextTuningPart();
-  EXPECT_EQ(s.tc->FrontBumperSelected, 0);
+  EXPECT_EQ(s.tc->parts[PartCategory::FrontBumper], 0);
   EXPECT_EQ(s.Shown(0, 0), 0);
   EXPECT_EQ(s.locked->text, "Unlocked");
   EXPECT_EQ(s.price->text, "");
   // Wheels show all four corners of a variant.
   s.GoToCategory(6);
   s.tc->PreviousTuningPart();
-  EXPECT_EQ(s.tc->WheelSelected, 3);
+  EXPECT_EQ(s.tc->parts[PartCategory::Wheels], 3);
   EXPECT_EQ(s.Shown(0, 6), 3);
 }
 
@@ -509,9 +511,9 @@ TEST(TuningController, AStoredPartBeyondTheListShowsTheStandardPart) {
   s.prefs().SetInt("0SpoilerSelected", 7);
   s.prefs().SetInt("0HoodSelected", -2);
   s.Begin();
-  EXPECT_EQ(s.tc->SpoilerSelected, 0);
+  EXPECT_EQ(s.tc->parts[PartCategory::Spoiler], 0);
   EXPECT_EQ(s.Shown(0, 5), 0);
-  EXPECT_EQ(s.tc->HoodSelected, 0);
+  EXPECT_EQ(s.tc->parts[PartCategory::Hood], 0);
   EXPECT_EQ(s.Shown(0, 3), 0);
   EXPECT_EQ(s.prefs().GetInt("0SpoilerSelected"), 7);  // the store is left alone
   EXPECT_TRUE(s.w.log().Contains(

@@ -11,9 +11,12 @@
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
 #include "platform/vehicle/VehicleController.h"
+#include "support/EntityChecks.h"
 
 namespace kc {
 namespace {
+
+using keys::PartCategory;
 
 constexpr int kVariants = 3;
 constexpr int kCar = 4;
@@ -71,15 +74,7 @@ struct CarTemplate {
     w.Frame(0.02f);
   }
   // The only shown object of the list, or -1.
-  static int Shown(const std::vector<EntityRef>& list) {
-    int shown = -1;
-    for (size_t i = 0; i < list.size(); ++i)
-      if (list[i]->activeSelf()) {
-        if (shown != -1) return -1;
-        shown = static_cast<int>(i);
-      }
-    return shown;
-  }
+  static int Shown(const std::vector<EntityRef>& list) { return test::OnlyActiveIndex(list); }
 };
 
 TEST(TuningLoader, ShowsTheStoredVariantOfEveryCategoryAndThePlateText) {
@@ -94,10 +89,10 @@ TEST(TuningLoader, ShowsTheStoredVariantOfEveryCategoryAndThePlateText) {
     const int c = static_cast<int>(l.category);
     EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), stored[c]) << "category " << c;
   }
-  EXPECT_EQ(t.loader->HoodSelected, 2);
-  EXPECT_EQ(t.loader->WheelSelected, 1);
-  EXPECT_EQ(t.loader->ExhaustFlameSelected, 2);
-  EXPECT_EQ(t.loader->LicensePlateSelected, 1);
+  EXPECT_EQ(t.loader->parts[PartCategory::Hood], 2);
+  EXPECT_EQ(t.loader->parts[PartCategory::Wheels], 1);
+  EXPECT_EQ(t.loader->parts[PartCategory::ExhaustFlame], 2);
+  EXPECT_EQ(t.loader->parts[PartCategory::LicensePlate], 1);
   EXPECT_EQ(t.loader->PlateTextLoaded, "GARAGE1");
   EXPECT_EQ(t.plate->text, "GARAGE1");
   EXPECT_TRUE(t.vehicle->exhaustFlame);  // flame variant 2
@@ -110,7 +105,7 @@ TEST(TuningLoader, AnEmptyStoreShowsTheStandardPartsAndTheDefaultPlate) {
   t.Begin();
   for (const ListOf& l : kLists) EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), 0);
   EXPECT_EQ(t.plate->text, "KRVT");
-  EXPECT_EQ(t.loader->ExhaustFlameSelected, 0);
+  EXPECT_EQ(t.loader->parts[PartCategory::ExhaustFlame], 0);
   EXPECT_FALSE(t.vehicle->exhaustFlame);
 }
 
@@ -154,7 +149,7 @@ TEST(TuningLoader, ACategoryWithoutObjectsKeepsWhateverTheCarShows) {
   t.Begin();
   for (const EntityRef& e : roofs) EXPECT_TRUE(e->activeSelf());
   for (const EntityRef& e : wheelFR) EXPECT_TRUE(e->activeSelf());
-  EXPECT_EQ(t.loader->RoofSelected, 1);
+  EXPECT_EQ(t.loader->parts[PartCategory::Roof], 1);
 }
 
 TEST(TuningLoader, AStoredVariantBeyondTheListShowsTheStandardPart) {
@@ -180,9 +175,9 @@ TEST(TuningLoader, UpdateTuningShowsTheGivenVariantsButNotTheFlameArgument) {
   t.Begin();
   t.loader->UpdateTuning(2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 0, 2);
   for (const ListOf& l : kLists) EXPECT_EQ(CarTemplate::Shown(t.loader->*l.list), 2);
-  EXPECT_EQ(t.loader->ExhaustFlameSelected, 1);
+  EXPECT_EQ(t.loader->parts[PartCategory::ExhaustFlame], 1);
   EXPECT_TRUE(t.vehicle->exhaustFlame);
-  EXPECT_EQ(t.loader->SpoilerSelected, 2);
+  EXPECT_EQ(t.loader->parts[PartCategory::Spoiler], 2);
 }
 
 TEST(TuningLoader, ANegativeCarNumberLoadsNothing) {

@@ -1,8 +1,12 @@
 #include "platform/core/Console.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
+#include "platform/core/Format.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
@@ -43,7 +47,10 @@ Value JsonToValue(const Json& j) {
 }  // namespace
 
 const std::string& ConsoleArgs::operator[](size_t i) const {
-  if (i >= words.size()) throw ConsoleError("missing argument " + std::to_string(i));
+  if (i >= words.size()) {
+    if (usage.empty()) throw ConsoleError("missing argument " + std::to_string(i));
+    throw ConsoleError("missing argument " + std::to_string(i) + "; usage: " + std::string(usage));
+  }
   return words[i];
 }
 
@@ -52,6 +59,68 @@ std::string ConsoleArgs::From(size_t i) const {
   std::string s = line.substr(offsets[i]);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\r' || s.back() == '\t')) s.pop_back();
   return s;
+}
+
+void ConsoleArgs::Usage() const { throw ConsoleError("usage: " + std::string(usage)); }
+
+void ConsoleArgs::Count(size_t least, size_t most) const {
+  if (size() < least || size() > most) Usage();
+}
+
+namespace {
+
+// A number word without the '+' that from_chars does not take.
+std::string_view Digits(const std::string& w) {
+  std::string_view v = w;
+  if (v.size() > 1 && v.front() == '+' && v[1] != '-') v.remove_prefix(1);
+  return v;
+}
+
+template <class N>
+std::string RangeText(N lo, N hi) {
+  if constexpr (std::is_floating_point_v<N>) return FloatToString(lo) + ".." + FloatToString(hi);
+  else return std::to_string(lo) + ".." + std::to_string(hi);
+}
+
+}  // namespace
+
+long long ConsoleArgs::Whole(size_t i, long long lo, long long hi) const {
+  const std::string& w = (*this)[i];
+  const std::string_view d = Digits(w);
+  long long v = 0;
+  auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), v);
+  if (ec == std::errc::result_out_of_range && end == d.data() + d.size())
+    throw ConsoleError(w + " is outside " + RangeText(lo, hi));
+  if (ec != std::errc() || end != d.data() + d.size()) throw ConsoleError("not a whole number: " + w);
+  if (v < lo || v > hi) throw ConsoleError(w + " is outside " + RangeText(lo, hi));
+  return v;
+}
+
+int ConsoleArgs::Int(size_t i, int lo, int hi) const { return static_cast<int>(Whole(i, lo, hi)); }
+
+float ConsoleArgs::Float(size_t i, float lo, float hi) const {
+  const std::string& w = (*this)[i];
+  const std::string_view d = Digits(w);
+  float v = 0;
+  auto [end, ec] = std::from_chars(d.data(), d.data() + d.size(), v);
+  const bool whole = end == d.data() + d.size();
+  if (ec == std::errc::result_out_of_range && whole) throw ConsoleError(w + " is outside " + RangeText(lo, hi));
+  if (ec != std::errc() || !whole || !std::isfinite(v)) throw ConsoleError("not a number: " + w);
+  if (v < lo || v > hi) throw ConsoleError(w + " is outside " + RangeText(lo, hi));
+  return v;
+}
+
+Json ConsoleArgs::Value(size_t i) const {
+  if (size() == i + 1) return Console::ParseValue((*this)[i], quoted[i]);
+  return Console::ParseValue(From(i), false);
+}
+
+Color ConsoleArgs::ColorFrom(size_t i) const {
+  const Json j = Value(i);
+  bool ok = j.is_array() && (j.size() == 3 || j.size() == 4);
+  for (size_t k = 0; ok && k < j.size(); ++k) ok = j[k].is_number();
+  if (!ok) throw ConsoleError("a colour is [r, g, b] or [r, g, b, a], not " + From(i));
+  return Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
 }
 
 ConsoleCommands& ConsoleCommands::Instance() {
@@ -140,18 +209,6 @@ Component& Console::ComponentAt(const std::string& path, const std::string& type
   return *c;
 }
 
-// A whole number written in full: "12", not "1.5" or "12abc".
-static long long WholeNumber(const std::string& s) {
-  size_t used = 0;
-  long long v = std::stoll(s, &used);
-  if (used != s.size()) throw ConsoleError("expected a whole number, not " + s);
-  return v;
-}
-
-static void ArgCount(const ConsoleArgs& a, size_t least, size_t most, const char* usage) {
-  if (a.size() < least || a.size() > most) throw ConsoleError(std::string("usage: ") + usage);
-}
-
 static void SplitMember(const std::string& s, std::string& type, std::string& member) {
   size_t dot = s.find('.');
   if (dot == std::string::npos || dot == 0 || dot + 1 == s.size())
@@ -238,191 +295,238 @@ static void SetEntityProperty(World& w, Entity& e, const std::string& what, cons
   }
 }
 
-std::optional<Json> Console::Builtin(const ConsoleArgs& a) {
-  const std::string& cmd = a[0];
-  if (cmd == "help") {
-    ArgCount(a, 1, 1, "help");
-    Json cmds = Json::array({"tree [PATH]", "find component TYPE | tag TAG | name NAME", "load SCENE",
-                             "frames N", "wait SECONDS", "framelen SECONDS", "timescale X", "seed N",
-                             "call PATH TYPE.OPERATION [ARG]", "get PATH TYPE.FIELD", "set PATH TYPE.FIELD JSON",
-                             "get PATH active|activeSelf|position|rotation|tag|layer|name", "log", "quit"});
-    for (auto& c : ConsoleCommands::Instance().all())
-      if (std::find(cmds.begin(), cmds.end(), Json(c.usage)) == cmds.end()) cmds.push_back(c.usage);
-    return Json{{"value", cmds}};
-  }
-  if (cmd == "tree") {
-    ArgCount(a, 1, 2, "tree [PATH]");
-    Json out = Json::array();
-    if (a.size() > 1) {
-      out = TreeOf(EntityAt(a[1]));
-    } else {
-      for (Entity* r : world_.RootEntities()) {
-        Json t = TreeOf(*r);
-        out.insert(out.end(), t.begin(), t.end());
-      }
+// ---- the console's own commands ----------------------------------------------------------
+
+namespace {
+
+using Reply = std::optional<Json>;
+
+Reply Help(Console&, const ConsoleArgs& a) {
+  a.Count(1, 1);
+  Json usages = Json::array();
+  for (const std::string& u : ConsoleCommands::Instance().Usages()) usages.push_back(u);
+  return Json{{"value", usages}};
+}
+
+Reply Tree(Console& c, const ConsoleArgs& a) {
+  a.Count(1, 2);
+  Json out = Json::array();
+  if (a.size() > 1) {
+    out = TreeOf(c.EntityAt(a[1]));
+  } else {
+    for (Entity* r : c.world().RootEntities()) {
+      Json t = TreeOf(*r);
+      out.insert(out.end(), t.begin(), t.end());
     }
-    return Json{{"value", out}};
   }
-  if (cmd == "find") {
-    ArgCount(a, 3, 3, "find component TYPE | tag TAG | name NAME");
-    const std::string& kind = a[1];
-    const std::string& what = a[2];
-    Json paths = Json::array();
-    if (kind == "component") {
-      const TypeInfo* t = TypeRegistry::Instance().Find(what);
-      if (!t) throw ConsoleError("unknown component type " + what);
-      for (Component* c : world_.FindComponentsOfType(*t, true)) paths.push_back(EntityPathOf(&c->entity()));
-    } else if (kind == "tag") {
-      for (Entity* e : world_.FindAllWithTag(what)) paths.push_back(EntityPathOf(e));
-    } else if (kind == "name") {
-      for (Entity* r : world_.RootEntities())
-        r->ForEachInTree([&](Entity& e) {
-          if (e.name() == what) paths.push_back(EntityPathOf(&e));
-        });
-    } else {
-      throw ConsoleError("find component TYPE | tag TAG | name NAME");
+  return Json{{"value", out}};
+}
+
+Reply Find(Console& c, const ConsoleArgs& a) {
+  a.Count(3, 3);
+  World& w = c.world();
+  const std::string& kind = a[1];
+  const std::string& what = a[2];
+  Json paths = Json::array();
+  if (kind == "component") {
+    const TypeInfo* t = TypeRegistry::Instance().Find(what);
+    if (!t) throw ConsoleError("unknown component type " + what);
+    for (Component* comp : w.FindComponentsOfType(*t, true)) paths.push_back(EntityPathOf(&comp->entity()));
+  } else if (kind == "tag") {
+    for (Entity* e : w.FindAllWithTag(what)) paths.push_back(EntityPathOf(e));
+  } else if (kind == "name") {
+    for (Entity* r : w.RootEntities())
+      r->ForEachInTree([&](Entity& e) {
+        if (e.name() == what) paths.push_back(EntityPathOf(&e));
+      });
+  } else {
+    throw ConsoleError(std::string(a.usage));
+  }
+  return Json{{"paths", paths}};
+}
+
+Reply Load(Console& c, const ConsoleArgs& a) {
+  a.Count(2, 2);
+  World& w = c.world();
+  const std::string& name = a[1];
+  if (!w.scenes().LoadScene(name)) throw ConsoleError("scene \"" + name + "\" is not in the build list");
+  int guard = 0;
+  while (w.scenes().loadPending() && guard++ < 100000) c.runFrame(c.frameLength());
+  if (!w.scenes().lastError().empty()) throw ConsoleError(w.scenes().lastError());
+  c.runFrame(c.frameLength());  // the scene's first frame: Start, then the first Update
+  return Json::object();
+}
+
+Reply Frames(Console& c, const ConsoleArgs& a) {
+  a.Count(2, 2);
+  c.RunFrames(a.Int(1, 0, 1000000));
+  return Json::object();
+}
+
+Reply Wait(Console& c, const ConsoleArgs& a) {
+  a.Count(2, 2);
+  const double s = a.Float(1, 0, 100000);
+  c.RunFrames(static_cast<int>(std::ceil(s / c.frameLength() - 1e-6)));
+  return Json::object();
+}
+
+Reply FrameLen(Console& c, const ConsoleArgs& a) {
+  a.Count(2, 2);
+  const float s = a.Float(1, 0, 1);
+  if (!(s > 0)) throw ConsoleError("framelen takes seconds, above 0 and at most 1");
+  c.SetFrameLength(s);
+  return Json::object();
+}
+
+Reply TimeScale(Console& c, const ConsoleArgs& a) {
+  a.Count(2, 2);
+  c.world().time().timeScale = a.Float(1, 0, 100);
+  return Json::object();
+}
+
+Reply Seed(Console& c, const ConsoleArgs& a) {
+  a.Count(2, 2);
+  c.world().random().Seed(static_cast<uint64_t>(a.Whole(1, 0, INT64_MAX)));
+  return Json::object();
+}
+
+Reply Call(Console& c, const ConsoleArgs& a) {
+  a.Count(3, SIZE_MAX);
+  std::string type, op;
+  SplitMember(a[2], type, op);
+  Component& comp = c.ComponentAt(a[1], type);
+  const OpInfo* info = comp.type()->FindOp(op);
+  if (!info) throw ConsoleError(type + " has no operation " + op);
+  std::vector<Value> args;
+  if (info->params.size() <= 1) {
+    if (a.size() > 3) {
+      Value v = JsonToValue(a.Value(3));
+      if (info->params.empty()) throw ConsoleError(type + "." + op + " takes no argument");
+      args.push_back(v);
     }
-    return Json{{"paths", paths}};
+  } else {
+    if (a.size() - 3 != info->params.size())
+      throw ConsoleError(type + "." + op + " takes " + std::to_string(info->params.size()) + " arguments");
+    for (size_t i = 3; i < a.size(); ++i) args.push_back(JsonToValue(Console::ParseValue(a[i], a.quoted[i])));
   }
-  if (cmd == "load") {
-    ArgCount(a, 2, 2, "load SCENE");
-    const std::string& name = a[1];
-    if (!world_.scenes().LoadScene(name)) throw ConsoleError("scene \"" + name + "\" is not in the build list");
-    int guard = 0;
-    while (world_.scenes().loadPending() && guard++ < 100000) runFrame(frameLength_);
-    if (!world_.scenes().lastError().empty()) throw ConsoleError(world_.scenes().lastError());
-    runFrame(frameLength_);  // the scene's first frame: Start, then the first Update
+  std::vector<Value> converted;
+  for (size_t i = 0; i < args.size(); ++i) {
+    Value v;
+    if (!ConvertValue(args[i], info->params[i], v))
+      throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[i]));
+    converted.push_back(std::move(v));
+  }
+  if (info->params.size() == 1 && converted.empty())
+    throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[0]));
+  try {
+    info->Call(comp.type()->fromComponent(&comp), converted);
+  } catch (const std::exception& ex) {
+    throw ConsoleError(type + "." + op + " failed: " + ex.what());
+  }
+  return Json::object();
+}
+
+Reply Get(Console& c, const ConsoleArgs& a) {
+  a.Count(3, 3);
+  Entity& e = c.EntityAt(a[1]);
+  const std::string& what = a[2];
+  if (what.find('.') == std::string::npos) return Json{{"value", EntityProperty(e, what)}};
+  std::string type, field;
+  SplitMember(what, type, field);
+  Component& comp = c.ComponentAt(a[1], type);
+  if (field == "enabled") return Json{{"value", comp.enabled()}};
+  const FieldInfo* f = comp.type()->FindField(field);
+  if (!f) throw ConsoleError(type + " has no field " + field);
+  return Json{{"value", f->Write(comp.type()->fromComponent(&comp))}};
+}
+
+Reply Set(Console& c, const ConsoleArgs& a) {
+  a.Count(4, SIZE_MAX);
+  World& w = c.world();
+  Entity& e = c.EntityAt(a[1]);
+  const std::string& what = a[2];
+  Json v = a.Value(3);
+  if (what.find('.') == std::string::npos) {
+    SetEntityProperty(w, e, what, v);
     return Json::object();
   }
-  if (cmd == "frames") {
-    ArgCount(a, 2, 2, "frames N");
-    long long n = WholeNumber(a[1]);
-    if (n < 0 || n > 1000000) throw ConsoleError("frames takes 0..1000000");
-    RunFrames(static_cast<int>(n));
-    return Json::object();
-  }
-  if (cmd == "wait") {
-    ArgCount(a, 2, 2, "wait SECONDS");
-    double s = std::stod(a[1]);
-    if (!(s >= 0) || s > 100000) throw ConsoleError("wait takes seconds, 0..100000");
-    RunFrames(static_cast<int>(std::ceil(s / frameLength_ - 1e-6)));
-    return Json::object();
-  }
-  if (cmd == "framelen") {
-    ArgCount(a, 2, 2, "framelen SECONDS");
-    float s = std::stof(a[1]);
-    if (!(s > 0) || s > 1) throw ConsoleError("framelen takes seconds, above 0 and at most 1");
-    frameLength_ = s;
-    return Json::object();
-  }
-  if (cmd == "timescale") {
-    ArgCount(a, 2, 2, "timescale X");
-    float s = std::stof(a[1]);
-    if (!(s >= 0) || s > 100) throw ConsoleError("timescale takes 0..100");
-    world_.time().timeScale = s;
-    return Json::object();
-  }
-  if (cmd == "seed") {
-    ArgCount(a, 2, 2, "seed N");
-    long long n = WholeNumber(a[1]);
-    if (n < 0) throw ConsoleError("a seed is a whole number from 0");
-    world_.random().Seed(static_cast<uint64_t>(n));
-    return Json::object();
-  }
-  if (cmd == "call") {
-    if (a.size() < 3) throw ConsoleError("usage: call PATH TYPE.OPERATION [ARG]");
-    std::string type, op;
-    SplitMember(a[2], type, op);
-    Component& c = ComponentAt(a[1], type);
-    const OpInfo* info = c.type()->FindOp(op);
-    if (!info) throw ConsoleError(type + " has no operation " + op);
-    std::vector<Value> args;
-    if (info->params.size() <= 1) {
-      if (a.size() > 3) {
-        Value v = JsonToValue(ParseValue(a.size() == 4 ? a[3] : a.From(3), a.size() == 4 && a.quoted[3]));
-        if (info->params.empty()) throw ConsoleError(type + "." + op + " takes no argument");
-        args.push_back(v);
-      }
-    } else {
-      if (a.size() - 3 != info->params.size())
-        throw ConsoleError(type + "." + op + " takes " + std::to_string(info->params.size()) + " arguments");
-      for (size_t i = 3; i < a.size(); ++i) args.push_back(JsonToValue(ParseValue(a[i], a.quoted[i])));
-    }
-    std::vector<Value> converted;
-    for (size_t i = 0; i < args.size(); ++i) {
-      Value v;
-      if (!ConvertValue(args[i], info->params[i], v))
-        throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[i]));
-      converted.push_back(std::move(v));
-    }
-    if (info->params.size() == 1 && converted.empty())
-      throw ConsoleError(type + "." + op + " takes " + ArgKindName(info->params[0]));
-    try {
-      info->Call(c.type()->fromComponent(&c), converted);
-    } catch (const std::exception& ex) {
-      throw ConsoleError(type + "." + op + " failed: " + ex.what());
-    }
-    return Json::object();
-  }
-  if (cmd == "get") {
-    ArgCount(a, 3, 3, "get PATH TYPE.FIELD | get PATH active|activeSelf|position|rotation|tag|layer|name");
-    Entity& e = EntityAt(a[1]);
-    const std::string& what = a[2];
-    if (what.find('.') == std::string::npos) return Json{{"value", EntityProperty(e, what)}};
-    std::string type, field;
-    SplitMember(what, type, field);
-    Component& c = ComponentAt(a[1], type);
-    if (field == "enabled") return Json{{"value", c.enabled()}};
-    const FieldInfo* f = c.type()->FindField(field);
-    if (!f) throw ConsoleError(type + " has no field " + field);
-    return Json{{"value", f->Write(c.type()->fromComponent(&c))}};
-  }
-  if (cmd == "set") {
-    if (a.size() < 4) throw ConsoleError("usage: set PATH TYPE.FIELD JSON");
-    Entity& e = EntityAt(a[1]);
-    const std::string& what = a[2];
-    Json v = ParseValue(a.size() == 4 ? a[3] : a.From(3), a.size() == 4 && a.quoted[3]);
-    if (what.find('.') == std::string::npos) {
-      SetEntityProperty(world_, e, what, v);
+  std::string type, field;
+  SplitMember(what, type, field);
+  Component& comp = c.ComponentAt(a[1], type);
+  ConsoleContext ctx(w);
+  ctx.entity = e.name();
+  ctx.field = field;
+  try {
+    if (field == "enabled") {
+      bool b;
+      ReadJsonValue(v, b, ctx);
+      comp.SetEnabled(b);
       return Json::object();
     }
-    std::string type, field;
-    SplitMember(what, type, field);
-    Component& c = ComponentAt(a[1], type);
-    ConsoleContext ctx(world_);
-    ctx.entity = e.name();
-    ctx.field = field;
-    try {
-      if (field == "enabled") {
-        bool b;
-        ReadJsonValue(v, b, ctx);
-        c.SetEnabled(b);
-        return Json::object();
-      }
-      const FieldInfo* f = c.type()->FindField(field);
-      if (!f) throw ConsoleError(type + " has no field " + field);
-      f->Read(c.type()->fromComponent(&c), v, ctx);
-    } catch (const SchemaError& ex) {
-      throw ConsoleError(ex.what());
-    }
-    return Json::object();
+    const FieldInfo* f = comp.type()->FindField(field);
+    if (!f) throw ConsoleError(type + " has no field " + field);
+    f->Read(comp.type()->fromComponent(&comp), v, ctx);
+  } catch (const SchemaError& ex) {
+    throw ConsoleError(ex.what());
   }
-  if (cmd == "log") {
-    ArgCount(a, 1, 1, "log");
-    Json texts = Json::array(), levels = Json::array();
-    for (auto& l : world_.log().TakeNew()) {
-      texts.push_back(l.text);
-      levels.push_back(LogLevelName(l.level));
-    }
-    return Json{{"value", texts}, {"levels", levels}};
+  return Json::object();
+}
+
+Reply LogLines(Console& c, const ConsoleArgs& a) {
+  a.Count(1, 1);
+  Json texts = Json::array(), levels = Json::array();
+  for (auto& l : c.world().log().TakeNew()) {
+    texts.push_back(l.text);
+    levels.push_back(LogLevelName(l.level));
   }
-  if (cmd == "quit") {
-    ArgCount(a, 1, 1, "quit");
-    quit_ = true;
-    world_.RequestQuit();
-    return Json::object();
-  }
-  return std::nullopt;
+  return Json{{"value", texts}, {"levels", levels}};
+}
+
+Reply QuitCommand(Console& c, const ConsoleArgs& a) {
+  a.Count(1, 1);
+  c.Quit();
+  return Json::object();
+}
+
+struct BuiltinCommand {
+  const char* word;
+  const char* usage;
+  Reply (*run)(Console&, const ConsoleArgs&);
+};
+
+// The console's own commands, in the order `help` lists them.
+const BuiltinCommand kBuiltins[] = {
+    {"help", "help", Help},
+    {"tree", "tree [PATH]", Tree},
+    {"find", "find component TYPE | tag TAG | name NAME", Find},
+    {"load", "load SCENE", Load},
+    {"frames", "frames N", Frames},
+    {"wait", "wait SECONDS", Wait},
+    {"framelen", "framelen SECONDS", FrameLen},
+    {"timescale", "timescale X", TimeScale},
+    {"seed", "seed N", Seed},
+    {"call", "call PATH TYPE.OPERATION [ARG]", Call},
+    {"get", "get PATH TYPE.FIELD | get PATH active|activeSelf|position|rotation|tag|layer|name", Get},
+    {"set", "set PATH TYPE.FIELD JSON | set PATH active|position|rotation|scale|name|tag|layer JSON", Set},
+    {"log", "log", LogLines},
+    {"quit", "quit", QuitCommand},
+};
+
+}  // namespace
+
+std::vector<std::string> ConsoleCommands::Usages() const {
+  std::vector<std::string> out;
+  auto add = [&](const std::string& u) {
+    if (std::find(out.begin(), out.end(), u) == out.end()) out.push_back(u);
+  };
+  for (const BuiltinCommand& b : kBuiltins) add(b.usage);
+  for (const Command& c : commands_) add(c.usage);
+  return out;
+}
+
+void Console::Quit() {
+  quit_ = true;
+  world_.RequestQuit();
 }
 
 std::string Console::Execute(std::string_view line) {
@@ -431,12 +535,18 @@ std::string Console::Execute(std::string_view line) {
     if (a.size() == 0) throw ConsoleError("empty command");
     std::optional<Json> extra;
     try {
-      extra = Builtin(a);
-      if (!extra) {
+      const BuiltinCommand* builtin = nullptr;
+      for (const BuiltinCommand& b : kBuiltins)
+        if (a[0] == b.word) builtin = &b;
+      if (builtin) {
+        a.usage = builtin->usage;
+        extra = builtin->run(*this, a);
+      } else {
         bool known = false;
         for (auto& c : ConsoleCommands::Instance().all()) {
           if (c.word != a[0]) continue;
           known = true;
+          a.usage = c.usage;
           extra = c.handler(*this, a);
           if (extra) break;
         }

@@ -4,6 +4,8 @@
 // ConsoleCommands at start-up.
 #pragma once
 
+#include <cfloat>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "platform/core/JsonFwd.h"
+#include "platform/core/Types.h"
 
 namespace kc {
 
@@ -25,17 +28,38 @@ struct ConsoleError : std::runtime_error {
 
 class Console;
 
-// A parsed command line: words, with "quoted text" kept as one word.
+// A parsed command line: words, with "quoted text" kept as one word, and the readers that
+// every command handler uses for its arguments. Each reader throws ConsoleError saying what
+// it expected, so a handler checks nothing by hand.
 struct ConsoleArgs {
   std::vector<std::string> words;
   std::vector<bool> quoted;
   size_t size() const { return words.size(); }
+  // Word i; a missing word fails with the command's usage.
   const std::string& operator[](size_t i) const;
   // The rest of the line from word i on, as written (for JSON values).
   std::string rest;  // filled by the parser for the word after the command's fixed ones
   std::vector<size_t> offsets;
   std::string line;
   std::string From(size_t i) const;
+  // The usage line of the command being run, set by the console before its handler runs.
+  std::string_view usage;
+
+  // Fails with "usage: ..." (the command's usage line).
+  [[noreturn]] void Usage() const;
+  // Fails with the usage unless the line has least..most words (the command word counted).
+  void Count(size_t least, size_t most) const;
+  // Word i as a whole number written in full ("12", not "1.5" or "12abc") within lo..hi.
+  long long Whole(size_t i, long long lo, long long hi) const;
+  // Word i as a whole number within lo..hi (by default any 32-bit int).
+  int Int(size_t i, int lo = INT32_MIN, int hi = INT32_MAX) const;
+  // Word i as a finite number written in full, within lo..hi when they are given.
+  float Float(size_t i, float lo = -FLT_MAX, float hi = FLT_MAX) const;
+  // The value written from word i to the end of the line: int, float, "text", true/false,
+  // [r, g, b, a] or JSON (one word: that word, quoted or not).
+  Json Value(size_t i) const;
+  // A colour [r, g, b] or [r, g, b, a] written from word i to the end of the line.
+  Color ColorFrom(size_t i) const;
 };
 
 // A command handler returns the answer's extra fields ({"value": ...}) or nullopt when the
@@ -43,6 +67,8 @@ struct ConsoleArgs {
 // It throws ConsoleError for a bad argument.
 using ConsoleHandler = std::function<std::optional<Json>(Console&, const ConsoleArgs&)>;
 
+// The table of console commands: the console's own, then those the modules register at
+// start-up. `help` lists their usage lines.
 class ConsoleCommands {
  public:
   static ConsoleCommands& Instance();
@@ -52,7 +78,11 @@ class ConsoleCommands {
     std::string usage;
     ConsoleHandler handler;
   };
+  // The modules' commands, in registration order.
   const std::vector<Command>& all() const { return commands_; }
+  // Every usage line, the console's own first, each line once (several modules may
+  // serve one word with one usage).
+  std::vector<std::string> Usages() const;
 
  private:
   std::vector<Command> commands_;
@@ -74,8 +104,11 @@ class Console {
   // drives it). The app may replace it, e.g. to render each frame in the window.
   std::function<void(float)> runFrame;
   float frameLength() const { return frameLength_; }
+  void SetFrameLength(float seconds) { frameLength_ = seconds; }
   void RunFrames(int n);
   bool quit() const { return quit_; }
+  // Ends the console session and asks the World to quit.
+  void Quit();
 
   // Helpers for command handlers.
   Entity& EntityAt(const std::string& path);
@@ -85,7 +118,6 @@ class Console {
   static Json ParseValue(const std::string& word, bool quoted);
 
  private:
-  std::optional<Json> Builtin(const ConsoleArgs& a);
   World& world_;
   float frameLength_ = 1.0f / 60.0f;
   bool quit_ = false;

@@ -48,6 +48,19 @@ Vec3 MoveTowards(const Vec3& current, const Vec3& target, float maxDelta) {
   return current + d / std::sqrt(sq) * maxDelta;
 }
 
+int WrapIndex(int i, int count) {
+  if (count <= 0) return 0;
+  const int r = i % count;
+  return r < 0 ? r + count : r;
+}
+
+int StepIndex(int i, int step, int count) {
+  if (count <= 0) return 0;
+  if (i < 0 || i >= count) i = step > 0 ? -1 : count;
+  // Widened: i + step must not overflow for an index at the ends of int.
+  return WrapIndex(static_cast<int>((static_cast<long long>(i) + step) % count), count);
+}
+
 float Repeat(float t, float length) {
   if (length == 0.0f) return 0.0f;
   return Clamp(t - std::floor(t / length) * length, 0.0f, length);

@@ -23,6 +23,14 @@ float Repeat(float t, float length);
 float PingPong(float t, float length);
 float DeltaAngle(float current, float target);  // degrees, -180..180
 
+// i wrapped into 0..count-1 (the remainder that is never negative: -1 is the last entry);
+// 0 for an empty list (count <= 0).
+int WrapIndex(int i, int count);
+// One step (+1 next, -1 previous) through a list of count entries, round at both ends,
+// as the next/previous buttons of lists browse. An index outside the list starts again
+// from the first entry going forward and from the last going back; 0 for an empty list.
+int StepIndex(int i, int step, int count);
+
 // |a - b| < max(1e-6 * max(|a|, |b|), 8 * smallest positive float).
 bool Approximately(float a, float b);
 

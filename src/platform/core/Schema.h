@@ -398,6 +398,16 @@ void* FieldAt(void* obj, const unsigned char* member) {
   return &(static_cast<T*>(obj)->*m);
 }
 
+// An element of an indexable member: the member pointer, then the element's index.
+template <class T, class M>
+void* ElementAt(void* obj, const unsigned char* member) {
+  M T::*m;
+  std::memcpy(&m, member, sizeof m);
+  uint32_t index;
+  std::memcpy(&index, member + sizeof m, sizeof index);
+  return &(static_cast<T*>(obj)->*m)[index];
+}
+
 template <class T, class B>
 void* UpCast(void* o) {
   return static_cast<B*>(static_cast<T*>(o));
@@ -445,15 +455,29 @@ class Schema {
   FieldBuilder Field(std::string name, M C::*member) {
     M T::*m = member;
     static_assert(sizeof m <= sizeof(FieldInfo::member), "a member pointer does not fit the field's bytes");
-    FieldInfo f;
-    f.name = std::move(name);
-    f.codec = &CodecFor<M>::Get();
-    f.typeName = f.codec->name;
+    FieldInfo& f = AddField(std::move(name), CodecFor<M>::Get(), &detail::FieldAt<T, M>);
     std::memcpy(f.member, &m, sizeof m);
-    f.at = &detail::FieldAt<T, M>;
-    f.up = up_;
-    info_.fields.push_back(std::move(f));
-    return FieldBuilder(info_.fields.back());
+    return FieldBuilder(f);
+  }
+
+  // A field that is one element of an indexable member (a std::array, or a record with an
+  // operator[](size_t)), for a fixed table whose entries scenes know by a name each:
+  //   s.Element("HoodSelected", &TuningLoader::parts, 3);
+  template <class M, class C>
+    requires std::is_base_of_v<C, T>
+  FieldBuilder Element(std::string name, M C::*member, size_t index) {
+    using E = std::remove_reference_t<decltype(std::declval<M&>()[size_t{}])>;
+    M T::*m = member;
+    const auto i = static_cast<uint32_t>(index);
+    static_assert(sizeof m + sizeof i <= sizeof(FieldInfo::member),
+                  "a member pointer and an index do not fit the field's bytes");
+    bool inside = i == index;
+    if constexpr (requires { std::tuple_size<M>::value; }) inside = inside && index < std::tuple_size<M>::value;
+    if (!inside) throw SchemaError("Schema::Element: index " + std::to_string(index) + " is outside " + name);
+    FieldInfo& f = AddField(std::move(name), CodecFor<E>::Get(), &detail::ElementAt<T, M>);
+    std::memcpy(f.member, &m, sizeof m);
+    std::memcpy(f.member + sizeof m, &i, sizeof i);
+    return FieldBuilder(f);
   }
 
   // Takes every field and operation of a described base type.
@@ -486,6 +510,17 @@ class Schema {
   }
 
  private:
+  FieldInfo& AddField(std::string name, const FieldCodec& codec, void* (*at)(void*, const unsigned char*)) {
+    FieldInfo f;
+    f.name = std::move(name);
+    f.codec = &codec;
+    f.typeName = codec.name;
+    f.at = at;
+    f.up = up_;
+    info_.fields.push_back(std::move(f));
+    return info_.fields.back();
+  }
+
   template <class R, class... A>
   void AddOp(std::string name, R (T::*fn)(A...), bool remote) {
     static_assert(sizeof fn <= sizeof(OpInfo::fn), "a member function pointer does not fit the operation's bytes");

@@ -175,7 +175,7 @@ void Input::ApplyCursor() {
 // key down|up|tap KEY
 KC_CONSOLE_COMMAND(key, "key", "key down|up|tap KEY",
                    [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-                     if (a.size() != 3) throw ConsoleError("usage: key down|up|tap KEY");
+                     a.Count(3, 3);
                      const std::string& action = a[1];
                      std::optional<KeyCode> k = KeyCodeFromName(a[2]);
                      if (!k || *k == KeyCode::None) throw ConsoleError("unknown key '" + a[2] + "'");

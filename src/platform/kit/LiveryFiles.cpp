@@ -98,44 +98,25 @@ std::shared_ptr<Texture> LoadCustomLivery(World& world, int car, int slot) {
 
 namespace {
 
-int IntArg(const ConsoleArgs& a, size_t i) {
-  if (a.size() <= i) throw ConsoleError("usage: livery path|save CAR SLOT [COLOUR]");
-  try {
-    size_t used = 0;
-    int v = std::stoi(a[i], &used);
-    if (used == a[i].size()) return v;
-  } catch (const std::exception&) {
-  }
-  throw ConsoleError("not an int: " + a[i]);
-}
-
 // `livery path CAR SLOT` names the file; `livery save CAR SLOT [r,g,b,a]` writes a test
 // picture (that colour with a white band) as the decal painter would.
 std::optional<Json> LiveryCommand(Console& c, const ConsoleArgs& a) {
-  if (a.size() < 2) throw ConsoleError("usage: livery path|save CAR SLOT [COLOUR]");
   World& w = c.world();
-  const int car = IntArg(a, 2), slot = IntArg(a, 3);
+  const int car = a.Int(2), slot = a.Int(3);
   if (a[1] == "path") {
     std::string p = LiveryPath(w, car, slot);
     if (p.empty()) throw ConsoleError("no livery file for that car and slot");
     return Json{{"value", p}};
   }
   if (a[1] == "save") {
-    Color color(0.1f, 0.3f, 0.9f, 1);
-    if (a.size() > 4) {
-      Json j = Console::ParseValue(a.From(4), false);
-      if (!j.is_array() || j.size() < 3) throw ConsoleError("the colour is [r, g, b] or [r, g, b, a]");
-      for (const auto& v : j)
-        if (!v.is_number()) throw ConsoleError("the colour is [r, g, b] or [r, g, b, a]");
-      color = Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() > 3 ? j[3].get<float>() : 1.0f);
-    }
+    const Color color = a.size() > 4 ? a.ColorFrom(4) : Color(0.1f, 0.3f, 0.9f, 1);
     Texture t(256, 256, Texture::Format::RGBA8, color);
     for (int y = 112; y < 144; ++y)
       for (int x = 0; x < 256; ++x) t.SetPixel(x, y, Color::White());
     if (!SaveCustomLivery(w, car, slot, t)) throw ConsoleError("could not save the livery (see the log)");
     return Json{{"value", LiveryPath(w, car, slot)}};
   }
-  throw ConsoleError("usage: livery path|save CAR SLOT [COLOUR]");
+  a.Usage();
 }
 
 }  // namespace

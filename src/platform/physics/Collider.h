@@ -34,7 +34,7 @@ class Collider : public Component {
  private:
   friend class PhysicsWorld;
   PhysicsWorld* physics_ = nullptr;
-  SceneCollider* handle_ = nullptr;
+  ColliderHandle handle_;
   Ref<Rigidbody> owner_;
   uint64_t seenVersion_ = 0;
   ColliderDesc applied_;

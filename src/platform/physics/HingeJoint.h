@@ -49,8 +49,8 @@ class HingeJoint : public Component {
  private:
   friend class PhysicsWorld;
   struct Built {
-    SceneBody* body = nullptr;
-    SceneBody* connected = nullptr;
+    BodyHandle body;
+    BodyHandle connected;
     Vec3 anchor{0}, axis{0};
     bool useLimits = false;
     JointLimits limits;
@@ -59,7 +59,7 @@ class HingeJoint : public Component {
     bool operator==(const Built&) const = default;
   };
   PhysicsWorld* physics_ = nullptr;
-  SceneJoint* handle_ = nullptr;
+  JointHandle handle_;
   Built built_;
   bool broken_ = false;
 };

@@ -2,7 +2,6 @@
 //   physics gravity [X Y Z]
 //   physics ignore LAYER LAYER on|off      layers by number or name
 //   physics raycast X Y Z DX DY DZ [DISTANCE]   -> the object hit, point, normal, distance
-#include <cmath>
 #include <string>
 
 #include "platform/core/Console.h"
@@ -15,26 +14,15 @@ namespace kc {
 
 namespace {
 
-float Number(const std::string& word) {
-  size_t used = 0;
-  float v = 0;
+// A layer by name or number.
+int Layer(World& w, const ConsoleArgs& a, size_t i) {
+  const int named = w.settings().LayerFromName(a[i]);
+  if (named >= 0) return named;
   try {
-    v = std::stof(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
+    return a.Int(i, 0, 31);
+  } catch (const ConsoleError&) {
+    throw ConsoleError("no layer " + a[i]);
   }
-  if (used != word.size() || !std::isfinite(v)) throw ConsoleError("not a number: " + word);
-  return v;
-}
-
-int Layer(World& w, const std::string& word) {
-  int l = w.settings().LayerFromName(word);
-  if (l < 0) {
-    float f = Number(word);
-    l = static_cast<int>(f);
-    if (f != static_cast<float>(l) || l < 0 || l > 31) throw ConsoleError("no layer " + word);
-  }
-  return l;
 }
 
 Json Vec(const Vec3& v) { return Json::array({FloatJson(v.x), FloatJson(v.y), FloatJson(v.z)}); }
@@ -43,19 +31,19 @@ std::optional<Json> PhysicsCommand(Console& c, const ConsoleArgs& a) {
   PhysicsWorld& p = c.world().System<PhysicsWorld>();
   const std::string& op = a[1];
   if (op == "gravity") {
-    if (a.size() >= 5) p.SetGravity(Vec3(Number(a[2]), Number(a[3]), Number(a[4])));
+    if (a.size() >= 5) p.SetGravity(Vec3(a.Float(2), a.Float(3), a.Float(4)));
     return Json{{"value", Vec(p.gravity())}};
   }
   if (op == "ignore") {
-    int x = Layer(c.world(), a[2]), y = Layer(c.world(), a[3]);
+    int x = Layer(c.world(), a, 2), y = Layer(c.world(), a, 3);
     if (a[4] != "on" && a[4] != "off") throw ConsoleError("physics ignore LAYER LAYER on|off");
     p.IgnoreLayerCollision(x, y, a[4] == "on");
     return Json::object();
   }
   if (op == "raycast") {
-    Vec3 o(Number(a[2]), Number(a[3]), Number(a[4]));
-    Vec3 d(Number(a[5]), Number(a[6]), Number(a[7]));
-    float dist = a.size() > 8 ? Number(a[8]) : 1e6f;
+    Vec3 o(a.Float(2), a.Float(3), a.Float(4));
+    Vec3 d(a.Float(5), a.Float(6), a.Float(7));
+    float dist = a.size() > 8 ? a.Float(8) : 1e6f;
     RaycastHit hit;
     if (!p.Raycast(o, d, hit, dist)) return Json{{"value", nullptr}};
     return Json{{"value",

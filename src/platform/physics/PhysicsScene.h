@@ -3,9 +3,19 @@
 // step as a list of events. PhysicsWorld maps entities and components onto it; tests and
 // benchmarks drive it directly.
 //
+// Bodies, colliders and joints are named by handles with a generation (PhysicsHandle.h):
+// traffic and online peers make and remove bodies all the time, and a handle kept past
+// its thing reads as gone. Every call given a stale or null handle changes nothing and
+// reads as zero (or the defaults); no call ever reaches a freed Bullet object through one.
+//
 // Poses given and returned here are those of the owning entity's origin; a body's centre
 // of mass is handled inside. A collider on a body is posed relative to the body's origin;
 // a collider without a body (static) is posed in the world.
+//
+// The code is split by job: PhysicsScene.cpp (the world, layers, the step),
+// PhysicsBodies.cpp, PhysicsShapes.cpp (Bullet shapes from a ShapeDesc),
+// PhysicsColliders.cpp, PhysicsJoints.cpp, PhysicsContacts.cpp (pair filtering, trigger
+// and contact transitions) and PhysicsQueries.cpp (rays).
 #pragma once
 
 #include <cstdint>
@@ -17,6 +27,8 @@
 
 #include "platform/core/Types.h"
 #include "platform/physics/CollisionMatrix.h"
+#include "platform/physics/PhysicsHandle.h"
+#include "platform/physics/SlotTable.h"
 
 class btActionInterface;
 class btDiscreteDynamicsWorld;
@@ -27,7 +39,6 @@ namespace kc {
 struct SceneBody;
 struct SceneCollider;
 struct SceneJoint;
-struct SceneObject;
 
 enum class ForceMode {
   Force,           // newtons, over the next step
@@ -89,10 +100,10 @@ struct ColliderDesc {
 };
 
 struct HingeDesc {
-  SceneBody* body = nullptr;       // required
-  SceneBody* connected = nullptr;  // null: the world
-  Vec3 anchor{0, 0, 0};            // in the body's origin space
-  Vec3 axis{1, 0, 0};              // in the body's origin space
+  BodyHandle body;       // required
+  BodyHandle connected;  // null: the world
+  Vec3 anchor{0, 0, 0};  // in the body's origin space
+  Vec3 axis{1, 0, 0};    // in the body's origin space
   bool useLimits = false;
   float minAngle = 0;  // degrees, -180..180
   float maxAngle = 0;
@@ -125,7 +136,7 @@ struct PhysicsEvent {
 
 struct RayHitInfo {
   uint64_t collider = 0;  // the collider's user value
-  SceneBody* body = nullptr;
+  BodyHandle body;        // null: a static collider
   Vec3 point{0};
   Vec3 normal{0};
   float distance = 0;
@@ -147,59 +158,67 @@ class PhysicsScene {
   void SetLayerCollision(int a, int b, bool collide);
   void ResetLayers();
 
-  // ---- bodies ----
-  SceneBody* CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation, uint64_t user = 0);
+  // ---- bodies (PhysicsBodies.cpp) ----
+  BodyHandle CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation, uint64_t user = 0);
   // Its colliders stay where they are, as static ones; its joints go.
-  void DestroyBody(SceneBody* b);
-  void SetBodyDesc(SceneBody* b, const BodyDesc& desc);
-  const BodyDesc& bodyDesc(const SceneBody* b) const;
-  uint64_t bodyUser(const SceneBody* b) const;
+  void DestroyBody(BodyHandle b);
+  bool alive(BodyHandle b) const;
+  void SetBodyDesc(BodyHandle b, const BodyDesc& desc);
+  const BodyDesc& bodyDesc(BodyHandle b) const;
+  uint64_t bodyUser(BodyHandle b) const;
   // A teleport: velocity is kept on a dynamic body, a kinematic one gets none from it.
-  void SetBodyPose(SceneBody* b, const Vec3& position, const Quat& rotation);
+  void SetBodyPose(BodyHandle b, const Vec3& position, const Quat& rotation);
   // Kinematic: the pose to reach by the end of the next step, sweeping what is in the way
   // (a jump of more than a few metres is a teleport).
-  void MoveKinematic(SceneBody* b, const Vec3& position, const Quat& rotation);
-  void GetBodyPose(const SceneBody* b, Vec3& position, Quat& rotation) const;
-  Vec3 LinearVelocity(const SceneBody* b) const;
-  Vec3 AngularVelocity(const SceneBody* b) const;  // radians per second, world axes
-  void SetLinearVelocity(SceneBody* b, const Vec3& v);
-  void SetAngularVelocity(SceneBody* b, const Vec3& w);
-  Vec3 PointVelocity(const SceneBody* b, const Vec3& worldPoint) const;
-  Vec3 WorldCenterOfMass(const SceneBody* b) const;
+  void MoveKinematic(BodyHandle b, const Vec3& position, const Quat& rotation);
+  // False (and the pose left as it was) when the body is gone.
+  bool GetBodyPose(BodyHandle b, Vec3& position, Quat& rotation) const;
+  Vec3 LinearVelocity(BodyHandle b) const;
+  Vec3 AngularVelocity(BodyHandle b) const;  // radians per second, world axes
+  void SetLinearVelocity(BodyHandle b, const Vec3& v);
+  void SetAngularVelocity(BodyHandle b, const Vec3& w);
+  Vec3 PointVelocity(BodyHandle b, const Vec3& worldPoint) const;
+  Vec3 WorldCenterOfMass(BodyHandle b) const;
   // The centre of mass in the body's origin space.
-  Vec3 LocalCenterOfMass(const SceneBody* b) const;
-  float Mass(const SceneBody* b) const;
-  void AddForce(SceneBody* b, const Vec3& force, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(SceneBody* b, const Vec3& force, const Vec3& worldPoint,
+  Vec3 LocalCenterOfMass(BodyHandle b) const;
+  float Mass(BodyHandle b) const;
+  void AddForce(BodyHandle b, const Vec3& force, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(BodyHandle b, const Vec3& force, const Vec3& worldPoint,
                           ForceMode mode = ForceMode::Force);
-  void AddTorque(SceneBody* b, const Vec3& torque, ForceMode mode = ForceMode::Force);
-  void WakeUp(SceneBody* b);
-  bool IsSleeping(const SceneBody* b) const;
+  void AddTorque(BodyHandle b, const Vec3& torque, ForceMode mode = ForceMode::Force);
+  void WakeUp(BodyHandle b);
+  bool IsSleeping(BodyHandle b) const;
 
-  // ---- colliders ----
-  // body null: static. user names the collider in events and ray hits.
-  SceneCollider* CreateCollider(const ColliderDesc& desc, SceneBody* body, uint64_t user);
+  // ---- colliders (PhysicsColliders.cpp) ----
+  // body null: static. user names the collider in events and ray hits. A body that is
+  // gone makes no collider (null).
+  ColliderHandle CreateCollider(const ColliderDesc& desc, BodyHandle body, uint64_t user);
   // Pairs it was in end: its trigger pairs report their exit at the next step.
-  void DestroyCollider(SceneCollider* c);
+  void DestroyCollider(ColliderHandle c);
+  bool alive(ColliderHandle c) const;
   // Shape, trigger flag, friction...: rebuilt where needed. Pairs survive.
-  void SetColliderDesc(SceneCollider* c, const ColliderDesc& desc);
-  const ColliderDesc& colliderDesc(const SceneCollider* c) const;
-  // Moves it to another body (or to the static world); pose as for CreateCollider.
-  void SetColliderBody(SceneCollider* c, SceneBody* body, const Vec3& position, const Quat& rotation);
-  void SetColliderPose(SceneCollider* c, const Vec3& position, const Quat& rotation);
-  void SetColliderLayer(SceneCollider* c, int layer);
-  SceneBody* colliderBody(const SceneCollider* c) const;
+  void SetColliderDesc(ColliderHandle c, const ColliderDesc& desc);
+  const ColliderDesc& colliderDesc(ColliderHandle c) const;
+  // Moves it to another body (null: to the static world); pose as for CreateCollider. A
+  // body that is gone changes nothing.
+  void SetColliderBody(ColliderHandle c, BodyHandle body, const Vec3& position, const Quat& rotation);
+  void SetColliderPose(ColliderHandle c, const Vec3& position, const Quat& rotation);
+  void SetColliderLayer(ColliderHandle c, int layer);
+  BodyHandle colliderBody(ColliderHandle c) const;
   // False when its shape could not be built (bad mesh data): it touches nothing.
-  bool colliderValid(const SceneCollider* c) const;
+  bool colliderValid(ColliderHandle c) const;
 
-  // ---- joints ----
-  SceneJoint* CreateHinge(const HingeDesc& desc, uint64_t user);
-  void DestroyJoint(SceneJoint* j);
-  // Broken (by force) or cut off because one of its bodies went.
-  bool jointBroken(const SceneJoint* j) const;
-  float HingeAngle(const SceneJoint* j) const;  // degrees, body relative to connected
+  // ---- joints (PhysicsJoints.cpp) ----
+  // Null when the body is missing or gone, or the connected body is gone.
+  JointHandle CreateHinge(const HingeDesc& desc, uint64_t user);
+  void DestroyJoint(JointHandle j);
+  bool alive(JointHandle j) const;
+  // Broken (by force) or cut off because one of its bodies went; a joint that is gone
+  // reads as broken.
+  bool jointBroken(JointHandle j) const;
+  float HingeAngle(JointHandle j) const;  // degrees, body relative to connected
   // Force of the last step, newtons.
-  float JointForce(const SceneJoint* j) const;
+  float JointForce(JointHandle j) const;
 
   // ---- stepping ----
   void Step(float dt);
@@ -211,24 +230,25 @@ class PhysicsScene {
   // Applies collider and layer changes now rather than at the next step.
   void Flush();
 
-  // ---- queries ----
+  // ---- queries (PhysicsQueries.cpp) ----
   // The nearest hit along the ray; bodies and layers not wanted are passed through.
   bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RayHitInfo& hit,
-               uint32_t layerMask = 0xffffffffu, bool hitTriggers = false, const SceneBody* ignore = nullptr);
+               uint32_t layerMask = 0xffffffffu, bool hitTriggers = false, BodyHandle ignore = {});
   size_t bodyCount() const { return bodies_.size(); }
   size_t colliderCount() const { return colliders_.size(); }
+  size_t jointCount() const { return joints_.size(); }
 
-  // For modules that build on Bullet directly (the raycast vehicle).
+  // For modules that build on Bullet directly (the raycast vehicle). The native body
+  // lives exactly as long as its handle: null once the body is gone; a body rebuilt after
+  // a change of settings keeps its native body.
   btDiscreteDynamicsWorld& native();
-  btRigidBody* NativeBody(SceneBody* b);
-  // Never reused, unlike the body's address: tells a rebuilt body from the old one.
-  uint64_t bodySerial(const SceneBody* b) const;
+  btRigidBody* NativeBody(BodyHandle b);
   // An action (a vehicle) stepped with the world for as long as its body lives: removing
-  // the body removes the action first.
-  void AttachAction(SceneBody* b, btActionInterface* action);
+  // the body removes the action first. False (and not attached) when the body is gone.
+  bool AttachAction(BodyHandle b, btActionInterface* action);
   void DetachAction(btActionInterface* action);
   // The layers a body's solid colliders collide with.
-  uint32_t BodyCollisionMask(const SceneBody* b) const;
+  uint32_t BodyCollisionMask(BodyHandle b) const;
 
  private:
   struct Impl;
@@ -240,20 +260,29 @@ class PhysicsScene {
     bool operator==(const PairKey& o) const { return seqA == o.seqA && seqB == o.seqB; }
   };
 
+  SceneBody* Find(BodyHandle b) const { return bodies_.Get(b); }
+  SceneCollider* Find(ColliderHandle c) const { return colliders_.Get(c); }
+  SceneJoint* Find(JointHandle j) const { return joints_.Get(j); }
+
+  // PhysicsBodies.cpp
   void RebuildBody(SceneBody& b);
+  void PlaceTriggerFollowers(SceneBody& b);
+  // PhysicsColliders.cpp
   void RebuildColliderShape(SceneCollider& c);
   void AttachCollider(SceneCollider& c);
   void DetachCollider(SceneCollider& c);
+  void MoveCollider(SceneCollider& c, SceneBody* body, const Vec3& position, const Quat& rotation);
   void AddColliderObject(SceneCollider& c);
   void RemoveColliderObject(SceneCollider& c);
   void UpdateFilterData(SceneBody& b);
   void RefreshProxies(SceneBody& b);
   void RefreshAllProxies();
-  void PlaceTriggerFollowers(SceneBody& b);
+  // PhysicsJoints.cpp
   void ApplyJointFrames(SceneJoint& j);
   void RemoveJointConstraint(SceneJoint& j);
-  void CollectPairs();
   void CheckJoints();
+  // PhysicsContacts.cpp
+  void CollectPairs();
   void DropPairsOf(SceneCollider* c, bool reportExit);
 
   std::unique_ptr<Impl> impl_;
@@ -263,9 +292,9 @@ class PhysicsScene {
   uint64_t nextSeq_ = 1;
   uint64_t steps_ = 0;
   bool inStep_ = false;  // Bullet is stepping: its actions may cast rays, nothing may change
-  std::vector<std::unique_ptr<SceneBody>> bodies_;
-  std::vector<std::unique_ptr<SceneCollider>> colliders_;
-  std::vector<std::unique_ptr<SceneJoint>> joints_;
+  SlotTable<SceneBody, BodyHandle> bodies_;
+  SlotTable<SceneCollider, ColliderHandle> colliders_;
+  SlotTable<SceneJoint, JointHandle> joints_;
   std::vector<std::pair<SceneBody*, btActionInterface*>> actions_;
   std::vector<PairKey> triggerPairs_;
   std::vector<PairKey> contactPairs_;

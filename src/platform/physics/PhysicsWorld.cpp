@@ -48,9 +48,9 @@ PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
 
 PhysicsWorld::~PhysicsWorld() {
   // Components normally leave first; any still here must not reach a dead scene.
-  for (Rigidbody* rb : bodies_) rb->physics_ = nullptr, rb->handle_ = nullptr;
-  for (Collider* c : colliders_) c->physics_ = nullptr, c->handle_ = nullptr;
-  for (HingeJoint* j : joints_) j->physics_ = nullptr, j->handle_ = nullptr;
+  for (Rigidbody* rb : bodies_) rb->physics_ = nullptr, rb->handle_ = {};
+  for (Collider* c : colliders_) c->physics_ = nullptr, c->handle_ = {};
+  for (HingeJoint* j : joints_) j->physics_ = nullptr, j->handle_ = {};
 }
 
 void PhysicsWorld::LoadSettings() {
@@ -110,7 +110,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
 void PhysicsWorld::Unregister(Rigidbody& rb) {
   if (!rb.handle_) return;
   scene_.DestroyBody(rb.handle_);
-  rb.handle_ = nullptr;
+  rb.handle_ = {};
   for (Collider* c : colliders_)
     if (c->owner_.get() == &rb) c->owner_ = nullptr;
   bodies_.erase(std::remove(bodies_.begin(), bodies_.end(), &rb), bodies_.end());
@@ -129,7 +129,7 @@ void PhysicsWorld::Register(Collider& c) {
 void PhysicsWorld::Unregister(Collider& c) {
   if (!c.registered_) return;
   if (c.handle_) scene_.DestroyCollider(c.handle_);
-  c.handle_ = nullptr;
+  c.handle_ = {};
   c.registered_ = false;
   colliders_.erase(std::remove(colliders_.begin(), colliders_.end(), &c), colliders_.end());
 }
@@ -142,7 +142,7 @@ void PhysicsWorld::Register(HingeJoint& j) {
 
 void PhysicsWorld::Unregister(HingeJoint& j) {
   if (j.handle_) scene_.DestroyJoint(j.handle_);
-  j.handle_ = nullptr;
+  j.handle_ = {};
   j.built_ = {};
   joints_.erase(std::remove(joints_.begin(), joints_.end(), &j), joints_.end());
 }
@@ -181,7 +181,7 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
 
 void PhysicsWorld::SyncBodies() {
   for (Rigidbody* rb : bodies_) {
-    SceneBody* h = rb->handle_;
+    BodyHandle h = rb->handle_;
     BodyDesc d = rb->MakeDesc();
     if (!(d == rb->applied_)) {
       scene_.SetBodyDesc(h, d);
@@ -247,7 +247,7 @@ void PhysicsWorld::SyncColliders() {
         d.rotation = t.rotation();
       }
     }
-    SceneBody* bodyHandle = owner ? owner->handle_ : nullptr;
+    BodyHandle bodyHandle = owner ? owner->handle_ : BodyHandle{};
     if (!c->handle_) {
       c->handle_ = scene_.CreateCollider(d, bodyHandle, Pack(c->id()));
     } else {
@@ -278,14 +278,14 @@ void PhysicsWorld::SyncJoints() {
     Rigidbody* rb = j->entity().GetComponent<Rigidbody>();
     if (!rb || !rb->handle_) {
       if (j->handle_) scene_.DestroyJoint(j->handle_);
-      j->handle_ = nullptr;
+      j->handle_ = {};
       j->built_ = {};
       continue;
     }
     Rigidbody* cb = j->connectedBody.get();
     HingeJoint::Built want;
     want.body = rb->handle_;
-    want.connected = cb && cb->handle_ && cb != rb ? cb->handle_ : nullptr;
+    want.connected = cb && cb->handle_ && cb != rb ? cb->handle_ : BodyHandle{};
     Vec3 scale = j->transform().lossyScale();
     want.anchor = j->anchor * scale;
     want.axis = j->axis;
@@ -322,7 +322,7 @@ void PhysicsWorld::WriteBack() {
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   for (auto& [depth, rb] : moving) {
     (void)depth;
-    SceneBody* h = rb->handle_;
+    BodyHandle h = rb->handle_;
     if (!scene_.IsSleeping(h)) {
       Vec3 p;
       Quat q;
@@ -428,7 +428,7 @@ void PhysicsWorld::Dispatch() {
         if (!j) break;
         j->broken_ = true;
         if (j->handle_) scene_.DestroyJoint(j->handle_);
-        j->handle_ = nullptr;
+        j->handle_ = {};
         float force = e.force;
         CallHooks(j->entity(), [force](Component& c) { c.OnJointBreak(force); });
         world_.Destroy(j);

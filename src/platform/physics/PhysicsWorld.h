@@ -87,7 +87,6 @@ class PhysicsWorld : public WorldSystem {
   void WriteBack();
   void Dispatch();
   Rigidbody* FindOwner(Entity& e) const;
-  void CreateHandle(Collider& c);
   void DispatchTrigger(PhysicsEvent::Type type, Collider& trigger, Collider& other);
   void DispatchCollision(const PhysicsEvent& e, Collider& a, Collider& b);
   void CallHooks(Entity& e, const std::function<void(Component&)>& fn);

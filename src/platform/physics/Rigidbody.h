@@ -63,14 +63,14 @@ class Rigidbody : public Component {
   void OnEnable() override;
   void OnDisable() override;
 
-  SceneBody* handle() const { return handle_; }
+  BodyHandle handle() const { return handle_; }
 
  private:
   friend class PhysicsWorld;
   BodyDesc MakeDesc() const;
 
   PhysicsWorld* physics_ = nullptr;
-  SceneBody* handle_ = nullptr;
+  BodyHandle handle_;
   BodyDesc applied_;
   Vec3 syncedVelocity_{0};
   Vec3 syncedAngular_{0};

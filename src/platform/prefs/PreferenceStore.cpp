@@ -133,6 +133,7 @@ struct PreferenceStore::Impl {
   bool unsavedSinceKnown = false;
   bool haveTime = false;
   double lastTick = 0.0;
+  double lastSubmitAt = -1e300;  // real time of the last hand-over to the writer
   uint64_t submitted = 0;
 
   // --- shared with the writer ---
@@ -688,13 +689,20 @@ void PreferenceStore::Tick(double realTimeSeconds) {
   Impl& m = *impl_;
   m.lastTick = realTimeSeconds;
   m.haveTime = true;
-  if (!m.unsaved && m.retryNeeded.load(std::memory_order_relaxed)) m.MarkUnsaved();
+  if (m.options.flushByNextTick && m.Persistent() && m.submitted > 0) m.WaitFor(m.submitted);
+  const bool retry = m.retryNeeded.load(std::memory_order_relaxed);
+  if (!m.unsaved && retry) m.MarkUnsaved();
   if (!m.unsaved) return;
   if (!m.unsavedSinceKnown || m.unsavedSince > realTimeSeconds) {
     m.unsavedSince = realTimeSeconds;
     m.unsavedSinceKnown = true;
   }
-  if (realTimeSeconds - m.unsavedSince >= m.options.flushIntervalSeconds) m.Submit(false);
+  // A disk that refuses writes is tried again at a calm pace, not every frame.
+  if (retry && realTimeSeconds - m.lastSubmitAt < m.options.retryIntervalSeconds) return;
+  if (realTimeSeconds - m.unsavedSince >= m.options.flushIntervalSeconds) {
+    m.Submit(false);
+    m.lastSubmitAt = realTimeSeconds;
+  }
 }
 
 void PreferenceStore::FlushAsync() { impl_->Submit(false); }

@@ -20,7 +20,11 @@ class PreferenceStore {
   struct Options {
     std::string folder;                 // the save folder; created when missing
     std::string fileName = "prefs.db";  // inside folder
-    double flushIntervalSeconds = 2.0;  // a change reaches the disk at most this long after
+    double flushIntervalSeconds = 2.0;  // a change is handed to the writer this long after (0: at the next tick)
+    // Each tick first waits for the flush handed over at an earlier tick, so a change made
+    // in one frame is on disk when the next frame ends (normally the writer is long done).
+    bool flushByNextTick = false;
+    double retryIntervalSeconds = 2.0;  // after a failed write, the next attempt waits this long
     Log* log = nullptr;                 // warnings and errors go here
     int busyTimeoutMs = 1000;           // how long a write waits for another process's lock
     bool memoryOnly = false;            // no file at all (tests, worlds without a save folder)
@@ -47,7 +51,8 @@ class PreferenceStore {
   // failed (the changes stay pending) or the store runs in memory only.
   bool Save();
   // Called once a frame with the real time in seconds: starts a background flush when
-  // changes have waited flushIntervalSeconds. Never blocks.
+  // changes have waited flushIntervalSeconds. Blocks only with flushByNextTick, and only
+  // while the previous tick's flush is still being written.
   void Tick(double realTimeSeconds);
   // Starts a background flush now without waiting (scene loads do this).
   void FlushAsync();

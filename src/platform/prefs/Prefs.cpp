@@ -1,7 +1,5 @@
 #include "platform/prefs/Prefs.h"
 
-#include <cmath>
-
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/Schema.h"
@@ -13,6 +11,10 @@ static PreferenceStore::Options StoreOptions(World& w) {
   o.folder = w.options().dataDir;
   o.memoryOnly = o.folder.empty();
   o.log = &w.log();
+  // What a frame stores is handed to the writer at the frame's end and is on disk by the
+  // end of the next frame: a purchase is not lost to a crash a moment later.
+  o.flushIntervalSeconds = 0.0;
+  o.flushByNextTick = true;
   return o;
 }
 
@@ -45,24 +47,13 @@ std::optional<Json> PrefCommand(Console& c, const ConsoleArgs& a) {
     throw ConsoleError("a preference type is int, float or string");
   if (op == "get") {
     bool hasDefault = a.size() > 4;
-    if (type == "int") return Json{{"value", s.GetInt(key, hasDefault ? std::stoi(a[4]) : 0)}};
-    if (type == "float") return Json{{"value", FloatJson(s.GetFloat(key, hasDefault ? std::stof(a[4]) : 0.0f))}};
+    if (type == "int") return Json{{"value", s.GetInt(key, hasDefault ? a.Int(4) : 0)}};
+    if (type == "float") return Json{{"value", FloatJson(s.GetFloat(key, hasDefault ? a.Float(4) : 0.0f))}};
     return Json{{"value", s.GetString(key, hasDefault ? a[4] : std::string())}};
   }
-  const std::string& value = a[4];
-  if (type == "int") {
-    size_t used = 0;
-    long long v = std::stoll(value, &used);
-    if (used != value.size() || v < INT32_MIN || v > INT32_MAX) throw ConsoleError("not a 32-bit int: " + value);
-    s.SetInt(key, static_cast<int>(v));
-  } else if (type == "float") {
-    size_t used = 0;
-    float v = std::stof(value, &used);
-    if (used != value.size() || !std::isfinite(v)) throw ConsoleError("not a float: " + value);
-    s.SetFloat(key, v);
-  } else {
-    s.SetString(key, value);
-  }
+  if (type == "int") s.SetInt(key, a.Int(4));
+  else if (type == "float") s.SetFloat(key, a.Float(4));
+  else s.SetString(key, a[4]);
   return Json::object();
 }
 

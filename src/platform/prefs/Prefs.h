@@ -1,5 +1,6 @@
-// The World's preference store, flushed off the frame path: a few seconds after a change,
-// on every scene change and when the game quits.
+// The World's preference store: a frame's changes are handed to the writer thread at the
+// frame's end (one transaction) and are on disk by the end of the next frame; scene
+// changes and quitting flush too.
 #pragma once
 
 #include "platform/core/World.h"

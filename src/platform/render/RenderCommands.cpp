@@ -80,7 +80,7 @@ Material* SharedMaterial(Console& console, const std::string& name) {
 }
 
 std::optional<Json> MaterialCommand(Console& console, const ConsoleArgs& a) {
-  if (a.size() != 4 || a[1] != "get") throw ConsoleError("usage: material get NAME|PATH[SLOT] PROPERTY");
+  if (a.size() != 4 || a[1] != "get") a.Usage();
   const std::string& what = a[2];
   Material* m = what.front() == '/' ? RendererMaterial(console, what) : SharedMaterial(console, what);
   const std::string& prop = a[3];
@@ -111,31 +111,20 @@ std::optional<Json> RenderCommand(Console& console, const ConsoleArgs& a) {
   }
   if (a.size() >= 4 && a[1] == "set") {
     const std::string& k = a[2];
-    Json v = Console::ParseValue(a.size() == 4 ? a[3] : a.From(3), a.size() == 4 && a.quoted[3]);
-    auto color = [&](Color& out) {
-      if (!v.is_array() || v.size() < 3) throw ConsoleError(k + " is a colour [r, g, b, a]");
-      out = Color(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v.size() > 3 ? v[3].get<float>() : 1.0f);
-    };
+    Json v = a.Value(3);
     if (k == "fogDensity" && v.is_number()) rs.fogDensity = v.get<float>();
     else if (k == "fog" && v.is_boolean()) rs.fog = v.get<bool>();
-    else if (k == "fogColor") color(rs.fogColor);
-    else if (k == "ambientLight") color(rs.ambientLight);
+    else if (k == "fogColor") rs.fogColor = a.ColorFrom(3);
+    else if (k == "ambientLight") rs.ambientLight = a.ColorFrom(3);
     else throw ConsoleError("render set knows fog (bool), fogDensity (number), fogColor, ambientLight");
     return Json::object();
   }
-  throw ConsoleError("usage: render get|set NAME [VALUE]");
+  a.Usage();
 }
 
 std::optional<Json> ScreenshotCommand(Console& console, const ConsoleArgs& a) {
-  if (a.size() < 2) throw ConsoleError("usage: screenshot FILE [SCALE]");
-  int scale = 1;
-  if (a.size() >= 3) {
-    const std::string& s = a[2];
-    if (s.empty() || s.find_first_not_of("0123456789") != std::string::npos || s.size() > 1 || s[0] < '1' || s[0] > '5')
-      throw ConsoleError("a screenshot scale is a whole number from 1 to 5");
-    scale = s[0] - '0';
-  }
-  if (a.size() > 3) throw ConsoleError("usage: screenshot FILE [SCALE]");
+  a.Count(2, 3);
+  const int scale = a.size() > 2 ? a.Int(2, 1, 5) : 1;
   World& w = console.world();
   Window* win = w.FindSystem<Window>();
   std::string error = "no window: running headless";

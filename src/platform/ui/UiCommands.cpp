@@ -29,7 +29,7 @@ bool IsInterfaceObject(const Entity& e) {
 
 // text PATH: the text of the label (or input field) there; other modules answer for 3D text.
 KC_CONSOLE_COMMAND(ui_text, "text", "text PATH", [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-  if (a.size() != 2) throw ConsoleError("usage: text PATH");
+  a.Count(2, 2);
   Entity& e = c.EntityAt(a[1]);
   if (Text* t = e.GetComponent<Text>()) return ValueAnswer(t->text);
   if (InputField* f = e.GetComponent<InputField>()) return ValueAnswer(f->text());
@@ -39,7 +39,7 @@ KC_CONSOLE_COMMAND(ui_text, "text", "text PATH", [](Console& c, const ConsoleArg
 // type PATH "TEXT": a player replaces the input field's text and leaves the field.
 KC_CONSOLE_COMMAND(ui_type, "type", "type PATH \"TEXT\"",
                    [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-                     if (a.size() != 3) throw ConsoleError("usage: type PATH \"TEXT\"");
+                     a.Count(3, 3);
                      Entity& e = c.EntityAt(a[1]);
                      InputField* f = e.GetComponent<InputField>();
                      if (!f) throw ConsoleError("no input field at " + a[1]);
@@ -53,7 +53,7 @@ KC_CONSOLE_COMMAND(ui_type, "type", "type PATH \"TEXT\"",
 // click PATH: a player's click on the control there (nothing when it cannot be pressed).
 KC_CONSOLE_COMMAND(ui_click, "click", "click PATH",
                    [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-                     if (a.size() != 2) throw ConsoleError("usage: click PATH");
+                     a.Count(2, 2);
                      Entity& e = c.EntityAt(a[1]);
                      if (!IsInterfaceObject(e)) return std::nullopt;
                      bool clicked = c.world().System<UiSystem>().Click(e);

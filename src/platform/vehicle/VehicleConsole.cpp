@@ -3,7 +3,6 @@
 //                                                           none: until `drive PATH off`)
 //   drive PATH off
 //   vehicles [units N | behaviour N | touch N]              the global settings
-#include <cmath>
 #include <string>
 
 #include "platform/core/Console.h"
@@ -17,33 +16,18 @@ namespace kc {
 
 namespace {
 
-float Number(const std::string& word, float lo, float hi) {
-  size_t used = 0;
-  float v = 0;
-  try {
-    v = std::stof(word, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != word.size() || !std::isfinite(v)) throw ConsoleError("not a number: " + word);
-  if (v < lo || v > hi)
-    throw ConsoleError(word + " is outside " + std::to_string(lo) + ".." + std::to_string(hi));
-  return v;
-}
-
 std::optional<Json> DriveCommand(Console& c, const ConsoleArgs& a) {
   auto& vc = static_cast<VehicleController&>(c.ComponentAt(a[1], "VehicleController"));
   if (a.size() == 3 && a[2] == "off") {
     vc.ClearOverride();
     return Json::object();
   }
-  if (a.size() < 5)
-    throw ConsoleError("drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off");
-  float throttle = Number(a[2], -1, 1);
-  float brake = Number(a[3], 0, 1);
-  float steer = Number(a[4], -1, 1);
-  float handbrake = a.size() > 5 ? Number(a[5], 0, 1) : 0.0f;
-  int frames = a.size() > 6 ? static_cast<int>(Number(a[6], 0, 1e9f)) : 0;
+  if (a.size() < 5) a.Usage();
+  float throttle = a.Float(2, -1, 1);
+  float brake = a.Float(3, 0, 1);
+  float steer = a.Float(4, -1, 1);
+  float handbrake = a.size() > 5 ? a.Float(5, 0, 1) : 0.0f;
+  int frames = a.size() > 6 ? a.Int(6, 0, 1000000000) : 0;
   vc.OverrideInput(throttle, brake, steer, handbrake, frames);
   return Json::object();
 }
@@ -51,7 +35,7 @@ std::optional<Json> DriveCommand(Console& c, const ConsoleArgs& a) {
 std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
   VehicleSettings& s = c.world().System<VehicleSettings>();
   if (a.size() >= 3) {
-    int v = static_cast<int>(Number(a[2], -1e9f, 1e9f));
+    int v = a.Int(2);
     bool ok = a[1] == "units"       ? s.SetSpeedUnits(v)
               : a[1] == "behaviour" ? s.SetBehaviour(v)
               : a[1] == "touch"     ? s.SetTouchControlType(v)

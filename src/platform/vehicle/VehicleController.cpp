@@ -17,17 +17,88 @@ namespace kc {
 KC_COMPONENT(VehicleController);
 
 namespace {
+
 constexpr float kPi = 3.14159265f;
 constexpr float kMsToKmh = 3.6f;
+constexpr float kSecondsPerMinute = 60.0f;
+
+// ---- building the vehicle ----
+constexpr float kDefaultCarMass = 1200;  // kilograms, of the body a car without one is given
+// Tyre friction until the driving behaviour sets each wheel's grip (Bullet friction slip).
+constexpr float kInitialFrictionSlip = 1.5f;
+// The most a spring may push, in car weights.
+constexpr float kMaxSuspensionForceInWeights = 3;
+constexpr float kCentimetresPerMetre = 100;
+constexpr float kMinSuspensionRest = 0.01f;  // metres
+constexpr float kMinWheelRadius = 0.05f;     // metres
+constexpr float kMinMass = 1;                // kilograms
+constexpr float kMinGravity = 1;             // m/s^2, for the suspension's strength
+constexpr float kMinStiffness = 1;
+// With no driven wheel the engine turns a wheel of this radius (metres).
+constexpr float kDefaultDriveRadius = 0.34f;
+
+// ---- reading the driver ----
+// Below this speed (km/h) the down key reverses instead of braking, and up likewise.
+constexpr float kDirectionChangeSpeed = 1;
+
+// ---- steering ----
+constexpr float kCounterSteerMinSpeed = 10;  // km/h forward before the wheels turn into a slide
+constexpr float kSlideMinForward = 0.1f;     // m/s: the slide angle's floor on forward speed
+
+// ---- gearbox and engine ----
+constexpr float kShiftPause = 0.3f;  // seconds between two shifts
+// A shift down waits until the lower gear would turn below this share of shiftUpRPM.
+constexpr float kShiftDownMargin = 0.95f;
+// Pulling away, the clutch lets the engine rev to this share of peakRPM at full throttle.
+constexpr float kClutchSlipShareOfPeak = 0.6f;
+// The torque curve: 1 at peakRPM, falling with the square of the distance from it (in
+// shares of the rev range), never below the floor.
+constexpr float kTorqueFalloff = 1.5f;
+constexpr float kMinTorqueShare = 0.35f;
+
+// ---- heat and fuel ----
+constexpr float kMinHeatTimeConstant = 0.1f;  // seconds
+// Load heats by half at idle revs and fully at top revs.
+constexpr float kHeatAtIdleRevs = 0.5f;
+constexpr float kHeatFromRevs = 0.5f;
+// Fuel: a twentieth of full consumption idling; the rest grows with load and revs.
+constexpr float kIdleFuelShare = 0.05f;
+constexpr float kLoadFuelShare = 0.95f;
+constexpr float kFuelAtIdleRevs = 0.3f;
+constexpr float kFuelFromRevs = 0.7f;
+
+// ---- wheels ----
+// At or below this throttle the car coasts: its wheels roll against rollingResistance.
+constexpr float kCoastThrottle = 0.01f;
+
+// ---- aids ----
+constexpr float kMinDragSpeed = 0.01f;     // m/s
+constexpr float kStabilityMinSpeed = 5;    // km/h
+constexpr float kStabilityGain = 4.0f;     // yaw acceleration per rad/s of excess yaw, at full stability
+constexpr float kMinWheelBase = 0.5f;      // metres
+constexpr float kDefaultWheelBase = 2.5f;  // metres, without both axles
+// Held on the brakes at a crawl (at least kHoldBrake of brake or handbrake, no more than
+// kHoldThrottle, slower than kHoldMaxSpeed): the slope's pull is cancelled and this share
+// of the motion left is taken off every step.
+constexpr float kHoldBrake = 0.3f;
+constexpr float kHoldThrottle = 0.01f;
+constexpr float kHoldMaxSpeed = 1.0f;  // m/s
+constexpr float kHoldStopShare = 0.5f;
+
+// ---- outputs ----
+// A car that moved faster than this between steps (m/s) was teleported: no speed reading.
+constexpr float kTeleportSpeed = 200;
+
 Vec3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+
 }  // namespace
 
 // The wheels' rays: the scene's own ray test, blind to the car itself, to triggers and to
 // layers the car does not collide with.
 struct VehicleRaycaster : btVehicleRaycaster {
   PhysicsScene* scene = nullptr;
-  SceneBody* chassis = nullptr;
+  BodyHandle chassis;
   void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
     Vec3 a = FromBt(from), b = FromBt(to);
     float len = glm::length(b - a);
@@ -112,15 +183,16 @@ VehicleController::~VehicleController() { TearDownVehicle(); }
 void VehicleController::OnCreate() {
   body_ = entity().GetComponent<Rigidbody>();
   if (!body_) {
-    body_ = entity().AddComponent<Rigidbody>();
-    body_->mass = 1200;
+    Rigidbody* rb = entity().AddComponent<Rigidbody>();
+    rb->mass = kDefaultCarMass;
+    body_ = rb;
   }
 }
 
 void VehicleController::OnEnable() {
   physics_ = &world().System<PhysicsWorld>();
   if (!body_) body_ = entity().GetComponent<Rigidbody>();
-  if (body_) body_->neverSleep = true;
+  if (Rigidbody* rb = body_.get()) rb->neverSleep = true;
 }
 
 void VehicleController::Start() {
@@ -136,23 +208,32 @@ void VehicleController::TearDownVehicle() {
   if (vehicle_ && physics_) physics_->scene().DetachAction(vehicle_.get());
   vehicle_.reset();
   raycaster_.reset();
-  builtSerial_ = 0;
+  chassis_ = {};
 }
 
+btRaycastVehicle* VehicleController::LiveVehicle() const {
+  return vehicle_ && physics_ && physics_->scene().alive(chassis_) ? vehicle_.get() : nullptr;
+}
+
+// The vehicle stands on the Rigidbody's current body: kept while that body lives (its
+// hard points follow the centre of mass), dropped when it goes, built anew on a new one.
 bool VehicleController::EnsureBuilt() {
   if (!body_ || !physics_) {
     body_ = entity().GetComponent<Rigidbody>();
-    if (!body_ || !physics_) return false;
+    if (!body_ || !physics_) {
+      TearDownVehicle();
+      return false;
+    }
   }
-  SceneBody* handle = body_->handle();
+  Rigidbody& rb = *body_;
+  BodyHandle handle = rb.handle();
   PhysicsScene& scene = physics_->scene();
   // A frozen (kinematic) car has no mass for the suspension to carry: no vehicle then.
-  if (!handle || body_->isKinematic) {
+  if (!scene.alive(handle) || rb.isKinematic) {
     TearDownVehicle();
     return false;
   }
-  btRigidBody* native = scene.NativeBody(handle);
-  if (vehicle_ && scene.bodySerial(handle) == builtSerial_) {
+  if (vehicle_ && handle == chassis_) {
     // The body's centre of mass moves when parts come off: keep the hard points put.
     Vec3 com = scene.LocalCenterOfMass(handle);
     if (com != builtCom_) {
@@ -164,14 +245,21 @@ bool VehicleController::EnsureBuilt() {
     return true;
   }
   TearDownVehicle();
+  return BuildVehicle(handle);
+}
+
+bool VehicleController::BuildVehicle(BodyHandle handle) {
   if (wheels.empty()) {
     if (!warnedNoWheels_)
       world().log().Warning("VehicleController on " + EntityPathOf(&entity()) + " has no wheels");
     warnedNoWheels_ = true;
     return false;
   }
+  PhysicsScene& scene = physics_->scene();
   scene.Flush();
-  builtSerial_ = scene.bodySerial(handle);
+  btRigidBody* native = scene.NativeBody(handle);
+  if (!native) return false;
+  chassis_ = handle;
   raycaster_ = std::make_unique<VehicleRaycaster>();
   raycaster_->scene = &scene;
   raycaster_->chassis = handle;
@@ -179,13 +267,13 @@ bool VehicleController::EnsureBuilt() {
   tuning.m_suspensionStiffness = suspensionStiffness;
   tuning.m_suspensionCompression = suspensionCompression;
   tuning.m_suspensionDamping = suspensionRelaxation;
-  tuning.m_maxSuspensionTravelCm = maxSuspensionTravel * 100;
-  tuning.m_frictionSlip = 1.5f;
+  tuning.m_maxSuspensionTravelCm = maxSuspensionTravel * kCentimetresPerMetre;
+  tuning.m_frictionSlip = kInitialFrictionSlip;
   float g = glm::length(scene.gravity());
-  float mass = std::max(body_->mass, 1.0f);
-  tuning.m_maxSuspensionForce = mass * std::max(g, 1.0f) * 3;
+  float mass = std::max(body_->mass, kMinMass);
+  tuning.m_maxSuspensionForce = mass * std::max(g, kMinGravity) * kMaxSuspensionForceInWeights;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, native, raycaster_.get());
-  vehicle_->setCoordinateSystem(0, 1, 2);
+  vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
   native->setActivationState(DISABLE_DEACTIVATION);
 
   Transform& car = transform();
@@ -195,8 +283,8 @@ bool VehicleController::EnsureBuilt() {
   for (const VehicleWheel& w : wheels)
     if (w.wheel) ++count;
   // The wheel meshes sit where the suspension rests under the car's weight.
-  float sag = count > 0 ? g / (count * std::max(suspensionStiffness, 1.0f)) : 0;
-  float rest = std::max(suspensionRestLength, 0.01f);
+  float sag = count > 0 ? g / (count * std::max(suspensionStiffness, kMinStiffness)) : 0;
+  float rest = std::max(suspensionRestLength, kMinSuspensionRest);
   wheelIndex_.assign(wheels.size(), -1);
   wheelRestRotation_.assign(wheels.size(), Quat(1, 0, 0, 0));
   wheelHardPoint_.assign(wheels.size(), Vec3(0));
@@ -207,7 +295,8 @@ bool VehicleController::EnsureBuilt() {
     Vec3 local = carInv * (we->transform().position() - car.position());
     wheelRestRotation_[i] = carInv * we->transform().rotation();
     wheelHardPoint_[i] = local + Vec3(0, std::max(rest - sag, 0.0f), 0);
-    float radius = std::max(wheels[i].radius, 0.05f);
+    float radius = std::max(wheels[i].radius, kMinWheelRadius);
+    // The spring pushes the wheel down; it spins about the car's -X axle.
     btWheelInfo& info = vehicle_->addWheel(ToBt(wheelHardPoint_[i] - com), btVector3(0, -1, 0),
                                            btVector3(-1, 0, 0), rest, radius, tuning, wheels[i].front);
     info.m_rollInfluence = rollInfluence;
@@ -235,24 +324,67 @@ void VehicleController::OverrideInput(float throttle, float brake, float steer, 
 }
 
 float VehicleController::forwardSpeed() const {
-  if (!body_) return 0;
-  return glm::dot(body_->GetVelocity(), transform().forward()) * kMsToKmh;
+  Rigidbody* rb = body_.get();
+  if (!rb) return 0;
+  return glm::dot(rb->GetVelocity(), transform().forward()) * kMsToKmh;
 }
 
-int VehicleController::wheelCount() const { return vehicle_ ? vehicle_->getNumWheels() : 0; }
+int VehicleController::wheelCount() const {
+  btRaycastVehicle* v = LiveVehicle();
+  return v ? v->getNumWheels() : 0;
+}
 
 bool VehicleController::WheelOnGround(int i) const {
-  return vehicle_ && i >= 0 && i < vehicle_->getNumWheels() &&
-         vehicle_->getWheelInfo(i).m_raycastInfo.m_isInContact;
+  btRaycastVehicle* v = LiveVehicle();
+  return v && i >= 0 && i < v->getNumWheels() && v->getWheelInfo(i).m_raycastInfo.m_isInContact;
 }
 
 float VehicleController::WheelSlip(int i) const {
-  if (!vehicle_ || i < 0 || i >= vehicle_->getNumWheels()) return 0;
-  const btWheelInfo& w = vehicle_->getWheelInfo(i);
+  btRaycastVehicle* v = LiveVehicle();
+  if (!v || i < 0 || i >= v->getNumWheels()) return 0;
+  const btWheelInfo& w = v->getWheelInfo(i);
   return w.m_raycastInfo.m_isInContact ? std::clamp(1.0f - w.m_skidInfo, 0.0f, 1.0f) : 0.0f;
 }
 
-VehicleController::Controls VehicleController::ReadControls() {
+float VehicleController::GearRatio(int g) const {
+  if (g < 0) return reverseRatio;
+  if (gearRatios.empty()) return 1.0f;
+  return gearRatios[static_cast<size_t>(std::clamp(g, 1, static_cast<int>(gearRatios.size())) - 1)];
+}
+
+// ---- the fixed step ---------------------------------------------------------------------
+//
+// One fixed step of the car, before the physics step that moves it:
+//   1. Sense          the car's velocity, forward speed, ground contact and driven wheels,
+//                     read once for the stages below;
+//   2. ReadInput      the driver's axes (an override, or the player's) become throttle,
+//                     brake, steering and handbrake, and choose the direction of travel;
+//   3. Steer          the wheels' angle moves towards the one wanted (less at speed, and
+//                     into a slide with counter-steer);
+//   4. Gearbox        the automatic gearbox: one shift at a time, a pause between shifts;
+//   5. Engine         revs from the wheels (free in the air, the clutch slipping when
+//                     pulling away);
+//   6. HeatAndFuel    heat tends to a level set by load and revs, fuel burns with them; a
+//                     tank running dry stops the engine before this step's drive;
+//   7. DriveForce     the torque curve and the speed limits into a force at the wheels;
+//   8. ApplyToWheels  each Bullet wheel's engine force (less on a spinning wheel), brake,
+//                     grip and steering;
+//   9. Aids           air drag, the stability aid, the hold on the brakes at a crawl;
+//  10. Outputs        on-ground, the start of the speed sample, the exhaust flames.
+void VehicleController::FixedUpdate() {
+  if (!EnsureBuilt()) return;
+  const float dt = world().time().fixedDeltaTime;
+  StepContext s = Sense(dt);
+  s.controls = ReadInput(s.forward);
+  Steer(s);
+  Engine(s, Gearbox(s));
+  HeatAndFuel(s);
+  ApplyToWheels(s, DriveForce(s));
+  Aids(s);
+  Outputs(s);
+}
+
+VehicleController::Controls VehicleController::ReadInput(float forward) {
   float t = 0, b = 0;
   Controls c;
   if (overrideFrames_ >= 0) {
@@ -267,96 +399,155 @@ VehicleController::Controls VehicleController::ReadControls() {
     c.handbrake = (in.handbrake || manual_.handbrake) ? 1.0f : 0.0f;
   }
   // Down brakes while rolling forward and reverses once stopped; up likewise backwards.
-  float fwd = forwardSpeed();
   c.brake = b;
   if (t > 0) {
-    if (direction < 0 && fwd < -1)
+    if (direction < 0 && forward < -kDirectionChangeSpeed)
       c.brake = std::max(c.brake, t);
     else {
       direction = 1;
       c.throttle = t;
     }
   } else if (t < 0) {
-    if (direction > 0 && fwd > 1)
+    if (direction > 0 && forward > kDirectionChangeSpeed)
       c.brake = std::max(c.brake, -t);
     else {
       direction = -1;
       c.throttle = -t;
     }
   }
-  return c;
-}
-
-void VehicleController::FixedUpdate() {
-  if (!EnsureBuilt()) return;
-  const float dt = world().time().fixedDeltaTime;
-  const DrivingBehaviour& preset = world().System<VehicleSettings>().behaviour();
-  Controls c = ReadControls();
   throttleInput = c.throttle;
   brakeInput = c.brake;
   steerInput = c.steer;
   handbrakeInput = c.handbrake;
+  return c;
+}
 
-  Transform& t = transform();
-  Vec3 v = body_->GetVelocity();
-  float fwd = forwardSpeed();
-  int n = vehicle_->getNumWheels();
+VehicleController::StepContext VehicleController::Sense(float dt) {
+  StepContext s;
+  s.dt = dt;
+  s.preset = &world().System<VehicleSettings>().behaviour();
+  s.velocity = body_->GetVelocity();
+  s.forward = forwardSpeed();
+  s.driveRadius = kDefaultDriveRadius;
+  for (size_t i = 0; i < wheels.size(); ++i) {
+    if (wheelIndex_[i] < 0 || !wheels[i].power) continue;
+    ++s.poweredWheels;
+    s.driveRadius = std::max(wheels[i].radius, kMinWheelRadius);
+  }
+  for (int k = 0; k < vehicle_->getNumWheels(); ++k) s.ground = s.ground || WheelOnGround(k);
+  return s;
+}
 
-  // Steering: less angle at speed; in a slide the wheels turn into it by themselves.
-  float speedFactor = std::clamp(std::abs(fwd) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
+void VehicleController::Steer(const StepContext& s) {
+  const DrivingBehaviour& preset = *s.preset;
+  float speedFactor = std::clamp(std::abs(s.forward) / std::max(maxSpeed, 1.0f), 0.0f, 1.0f);
   float maxAngle = maxSteerAngle * (1 - (1 - preset.highSpeedSteer) * speedFactor);
-  float target = c.steer * maxAngle;
-  if (preset.counterSteer > 0 && fwd > 10) {
-    Vec3 local = glm::inverse(t.rotation()) * v;
-    float slide = glm::degrees(std::atan2(local.x, std::max(local.z, 0.1f)));
+  float target = s.controls.steer * maxAngle;
+  if (preset.counterSteer > 0 && s.forward > kCounterSteerMinSpeed) {
+    Vec3 local = glm::inverse(transform().rotation()) * s.velocity;
+    float slide = glm::degrees(std::atan2(local.x, std::max(local.z, kSlideMinForward)));
     target = std::clamp(target + preset.counterSteer * slide, -maxSteerAngle, maxSteerAngle);
   }
-  steerAngle_ = MoveTowards(steerAngle_, target, preset.steerSpeed * dt);
+  steerAngle_ = MoveTowards(steerAngle_, target, preset.steerSpeed * s.dt);
+}
 
-  StepEngine(dt, c);
+// Returns the revs the wheels turn the engine at, in the gear chosen.
+float VehicleController::Gearbox(const StepContext& s) {
+  int gears = static_cast<int>(gearRatios.size());
+  if (direction < 0)
+    gear = -1;
+  else if (gear < 1)
+    gear = 1;
+  if (gears > 0) gear = std::min(gear, gears);
+  auto rpmIn = [&](int g) {
+    float wheelRpm = std::abs(s.forward / kMsToKmh) / s.driveRadius * kSecondsPerMinute / (2 * kPi);
+    return wheelRpm * GearRatio(g) * finalDrive;
+  };
+  float rpm = rpmIn(gear);
+  shiftTimer_ = std::max(0.0f, shiftTimer_ - s.dt);
+  if (gear > 0 && shiftTimer_ <= 0 && engineRunning) {
+    if (rpm > shiftUpRPM && gear < gears) {
+      ++gear;
+      shiftTimer_ = kShiftPause;
+    } else if (rpm < shiftDownRPM && gear > 1 && rpmIn(gear - 1) < shiftUpRPM * kShiftDownMargin) {
+      --gear;
+      shiftTimer_ = kShiftPause;
+    }
+    rpm = rpmIn(gear);
+  }
+  return rpm;
+}
 
-  // Engine force, brakes and grip per wheel.
-  int powered = 0;
-  for (size_t i = 0; i < wheels.size(); ++i)
-    if (wheelIndex_[i] >= 0 && wheels[i].power) ++powered;
-  float radius = 0.34f;
-  for (size_t i = 0; i < wheels.size(); ++i)
-    if (wheelIndex_[i] >= 0 && wheels[i].power) radius = std::max(wheels[i].radius, 0.05f);
-  float ratio =
-      gear < 0 ? reverseRatio
-      : gearRatios.empty()
-          ? 1.0f
-          : gearRatios[static_cast<size_t>(std::clamp(gear, 1, static_cast<int>(gearRatios.size())) - 1)];
+void VehicleController::Engine(const StepContext& s, float rpm) {
+  float throttle = s.controls.throttle;
+  if (!s.ground) rpm = std::max(rpm, minRPM + throttle * (maxRPM - minRPM));
+  if (gear == 1 || gear == -1)
+    rpm = std::max(rpm, minRPM + throttle * (kClutchSlipShareOfPeak * peakRPM - minRPM));
+  engineRPM = engineRunning ? std::clamp(rpm, minRPM, maxRPM) : 0.0f;
+}
+
+void VehicleController::HeatAndFuel(const StepContext& s) {
+  float rev = std::clamp((engineRPM - minRPM) / std::max(maxRPM - minRPM, 1.0f), 0.0f, 1.0f);
+  float load = engineRunning ? s.controls.throttle : 0.0f;
+  float target = engineRunning
+                     ? idleHeat + (maxLoadHeat - idleHeat) * load * (kHeatAtIdleRevs + kHeatFromRevs * rev)
+                     : ambientHeat;
+  engineHeat +=
+      (target - engineHeat) * (1 - std::exp(-s.dt / std::max(heatTimeConstant, kMinHeatTimeConstant)));
+  if (engineRunning) {
+    fuelTank -= fuelConsumption * s.dt *
+                (kIdleFuelShare + kLoadFuelShare * load * (kFuelAtIdleRevs + kFuelFromRevs * rev));
+    if (fuelTank <= 0) {
+      fuelTank = 0;
+      engineRunning = false;
+    }
+  }
+}
+
+// The force along the ground that all the driven wheels share, signed by direction.
+float VehicleController::DriveForce(const StepContext& s) const {
   float x = (engineRPM - peakRPM) / std::max(maxRPM - minRPM, 1.0f);
-  float curve = std::clamp(1.0f - 1.5f * x * x, 0.35f, 1.0f);
-  float torque = engineRunning ? engineTorque * curve * c.throttle : 0.0f;
+  float curve = std::clamp(1.0f - kTorqueFalloff * x * x, kMinTorqueShare, 1.0f);
+  float torque = engineRunning ? engineTorque * curve * s.controls.throttle : 0.0f;
   if (engineRPM >= maxRPM) torque = 0;
-  if (direction > 0 && fwd >= maxSpeed) torque = 0;
-  if (direction < 0 && -fwd >= maxReverseSpeed) torque = 0;
-  float force = torque * ratio * finalDrive * driveEfficiency / radius * static_cast<float>(direction);
+  if (direction > 0 && s.forward >= maxSpeed) torque = 0;
+  if (direction < 0 && -s.forward >= maxReverseSpeed) torque = 0;
+  return torque * GearRatio(gear) * finalDrive * driveEfficiency / s.driveRadius *
+         static_cast<float>(direction);
+}
+
+void VehicleController::ApplyToWheels(const StepContext& s, float force) {
+  const DrivingBehaviour& preset = *s.preset;
+  const Controls& c = s.controls;
   for (size_t i = 0; i < wheels.size(); ++i) {
     int k = wheelIndex_[i];
     if (k < 0) continue;
     const VehicleWheel& w = wheels[i];
     float engine = 0;
-    if (w.power && powered > 0) engine = force / powered * (1 - preset.tractionControl * WheelSlip(k));
+    if (w.power && s.poweredWheels > 0)
+      engine = force / s.poweredWheels * (1 - preset.tractionControl * WheelSlip(k));
     vehicle_->applyEngineForce(engine, k);
     float brake = brakeForce * c.brake;
-    if (c.throttle <= 0.01f) brake += rollingResistance;
+    if (c.throttle <= kCoastThrottle) brake += rollingResistance;
     if (w.handbrake) brake += handbrakeForce * c.handbrake;
-    vehicle_->setBrake(brake * dt, k);
+    vehicle_->setBrake(brake * s.dt, k);  // Bullet takes an impulse per step
     float grip = w.front ? preset.frontGrip : preset.rearGrip;
     if (w.handbrake && c.handbrake > 0) grip *= 1 + (preset.handbrakeGrip - 1) * c.handbrake;
     vehicle_->getWheelInfo(k).m_frictionSlip = grip;
     vehicle_->setSteeringValue(w.steer ? glm::radians(steerAngle_) : 0.0f, k);
   }
+}
 
-  // Air drag, and the stability aid against yaw the steering does not ask for.
+void VehicleController::Aids(const StepContext& s) {
+  const DrivingBehaviour& preset = *s.preset;
+  const Controls& c = s.controls;
+  Rigidbody& rb = *body_;
+  const Vec3& v = s.velocity;
   float vlen = glm::length(v);
-  if (vlen > 0.01f) body_->AddForce(-v * vlen * airDrag);
-  bool ground = false;
-  for (int k = 0; k < n; ++k) ground = ground || WheelOnGround(k);
-  if (ground && preset.stability > 0 && std::abs(fwd) > 5) {
+  if (vlen > kMinDragSpeed) rb.AddForce(-v * vlen * airDrag);
+  // Stability: damps the yaw the steering does not ask for (from the wheel base and the
+  // wheels' angle).
+  if (s.ground && preset.stability > 0 && std::abs(s.forward) > kStabilityMinSpeed) {
     float front = 0, rear = 0;
     int nf = 0, nr = 0;
     for (size_t i = 0; i < wheels.size(); ++i) {
@@ -368,79 +559,33 @@ void VehicleController::FixedUpdate() {
       else
         rear += z, ++nr;
     }
-    float base = nf && nr ? std::max(front / nf - rear / nr, 0.5f) : 2.5f;
-    float wanted = (fwd / kMsToKmh) / base * std::tan(glm::radians(steerAngle_));
-    Vec3 up = t.up();
-    float yaw = glm::dot(body_->GetAngularVelocity(), up);
+    float base = nf && nr ? std::max(front / nf - rear / nr, kMinWheelBase) : kDefaultWheelBase;
+    float wanted = (s.forward / kMsToKmh) / base * std::tan(glm::radians(steerAngle_));
+    Vec3 up = transform().up();
+    float yaw = glm::dot(rb.GetAngularVelocity(), up);
     float excess = yaw - wanted;
-    body_->AddTorque(-up * excess * preset.stability * 4.0f, ForceMode::Acceleration);
+    rb.AddTorque(-up * excess * preset.stability * kStabilityGain, ForceMode::Acceleration);
   }
   // Held on the brakes at a crawl: Bullet's wheel friction lets a car creep down a slope,
   // so the slope's pull is taken off and what little motion is left is stopped.
-  if (ground && std::max(c.brake, c.handbrake) > 0.3f && c.throttle < 0.01f) {
-    Vec3 up = t.up();
+  if (s.ground && std::max(c.brake, c.handbrake) > kHoldBrake && c.throttle < kHoldThrottle) {
+    Vec3 up = transform().up();
     Vec3 g = physics_->gravity();
     Vec3 planar = v - up * glm::dot(v, up);
-    if (glm::length(planar) < 1.0f)
-      body_->AddForce(-(g - up * glm::dot(g, up)) - planar * (0.5f / dt), ForceMode::Acceleration);
+    if (glm::length(planar) < kHoldMaxSpeed)
+      rb.AddForce(-(g - up * glm::dot(g, up)) - planar * (kHoldStopShare / s.dt), ForceMode::Acceleration);
   }
-  onGround = ground;
-  stepStart_ = t.position();
-  stepped_ = true;
+}
 
-  flameOn = exhaustFlame && engineRunning && c.throttle > flameThrottle;
+void VehicleController::Outputs(const StepContext& s) {
+  onGround = s.ground;
+  stepStart_ = transform().position();
+  stepped_ = true;
+  flameOn = exhaustFlame && engineRunning && s.controls.throttle > flameThrottle;
   ShowFlames(flameOn);
 }
 
-void VehicleController::StepEngine(float dt, const Controls& c) {
-  float radius = 0.34f;
-  for (size_t i = 0; i < wheels.size(); ++i)
-    if (wheelIndex_[i] >= 0 && wheels[i].power) radius = std::max(wheels[i].radius, 0.05f);
-  int gears = static_cast<int>(gearRatios.size());
-  if (direction < 0)
-    gear = -1;
-  else if (gear < 1)
-    gear = 1;
-  if (gears > 0) gear = std::min(gear, gears);
-  auto rpmIn = [&](int g) {
-    float ratio = g < 0 ? reverseRatio : gears > 0 ? gearRatios[static_cast<size_t>(g - 1)] : 1.0f;
-    float wheelRpm = std::abs(forwardSpeed() / kMsToKmh) / radius * 60.0f / (2 * kPi);
-    return wheelRpm * ratio * finalDrive;
-  };
-  float rpm = rpmIn(gear);
-  // Automatic gearbox: one shift at a time, a short pause between shifts.
-  shiftTimer_ = std::max(0.0f, shiftTimer_ - dt);
-  if (gear > 0 && shiftTimer_ <= 0 && engineRunning) {
-    if (rpm > shiftUpRPM && gear < gears) {
-      ++gear;
-      shiftTimer_ = 0.3f;
-    } else if (rpm < shiftDownRPM && gear > 1 && rpmIn(gear - 1) < shiftUpRPM * 0.95f) {
-      --gear;
-      shiftTimer_ = 0.3f;
-    }
-    rpm = rpmIn(gear);
-  }
-  bool ground = false;
-  for (int k = 0; k < vehicle_->getNumWheels(); ++k) ground = ground || WheelOnGround(k);
-  if (!ground) rpm = std::max(rpm, minRPM + c.throttle * (maxRPM - minRPM));
-  // Pulling away, the clutch slips: the engine revs up before the wheels catch up.
-  if (gear == 1 || gear == -1) rpm = std::max(rpm, minRPM + c.throttle * (0.6f * peakRPM - minRPM));
-  engineRPM = engineRunning ? std::clamp(rpm, minRPM, maxRPM) : 0.0f;
-
-  // Heat tends to a level set by load and revs; fuel goes with them.
-  float rev = std::clamp((engineRPM - minRPM) / std::max(maxRPM - minRPM, 1.0f), 0.0f, 1.0f);
-  float load = engineRunning ? c.throttle : 0.0f;
-  float target =
-      engineRunning ? idleHeat + (maxLoadHeat - idleHeat) * load * (0.5f + 0.5f * rev) : ambientHeat;
-  engineHeat += (target - engineHeat) * (1 - std::exp(-dt / std::max(heatTimeConstant, 0.1f)));
-  if (engineRunning) {
-    fuelTank -= fuelConsumption * dt * (0.05f + 0.95f * load * (0.3f + 0.7f * rev));
-    if (fuelTank <= 0) {
-      fuelTank = 0;
-      engineRunning = false;
-    }
-  }
-}
+// ---- every frame ------------------------------------------------------------------------
 
 void VehicleController::Update() {
   if (overrideFrames_ > 0 && --overrideFrames_ == 0) overrideFrames_ = -1;
@@ -449,23 +594,28 @@ void VehicleController::Update() {
   if (stepped_) {
     float dt = world().time().fixedDeltaTime;
     float metres = glm::length(transform().position() - stepStart_);
-    if (dt > 0 && metres < 200 * dt) speed = metres / dt * kMsToKmh;  // else a teleport
+    if (dt > 0 && metres < kTeleportSpeed * dt) speed = metres / dt * kMsToKmh;
     stepped_ = false;
   }
   PlaceWheels();
 }
 
 void VehicleController::PlaceWheels() {
-  if (!vehicle_) return;
+  btRaycastVehicle* vehicle = LiveVehicle();
+  if (!vehicle) {
+    // Its body went since the last step: the vehicle must not read it again.
+    if (vehicle_) TearDownVehicle();
+    return;
+  }
   Quat car = transform().rotation();
   for (size_t i = 0; i < wheels.size(); ++i) {
     int k = wheelIndex_[i];
     Entity* we = wheels[i].wheel.get();
     if (k < 0 || !we) continue;
     // Placing a wheel clears Bullet's contact flag, which the next step still reads.
-    btWheelInfo& info = vehicle_->getWheelInfo(k);
+    btWheelInfo& info = vehicle->getWheelInfo(k);
     bool contact = info.m_raycastInfo.m_isInContact;
-    vehicle_->updateWheelTransform(k, false);
+    vehicle->updateWheelTransform(k, false);
     info.m_raycastInfo.m_isInContact = contact;
     Vec3 pos = FromBt(info.m_worldTransform.getOrigin());
     Quat rot = car * glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) *

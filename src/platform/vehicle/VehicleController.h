@@ -9,6 +9,11 @@
 //
 // Values read by the game every frame: speed (km/h; the dashboard shows the chosen
 // units), direction (1 forward, -1 reverse), brakeInput (0..1), engineHeat, fuelTank.
+//
+// The Bullet vehicle is built on the body named by a handle: once that body is gone
+// (the Rigidbody disabled or removed, the car made kinematic) the vehicle is dropped at
+// once, and a new body gets a new vehicle. The stages of one fixed step are listed
+// above FixedUpdate in the source.
 #pragma once
 
 #include <cfloat>
@@ -16,6 +21,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "platform/physics/PhysicsHandle.h"
 #include "platform/vehicle/VehicleSceneManager.h"
 
 class btRaycastVehicle;
@@ -25,6 +31,7 @@ namespace kc {
 class Rigidbody;
 class PhysicsWorld;
 struct VehicleRaycaster;
+struct DrivingBehaviour;
 
 struct VehicleWheel {
   EntityRef wheel;         // the wheel's mesh entity, a child of the car
@@ -127,16 +134,43 @@ class VehicleController : public Component {
     float steer = 0;
     float handbrake = 0;
   };
+  // What one fixed step reads once and its stages share.
+  struct StepContext {
+    float dt = 0;
+    const DrivingBehaviour* preset = nullptr;
+    Controls controls;      // from ReadInput
+    Vec3 velocity{0};       // m/s, world
+    float forward = 0;      // km/h along the car's forward axis
+    bool ground = false;    // a wheel touched the ground in the last step
+    float driveRadius = 0;  // metres, of the driven wheels
+    int poweredWheels = 0;
+  };
+
   bool EnsureBuilt();
+  bool BuildVehicle(BodyHandle handle);
   void TearDownVehicle();
-  Controls ReadControls();
-  void StepEngine(float dt, const Controls& c);
+  // The vehicle, if it still stands on a live body.
+  btRaycastVehicle* LiveVehicle() const;
+
+  // The stages of FixedUpdate, in order.
+  StepContext Sense(float dt);
+  Controls ReadInput(float forward);
+  void Steer(const StepContext& s);
+  float Gearbox(const StepContext& s);
+  void Engine(const StepContext& s, float wheelRPM);
+  void HeatAndFuel(const StepContext& s);
+  float DriveForce(const StepContext& s) const;
+  void ApplyToWheels(const StepContext& s, float driveForce);
+  void Aids(const StepContext& s);
+  void Outputs(const StepContext& s);
+
+  float GearRatio(int g) const;
   void PlaceWheels();
   void ShowFlames(bool on);
 
-  Rigidbody* body_ = nullptr;
+  Ref<Rigidbody> body_;
   PhysicsWorld* physics_ = nullptr;
-  uint64_t builtSerial_ = 0;  // of the body the vehicle was built on
+  BodyHandle chassis_;  // the body the vehicle is built on
   std::unique_ptr<VehicleRaycaster> raycaster_;
   std::unique_ptr<btRaycastVehicle> vehicle_;
   std::vector<Quat> wheelRestRotation_;

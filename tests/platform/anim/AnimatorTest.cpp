@@ -1,8 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -13,6 +10,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
+#include "support/TempDir.h"
 #include "support/TestComponent.h"
 
 namespace kc {
@@ -378,22 +376,19 @@ TEST(Animator, ConsoleReportsStateAndBools) {
 
 // Files under a temporary asset root: clips by reference, a broken controller, a missing one.
 TEST(Animator, LoadsControllersAndClipsFromAssetFiles) {
-  const char* tmp = std::getenv("KC_TEST_TMP");
-  std::filesystem::path root = std::filesystem::path(tmp ? tmp : "/tmp") / "anim_assets";
-  std::filesystem::create_directories(root / "animations");
-  auto write = [&](const std::string& rel, const std::string& text) { std::ofstream(root / rel) << text; };
+  const test::AssetDir files("anim-assets");
+  auto write = [&](const std::string& rel, const std::string& text) { files.Write(rel, text); };
   write("animations/open.anim.json",
         R"({"length": 1, "curves": [{"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}]})");
   write("animations/door.controller.json",
         R"({"states": [{"name": "Open", "clip": "@animations/open.anim.json"}]})");
   write("animations/broken.controller.json", R"({"states": [{"name": "A"}], "defaultState": "B"})");
-  std::filesystem::create_directories(root / "prefabs");
   write("prefabs/door.json", R"({"root": {"name": "Door", "components": [
       {"type": "Animator", "fields": {"controller": "@animations/door.controller.json", "speed": 2}},
       {"type": "Animation", "fields": {"clips": ["@animations/open.anim.json"], "playAutomatically": false}}]}})");
 
   World::Options o;
-  o.assetRoot = root.string();
+  o.assetRoot = files.root();
   World w(o);
   Entity* e = w.CreateEntity("Door");
   auto* a = e->AddComponent<Animator>();

@@ -14,6 +14,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
+#include "support/TempDir.h"
 
 namespace kc {
 namespace {
@@ -231,16 +232,11 @@ TEST(AudioSource, ConsoleAnswersSoundAndFields) {
   EXPECT_FALSE(Json::parse(console.Execute("sound /Nowhere"))["ok"].get<bool>());
 }
 
-std::filesystem::path TempAssets(const char* name) {
-  const char* tmp = std::getenv("KC_TEST_TMP");
-  auto root = std::filesystem::path(tmp ? tmp : "/tmp") / name;
+TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
+  const test::AssetDir assets("audio-assets");
+  const std::filesystem::path root = assets.root();
   std::filesystem::create_directories(root / "sounds");
   std::filesystem::create_directories(root / "audio");
-  return root;
-}
-
-TEST(AudioSource, LoadsWavFilesAndStandsInForBrokenOnes) {
-  auto root = TempAssets("audio_assets");
   {
     // 0.25 s of a 16-bit mono square wave at 8 kHz.
     std::ofstream out(root / "sounds/beep.wav", std::ios::binary);

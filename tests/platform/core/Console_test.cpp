@@ -1,7 +1,14 @@
 // The automation console: parsing, answers, and that bad input never stops it.
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <optional>
+#include <set>
+
 #include "CoreFixture.h"
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
+#include "support/ConsoleWorld.h"
 #include "support/TestComponent.h"
 
 namespace kc::test {
@@ -33,23 +40,48 @@ class Dial : public Component {
 };
 KC_TEST_COMPONENT(Dial);
 
-struct ConsoleTest : ::testing::Test {
-  AssetDir dir{"console"};
-  std::unique_ptr<World> w;
-  std::unique_ptr<Console> c;
+// A fixed table whose entries scenes know by a name each (Schema::Element).
+class Shelf : public Component {
+ public:
+  std::array<int, 3> slots{};
+  static void Describe(Schema<Shelf>& s) {
+    s.Element("Left", &Shelf::slots, 0);
+    s.Element("Middle", &Shelf::slots, 1);
+    s.Element("Right", &Shelf::slots, 2);
+  }
+};
+KC_TEST_COMPONENT(Shelf);
+
+// Two handlers of one word with one usage, as two modules serve `text`: the first passes
+// on what is not its business, the second reads its arguments with the shared readers.
+[[maybe_unused]] const bool kTestCommands = [] {
+  ConsoleCommands& table = ConsoleCommands::Instance();
+  table.Register("mix", "mix N X [r,g,b,a]", [](Console&, const ConsoleArgs& a) -> std::optional<Json> {
+    if (a.size() > 1 && a[1] == "first") return Json{{"by", "first"}};
+    return std::nullopt;
+  });
+  table.Register("mix", "mix N X [r,g,b,a]", [](Console&, const ConsoleArgs& a) -> std::optional<Json> {
+    a.Count(3, 4);
+    const Color c = a.size() > 3 ? a.ColorFrom(3) : Color::White();
+    return Json{{"by", "second"}, {"n", a.Int(1, 0, 9)}, {"x", a.Float(2)}, {"alpha", c.a}};
+  });
+  return true;
+}();
+
+struct ConsoleTest : ::testing::Test, ConsoleWorld {
+  ConsoleTest() : ConsoleWorld("console") {}
   Dial* dial = nullptr;
   void SetUp() override {
-    dir.Write("scenes/build.json", R"({"scenes": ["One", "Broken"]})");
-    dir.Write("scenes/One.json",
-              R"({"entities": [{"name": "Panel", "components": [{"type": "Dial"}], "children": [{"name": "Knob"}, {"name": "Knob"}]}]})");
-    dir.Write("scenes/Broken.json", R"({"entities": [{"name": "X", "components": [{"type": "Nope"}]}]})");
-    w = std::make_unique<World>(dir.Options());
-    c = std::make_unique<Console>(*w);
+    assets.Write("scenes/build.json", R"({"scenes": ["One", "Broken"]})");
+    assets.Write("scenes/One.json",
+                 R"({"entities": [{"name": "Panel", "components": [{"type": "Dial"}], "children": [{"name": "Knob"}, {"name": "Knob"}]}]})");
+    assets.Write("scenes/Broken.json", R"({"entities": [{"name": "X", "components": [{"type": "Nope"}]}]})");
+    Start();
     ASSERT_EQ(Run("load One"), R"({"ok":true})");
-    dial = w->Find("Panel")->GetComponent<Dial>();
+    dial = world().Find("Panel")->GetComponent<Dial>();
   }
-  std::string Run(const std::string& line) { return c->Execute(line); }
-  Json RunJson(const std::string& line) { return Json::parse(Run(line)); }
+  std::string Run(const std::string& line) { return Execute(line); }
+  Json RunJson(const std::string& line) { return Answer(line); }
 };
 
 TEST_F(ConsoleTest, ParsesQuotedTextAndBracketedValues) {
@@ -83,6 +115,133 @@ TEST_F(ConsoleTest, GetSetCallRoundTrip) {
   EXPECT_EQ(Run("find component Dial"), R"({"ok":true,"paths":["/Panel"]})");
   EXPECT_EQ(Run("set /Panel Dial.Level -0.0"), R"({"ok":true})");
   EXPECT_EQ(Run("get /Panel Dial.Level"), R"({"ok":true,"value":0.0})") << "no negative zero in answers";
+}
+
+TEST_F(ConsoleTest, ElementFieldsReachTheirOwnEntryOfATableAndCopyWithIt) {
+  Shelf* shelf = world().CreateEntity("Shelf")->AddComponent<Shelf>();
+  shelf->slots = {1, 2, 3};
+  EXPECT_EQ(Run("get /Shelf Shelf.Middle"), R"({"ok":true,"value":2})");
+  EXPECT_EQ(Run("set /Shelf Shelf.Right 9"), R"({"ok":true})");
+  EXPECT_EQ(shelf->slots, (std::array<int, 3>{1, 2, 9}));
+  EXPECT_EQ(RunJson("set /Shelf Shelf.Left 1.5")["ok"], false);
+  Entity* copy = world().Instantiate(shelf->entity());
+  EXPECT_EQ(copy->GetComponent<Shelf>()->slots, (std::array<int, 3>{1, 2, 9}));
+  const TypeInfo* type = TypeRegistry::Instance().Find("Shelf");
+  ASSERT_NE(type, nullptr);
+  ASSERT_EQ(type->fields.size(), 3u);
+  EXPECT_EQ(type->fields[2].typeName, "int");
+  // An index the table does not have is refused when the type is described.
+  TypeInfo scratch;
+  Schema<Shelf> schema(scratch);
+  EXPECT_THROW(schema.Element("Fourth", &Shelf::slots, 3), SchemaError);
+  EXPECT_TRUE(scratch.fields.empty());
+}
+
+// The shared argument readers: a number is read in full and within its range, and every
+// refusal names the word and what was wanted.
+TEST(ConsoleArgs, NumbersAreReadInFullWithinTheirRange) {
+  struct Case {
+    const char* word;
+    std::optional<long long> whole;  // Whole(-100..100), or its error
+    std::optional<float> number;     // Float(-100..100), or its error
+    const char* error;               // part of the error where one is refused
+  };
+  const Case cases[] = {
+      {"12", 12, 12.0f, ""},
+      {"+7", 7, 7.0f, ""},
+      {"-3", -3, -3.0f, ""},
+      {"0", 0, 0.0f, ""},
+      {"1.5", std::nullopt, 1.5f, "not a whole number: 1.5"},
+      {".25", std::nullopt, 0.25f, "not a whole number"},
+      {"1e2", std::nullopt, 100.0f, "not a whole number"},
+      {"12abc", std::nullopt, std::nullopt, "12abc"},
+      {"abc", std::nullopt, std::nullopt, "abc"},
+      {"--1", std::nullopt, std::nullopt, "--1"},
+      {"nan", std::nullopt, std::nullopt, "nan"},
+      {"inf", std::nullopt, std::nullopt, "inf"},
+      {"101", std::nullopt, std::nullopt, "101 is outside"},
+      {"-250", std::nullopt, std::nullopt, "-250 is outside"},
+      {"99999999999999999999", std::nullopt, std::nullopt, "is outside"},
+      {"1e39", std::nullopt, std::nullopt, "1e39"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    ConsoleArgs a = Console::Parse(std::string("cmd ") + c.word);
+    if (c.whole) {
+      EXPECT_EQ(a.Whole(1, -100, 100), *c.whole);
+    } else {
+      try {
+        a.Whole(1, -100, 100);
+        ADD_FAILURE() << "read as a whole number";
+      } catch (const ConsoleError& e) {
+        EXPECT_THAT(e.what(), ::testing::HasSubstr(c.error));
+      }
+    }
+    if (c.number) {
+      EXPECT_FLOAT_EQ(a.Float(1, -100, 100), *c.number);
+    } else {
+      EXPECT_THROW(a.Float(1, -100, 100), ConsoleError);
+    }
+  }
+  ConsoleArgs big = Console::Parse("cmd 2147483648 -2147483648");
+  EXPECT_THROW(big.Int(1), ConsoleError);  // one past the largest 32-bit int
+  EXPECT_EQ(big.Int(2), INT32_MIN);
+}
+
+TEST(ConsoleArgs, MissingWordsCountsValuesAndColours) {
+  ConsoleArgs a = Console::Parse(R"(paint /Car [1, 0.5, 0] "x y")");
+  a.usage = "paint PATH COLOUR [TEXT]";
+  try {
+    (void)a[4];
+    ADD_FAILURE() << "read a word that is not there";
+  } catch (const ConsoleError& e) {
+    EXPECT_STREQ(e.what(), "missing argument 4; usage: paint PATH COLOUR [TEXT]");
+  }
+  EXPECT_NO_THROW(a.Count(3, 4));
+  try {
+    a.Count(2, 3);
+    ADD_FAILURE() << "four words passed for at most three";
+  } catch (const ConsoleError& e) {
+    EXPECT_STREQ(e.what(), "usage: paint PATH COLOUR [TEXT]");
+  }
+  EXPECT_EQ(a.Value(3), Json("x y"));  // one word: as written, quoted text stays text
+  EXPECT_EQ(a.Value(2), Json(R"([1, 0.5, 0] "x y")"));  // the rest of the line, not JSON: its text
+  ConsoleArgs c = Console::Parse("paint /Car [1, 0.5, 0]");
+  EXPECT_EQ(c.ColorFrom(2), Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(Console::Parse("paint /Car [0, 0, 1, 0.5]").ColorFrom(2), Color(0, 0, 1, 0.5f));
+  for (const char* bad : {"paint /Car [1]", "paint /Car [1, \"g\", 0]", "paint /Car red", "paint /Car [1, 2, 3, 4, 5]"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(Console::Parse(bad).ColorFrom(2), ConsoleError);
+  }
+}
+
+TEST_F(ConsoleTest, HelpListsEveryUsageOnceFromTheCommandTable) {
+  Json help = RunJson("help")["value"];
+  ASSERT_TRUE(help.is_array());
+  std::vector<std::string> listed = help.get<std::vector<std::string>>();
+  // The console's own commands first, then the modules' in registration order.
+  const std::vector<std::string> own = {"help", "tree [PATH]", "find component TYPE | tag TAG | name NAME",
+                                        "load SCENE", "frames N", "wait SECONDS", "framelen SECONDS",
+                                        "timescale X", "seed N", "call PATH TYPE.OPERATION [ARG]"};
+  ASSERT_GE(listed.size(), own.size());
+  EXPECT_EQ(std::vector<std::string>(listed.begin(), listed.begin() + static_cast<long>(own.size())), own);
+  std::vector<std::string> expected = ConsoleCommands::Instance().Usages();
+  EXPECT_EQ(listed, expected);
+  for (const auto& c : ConsoleCommands::Instance().all())
+    EXPECT_EQ(std::count(listed.begin(), listed.end(), c.usage), 1) << c.usage;
+  EXPECT_EQ(std::count(listed.begin(), listed.end(), "mix N X [r,g,b,a]"), 1);
+  EXPECT_EQ(std::set<std::string>(listed.begin(), listed.end()).size(), listed.size());
+  EXPECT_EQ(RunJson("help me")["ok"], false);
+}
+
+TEST_F(ConsoleTest, AWordServedTwiceGoesToTheFirstHandlerThatAnswers) {
+  EXPECT_EQ(Run("mix first"), R"({"ok":true,"by":"first"})");
+  EXPECT_EQ(Run("mix 3 0.5 [1, 0, 0, 0.25]"), R"({"ok":true,"alpha":0.25,"by":"second","n":3,"x":0.5})");
+  Json wrong = RunJson("mix 12 0.5");
+  EXPECT_EQ(wrong["ok"], false);
+  EXPECT_EQ(wrong["error"], "12 is outside 0..9");
+  EXPECT_EQ(RunJson("mix")["error"], "usage: mix N X [r,g,b,a]");
+  EXPECT_EQ(RunJson("mix 1 x")["error"], "not a number: x");
 }
 
 TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
@@ -127,7 +286,7 @@ TEST_F(ConsoleTest, BrokenSceneKeepsTheOldOneAndSaysWhy) {
   Json j = RunJson("load Broken");
   EXPECT_EQ(j["ok"], false);
   EXPECT_NE(j["error"].get<std::string>().find("unknown component type \"Nope\""), std::string::npos);
-  EXPECT_NE(w->Find("Panel"), nullptr);
+  EXPECT_NE(world().Find("Panel"), nullptr);
 }
 
 TEST_F(ConsoleTest, ModuleCommandsSayTheyAreNotAvailableUntilRegistered) {
@@ -144,19 +303,19 @@ TEST_F(ConsoleTest, ModuleCommandsSayTheyAreNotAvailableUntilRegistered) {
 
 TEST_F(ConsoleTest, FramesWaitAndLog) {
   EXPECT_EQ(Run("framelen 0.1"), R"({"ok":true})");
-  int64_t before = w->time().frameCount;
+  int64_t before = world().time().frameCount;
   EXPECT_EQ(Run("wait 1"), R"({"ok":true})");
-  EXPECT_EQ(w->time().frameCount - before, 10);
+  EXPECT_EQ(world().time().frameCount - before, 10);
   Run("log");
-  w->log().Warning("skid");
+  world().log().Warning("skid");
   Json j = RunJson("log");
   EXPECT_EQ(j["value"], Json::array({"skid"}));
   EXPECT_EQ(j["levels"], Json::array({"warning"}));
   EXPECT_EQ(RunJson("log")["value"], Json::array());
   EXPECT_EQ(Run("timescale 0"), R"({"ok":true})");
-  EXPECT_EQ(w->time().timeScale, 0.0f);
+  EXPECT_EQ(world().time().timeScale, 0.0f);
   EXPECT_EQ(Run("quit"), R"({"ok":true})");
-  EXPECT_TRUE(c->quit());
+  EXPECT_TRUE(console().quit());
 }
 
 }  // namespace

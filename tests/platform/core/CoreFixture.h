@@ -1,48 +1,16 @@
-// Shared pieces of the core tests: a temporary asset folder, and a component that
-// records every hook into a shared journal.
+// Shared pieces of the core tests: a component that records every hook into a shared
+// journal (the temporary asset folder, AssetDir, comes from the test support).
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/core/World.h"
+#include "support/TempDir.h"
 
 namespace kc::test {
-
-inline std::string TempDir(const std::string& name) {
-  const char* base = std::getenv("KC_TEST_TMP");
-  std::filesystem::path p = std::filesystem::path(base ? base : "/tmp") /
-                            ("core-" + name + "-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(p);
-  std::filesystem::create_directories(p);
-  return p.string();
-}
-
-// An assets folder written by the test: files given as path -> text.
-class AssetDir {
- public:
-  explicit AssetDir(const std::string& name) : root_(TempDir(name)) {}
-  ~AssetDir() { std::filesystem::remove_all(root_); }
-  void Write(const std::string& path, const std::string& text) {
-    auto full = std::filesystem::path(root_) / path;
-    std::filesystem::create_directories(full.parent_path());
-    std::ofstream(full) << text;
-  }
-  World::Options Options() const {
-    World::Options o;
-    o.assetRoot = root_;
-    o.seed = 1;
-    return o;
-  }
-  const std::string& root() const { return root_; }
-
- private:
-  std::string root_;
-};
 
 using Journal = std::vector<std::string>;
 

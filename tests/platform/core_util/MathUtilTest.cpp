@@ -1,5 +1,6 @@
 #include "platform/core/MathUtil.h"
 
+#include <climits>
 #include <cmath>
 #include <limits>
 
@@ -66,6 +67,34 @@ TEST(ScalarHelpers, Table) {
   EXPECT_EQ(Lerp(Vec3(0), Vec3(2, 4, 6), 3.0f), Vec3(2, 4, 6));
   EXPECT_EQ(MoveTowards(Vec3(0), Vec3(3, 4, 0), 2.5f), Vec3(1.5f, 2, 0));
   EXPECT_EQ(MoveTowards(Vec3(0), Vec3(3, 4, 0), 5.0f), Vec3(3, 4, 0));
+}
+
+TEST(WrapIndex, NegativeIndicesCountFromTheEndAndAnEmptyListGivesZero) {
+  struct Case {
+    int i, count, wrapped;
+  };
+  const Case cases[] = {
+      {0, 4, 0},   {3, 4, 3},   {4, 4, 0},   {9, 4, 1},    {-1, 4, 3},         {-4, 4, 0},
+      {-5, 4, 3},  {-9, 4, 3},  {0, 1, 0},   {-7, 1, 0},   {5, 0, 0},          {-5, 0, 0},
+      {0, -3, 0},  {INT_MIN, 4, 0},          {INT_MAX, 4, 3}, {INT_MIN, 3, 1},
+  };
+  for (const auto& c : cases) EXPECT_EQ(WrapIndex(c.i, c.count), c.wrapped) << c.i << " of " << c.count;
+}
+
+TEST(StepIndex, BrowsesRoundBothEndsAndRestartsFromOutside) {
+  struct Case {
+    int i, step, count, result;
+  };
+  const Case cases[] = {
+      {0, 1, 4, 1},   {3, 1, 4, 0},   {0, -1, 4, 3},  {2, -1, 4, 1},  // inside, round both ends
+      {0, 1, 1, 0},   {0, -1, 1, 0},                                  // a list of one stays
+      {-1, 1, 4, 0},  {-3, 1, 4, 0},  {4, 1, 4, 0},   {9, 1, 4, 0},   // outside: forward starts first
+      {-3, -1, 4, 3}, {4, -1, 4, 3},  {9, -1, 4, 3},                  // back starts last
+      {INT_MIN, 1, 4, 0}, {INT_MAX, -1, 4, 3}, {INT_MAX, 1, 4, 0},
+      {0, 1, 0, 0},   {-2, -1, 0, 0}, {3, 1, -1, 0},                  // an empty list gives 0
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(StepIndex(c.i, c.step, c.count), c.result) << c.i << " by " << c.step << " of " << c.count;
 }
 
 TEST(ColorOps, Table) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -10,18 +9,11 @@
 #include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/render/Texture.h"
+#include "support/TempDir.h"
 
 namespace kc::test {
 
 namespace {
-std::string TempDir() {
-  const char* base = std::getenv("KC_TEST_TMP");
-  std::filesystem::path root = base && *base ? base : std::filesystem::temp_directory_path().string();
-  std::filesystem::create_directories(root);
-  std::string templ = (root / "livery-XXXXXX").string();
-  EXPECT_NE(mkdtemp(templ.data()), nullptr);
-  return templ;
-}
 World::Options In(const std::string& dir) {
   World::Options o;
   o.dataDir = dir;
@@ -41,7 +33,8 @@ TEST(LiveryFiles, NamesFollowCarThenSlotInTheSaveFolder) {
 }
 
 TEST(LiveryFiles, SaveThenLoadGivesThePictureBack) {
-  World w(In(TempDir()));
+  const TempDir save("livery");
+  World w(In(save.path()));
   Texture t(32, 16, Texture::Format::RGBA8, Color(0, 0, 1, 1));
   t.SetPixel(3, 4, Color::Red());
   ASSERT_TRUE(SaveCustomLivery(w, 3, 2, t));  // creates the folder
@@ -60,7 +53,8 @@ TEST(LiveryFiles, SaveThenLoadGivesThePictureBack) {
 }
 
 TEST(LiveryFiles, MissingFolderFileOrBrokenPictureGiveNullAndALogLine) {
-  const std::string dir = TempDir();
+  const TempDir tmp("livery");
+  const std::string& dir = tmp.path();
   World w(In(dir));
   EXPECT_EQ(LoadCustomLivery(w, 1, 0), nullptr);  // no folder yet
   EXPECT_TRUE(w.log().Contains("Custom livery not loaded: no livery folder " + dir + "/Livery/"));
@@ -85,20 +79,24 @@ TEST(LiveryFiles, SaveFailuresAreLoggedAndWriteNothing) {
   EXPECT_FALSE(SaveCustomLivery(none, 0, 0, Texture(4, 4)));
   EXPECT_TRUE(none.log().Contains("Custom livery of car 0 slot 0 not saved: no save folder"));
 
-  const std::string dir = TempDir();
+  const TempDir tmp("livery");
+
+  const std::string& dir = tmp.path();
   World w(In(dir));
   EXPECT_FALSE(SaveCustomLivery(w, 0, 6, Texture(4, 4)));
   EXPECT_FALSE(SaveCustomLivery(w, 0, 0, Texture(0, 0)));  // nothing to encode
   EXPECT_FALSE(std::filesystem::exists(LiveryPath(w, 0, 0)));
   // A file where the folder should be.
-  World blocked(In(TempDir()));
+  const TempDir blockedSave("livery");
+  World blocked(In(blockedSave.path()));
   std::ofstream(blocked.options().dataDir + "/Livery") << "x";
   EXPECT_FALSE(SaveCustomLivery(blocked, 0, 0, Texture(4, 4)));
   EXPECT_EQ(blocked.log().Lines().size(), 1u);
 }
 
 TEST(LiveryFiles, ConsoleSavesATestPicture) {
-  World w(In(TempDir()));
+  const TempDir save("livery");
+  World w(In(save.path()));
   Console c(w);
   auto ok = Json::parse(c.Execute("livery save 2 4 [1,0,0,1]"));
   ASSERT_TRUE(ok["ok"].get<bool>()) << ok.dump();

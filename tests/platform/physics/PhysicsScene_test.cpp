@@ -30,10 +30,10 @@ TEST(PhysicsScene, CompoundBodiesReportTheCollidersThatTouched) {
   s.SetGravity(Vec3(0));
   BodyDesc bd;
   // Two bodies of two boxes each, side by side along X; they meet with their inner boxes.
-  SceneBody* left = s.CreateBody(bd, {-3, 0, 0}, Quat(1, 0, 0, 0), 1);
+  BodyHandle left = s.CreateBody(bd, {-3, 0, 0}, Quat(1, 0, 0, 0), 1);
   s.CreateCollider(BoxAt({-1, 0, 0}, Vec3(0.5f)), left, 11);  // outer
   s.CreateCollider(BoxAt({1, 0, 0}, Vec3(0.5f)), left, 12);   // inner
-  SceneBody* right = s.CreateBody(bd, {3, 0, 0}, Quat(1, 0, 0, 0), 2);
+  BodyHandle right = s.CreateBody(bd, {3, 0, 0}, Quat(1, 0, 0, 0), 2);
   s.CreateCollider(BoxAt({-1, 0, 0}, Vec3(0.5f)), right, 21);  // inner
   s.CreateCollider(BoxAt({1, 0, 0}, Vec3(0.5f)), right, 22);   // outer
   s.SetLinearVelocity(left, {2, 0, 0});
@@ -51,12 +51,12 @@ TEST(PhysicsScene, CompoundBodiesReportTheCollidersThatTouched) {
 TEST(PhysicsScene, TriggerPairsKeepTheirOrderAndRemovedCollidersExitNextStep) {
   PhysicsScene s;
   s.SetGravity(Vec3(0));
-  SceneCollider* zone = s.CreateCollider(BoxAt({0, 0, 0}, Vec3(2), true), nullptr, 100);
+  ColliderHandle zone = s.CreateCollider(BoxAt({0, 0, 0}, Vec3(2), true), BodyHandle{}, 100);
   (void)zone;
   BodyDesc bd;
-  std::vector<SceneCollider*> balls;
+  std::vector<ColliderHandle> balls;
   for (int i = 0; i < 3; ++i) {
-    SceneBody* b = s.CreateBody(bd, {0.5f * i, 0, 0}, Quat(1, 0, 0, 0), 0);
+    BodyHandle b = s.CreateBody(bd, {0.5f * i, 0, 0}, Quat(1, 0, 0, 0), 0);
     ColliderDesc d;
     d.shape.type = ShapeType::Sphere;
     d.shape.radius = 0.3f;
@@ -82,10 +82,10 @@ TEST(PhysicsScene, TriggerPairsKeepTheirOrderAndRemovedCollidersExitNextStep) {
 
 TEST(PhysicsScene, ALayerChangeDropsAnExistingContact) {
   PhysicsScene s;
-  s.CreateCollider(BoxAt({0, -0.5f, 0}, {10, 0.5f, 10}, false, 11), nullptr, 1);
+  s.CreateCollider(BoxAt({0, -0.5f, 0}, {10, 0.5f, 10}, false, 11), BodyHandle{}, 1);
   BodyDesc bd;
-  SceneBody* box = s.CreateBody(bd, {0, 0.5f, 0}, Quat(1, 0, 0, 0), 0);
-  SceneCollider* c = s.CreateCollider(BoxAt({0, 0, 0}, Vec3(0.5f), false, 20), box, 2);
+  BodyHandle box = s.CreateBody(bd, {0, 0.5f, 0}, Quat(1, 0, 0, 0), 0);
+  ColliderHandle c = s.CreateCollider(BoxAt({0, 0, 0}, Vec3(0.5f), false, 20), box, 2);
   for (int i = 0; i < 50; ++i) s.Step(0.02f);
   Vec3 p;
   Quat q;
@@ -107,16 +107,16 @@ TEST(PhysicsScene, ALayerChangeDropsAnExistingContact) {
 TEST(PhysicsScene, RemovingABodyCutsItsJointsAndKeepsItsColliders) {
   PhysicsScene s;
   BodyDesc bd;
-  SceneBody* a = s.CreateBody(bd, {0, 5, 0}, Quat(1, 0, 0, 0), 0);
+  BodyHandle a = s.CreateBody(bd, {0, 5, 0}, Quat(1, 0, 0, 0), 0);
   s.CreateCollider(BoxAt({0, 0, 0}, Vec3(0.5f)), a, 1);
-  SceneBody* b = s.CreateBody(bd, {0, 4, 0}, Quat(1, 0, 0, 0), 0);
-  SceneCollider* cb = s.CreateCollider(BoxAt({0, 0, 0}, Vec3(0.5f)), b, 2);
+  BodyHandle b = s.CreateBody(bd, {0, 4, 0}, Quat(1, 0, 0, 0), 0);
+  ColliderHandle cb = s.CreateCollider(BoxAt({0, 0, 0}, Vec3(0.5f)), b, 2);
   HingeDesc h;
   h.body = b;
   h.connected = a;
   h.anchor = {0, 0.5f, 0};
-  SceneJoint* j = s.CreateHinge(h, 7);
-  ASSERT_NE(j, nullptr);
+  JointHandle j = s.CreateHinge(h, 7);
+  ASSERT_TRUE(j);
   EXPECT_FALSE(s.jointBroken(j));
   s.DestroyBody(a);
   EXPECT_TRUE(s.jointBroken(j));
@@ -127,17 +127,17 @@ TEST(PhysicsScene, RemovingABodyCutsItsJointsAndKeepsItsColliders) {
   s.DestroyJoint(j);
   // A hinge needs a body of its own.
   HingeDesc bad;
-  EXPECT_EQ(s.CreateHinge(bad, 8), nullptr);
+  EXPECT_FALSE(s.CreateHinge(bad, 8));
 }
 
 TEST(PhysicsScene, RaycastSkipsTheIgnoredBodyAndFindsTheColliderOfACompound) {
   PhysicsScene s;
   BodyDesc bd;
   bd.useGravity = false;
-  SceneBody* car = s.CreateBody(bd, {0, 0, 0}, Quat(1, 0, 0, 0), 0);
+  BodyHandle car = s.CreateBody(bd, {0, 0, 0}, Quat(1, 0, 0, 0), 0);
   s.CreateCollider(BoxAt({0, 0, 0}, Vec3(1)), car, 1);
   s.CreateCollider(BoxAt({0, 0, 3}, Vec3(0.5f)), car, 2);
-  s.CreateCollider(BoxAt({0, -3, 0}, {5, 0.5f, 5}), nullptr, 3);
+  s.CreateCollider(BoxAt({0, -3, 0}, {5, 0.5f, 5}), BodyHandle{}, 3);
   RayHitInfo hit;
   ASSERT_TRUE(s.Raycast({0, 0, 10}, {0, 0, -1}, 100, hit));
   EXPECT_EQ(hit.collider, 2u);

@@ -1,10 +1,9 @@
 // Trigger volumes (enter/stay/exit, both sides, deactivation), collision layers and the
 // collision matrix, and the order in which hooks arrive.
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
 
 #include "PhysicsFixture.h"
+#include "support/TempDir.h"
 
 namespace kc::test {
 namespace {
@@ -254,19 +253,15 @@ TEST(Layers, TriggersObeyTheMatrix) {
 class PhysicsSettingsFile : public ::testing::Test {
  protected:
   void Write(const std::string& text) {
-    const char* tmp = std::getenv("KC_TEST_TMP");
-    root_ = std::filesystem::path(tmp ? tmp : "/tmp") / ("physics-settings-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_ / "settings");
-    std::ofstream(root_ / "settings" / "physics.json") << text;
-    std::ofstream(root_ / "settings" / "project.json") << R"({"layers": {"11": "Car", "20": "CarParts"}})";
+    dir_.Write("settings/physics.json", text);
+    dir_.Write("settings/project.json", R"({"layers": {"11": "Car", "20": "CarParts"}})");
   }
-  void TearDown() override { std::filesystem::remove_all(root_); }
   World::Options Options() {
     World::Options o;
-    o.assetRoot = root_.string();
+    o.assetRoot = dir_.root();
     return o;
   }
-  std::filesystem::path root_;
+  AssetDir dir_{"physics-settings"};
 };
 
 TEST_F(PhysicsSettingsFile, GravityAndIgnoredPairsByNumberOrName) {

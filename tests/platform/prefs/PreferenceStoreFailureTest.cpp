@@ -110,7 +110,7 @@ std::vector<Damage> Damages() {
 TEST_F(PrefsTest, DamagedFileIsMovedAsideAndTheGameStartsEmpty) {
   for (const Damage& damage : Damages()) {
     SCOPED_TRACE(damage.name);
-    folder_ = MakeTempFolder();
+    NewFolder();
     log_.Clear();
     damage.make(DbPath(), Opts());
     bool wasFile = fs::is_regular_file(DbPath());
@@ -382,7 +382,7 @@ TEST_F(PrefsTest, KillDuringWritesLeavesAConsistentFileWithEveryFinishedFlush) {
   constexpr int kKeys = 300;
   for (int attempt = 0; attempt < 6; ++attempt) {
     SCOPED_TRACE("attempt " + std::to_string(attempt));
-    folder_ = MakeTempFolder();
+    NewFolder();
     int pipeFds[2];
     ASSERT_EQ(pipe(pipeFds), 0);
     pid_t child = fork();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "PrefsTestSupport.h"
+#include "platform/prefs/Prefs.h"
 
 namespace kc::test {
 namespace {
@@ -333,6 +334,54 @@ TEST(DefaultSaveFolder, FollowsXdgDataHomeThenHome) {
       unsetenv(e.name);
     }
   }
+}
+
+}  // namespace
+}  // namespace kc::test
+
+namespace kc::test {
+namespace {
+
+// How the World's store runs: a frame's changes go to the writer at the frame's end and are
+// on disk when the next frame ends, in one transaction per frame.
+TEST_F(PrefsTest, FlushByNextTickPutsAFramesChangesOnDiskByTheEndOfTheNextFrame) {
+  PreferenceStore::Options o = Opts(0.0);
+  o.flushByNextTick = true;
+  PreferenceStore store(o);
+  DiskView disk(DbPath());
+  store.Tick(1.0);
+  const uint64_t idle = store.flushCount();
+
+  store.SetInt("Money", 48500);  // a purchase during a frame
+  store.SetInt("3CarUnlocked", 1);
+  store.Tick(1.016);  // that frame ends: handed over
+  store.Tick(1.033);  // the next frame ends: written, without anyone waiting for it
+  EXPECT_EQ(disk.Value("Money"), "48500");
+  EXPECT_EQ(disk.Value("3CarUnlocked"), "1");
+  EXPECT_EQ(store.flushCount(), idle + 1) << "one transaction for the frame's two changes";
+
+  store.Tick(1.05);
+  store.Tick(1.066);
+  EXPECT_EQ(store.flushCount(), idle + 1) << "frames without changes write nothing";
+}
+
+}  // namespace
+}  // namespace kc::test
+
+namespace kc::test {
+namespace {
+
+// The game's own store: a change made during a frame is on disk when the next frame ends,
+// with no save asked for (a kill then loses nothing).
+TEST_F(PrefsTest, TheWorldsStoreHasAFramesChangesOnDiskWhenTheNextFrameEnds) {
+  World::Options wo;
+  wo.dataDir = folder_;
+  World w(wo);
+  Prefs(w).SetInt("Money", 38000);
+  w.Frame(1.0f / 60);
+  w.Frame(1.0f / 60);
+  DiskView disk(DbPath());
+  EXPECT_EQ(disk.Value("Money"), "38000");
 }
 
 }  // namespace

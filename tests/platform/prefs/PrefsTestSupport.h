@@ -4,7 +4,6 @@
 
 #include <sqlite3.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,18 +12,9 @@
 
 #include "platform/core/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "support/TempDir.h"
 
 namespace kc::test {
-
-inline std::string MakeTempFolder() {
-  const char* base = std::getenv("KC_TEST_TMP");
-  std::filesystem::path root = base && base[0] ? base : std::filesystem::temp_directory_path();
-  std::filesystem::create_directories(root);
-  std::string pattern = (root / "prefs-XXXXXX").string();
-  char* made = mkdtemp(pattern.data());
-  EXPECT_NE(made, nullptr);
-  return pattern;
-}
 
 // Reads the database file directly, bypassing every cache.
 class DiskView {
@@ -93,7 +83,12 @@ class DiskView {
 
 class PrefsTest : public ::testing::Test {
  protected:
-  void SetUp() override { folder_ = MakeTempFolder(); }
+  void SetUp() override { NewFolder(); }
+  // A fresh, empty save folder in place of the last one.
+  void NewFolder() {
+    tmp_ = TempDir("prefs");
+    folder_ = tmp_.path();
+  }
 
   PreferenceStore::Options Opts(double interval = 2.0) {
     PreferenceStore::Options o;
@@ -104,6 +99,7 @@ class PrefsTest : public ::testing::Test {
   }
   std::string DbPath() const { return folder_ + "/prefs.db"; }
 
+  TempDir tmp_;
   std::string folder_;
   Log log_;
 };

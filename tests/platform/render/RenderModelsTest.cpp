@@ -2,10 +2,6 @@
 // window.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/SceneManager.h"
@@ -22,50 +18,22 @@
 #include "platform/render/Shader.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
+#include "support/TempDir.h"
 
 namespace kc {
 namespace {
 
-namespace fs = std::filesystem;
-
 // A temporary asset folder with a few files.
-class AssetFolder {
- public:
-  AssetFolder() {
-    const char* base = std::getenv("KC_TEST_TMP");
-    fs::path root = base ? fs::path(base) : fs::temp_directory_path();
-    fs::create_directories(root);
-    std::string tmpl = (root / "render-assets-XXXXXX").string();
-    dir_ = mkdtemp(tmpl.data());
-  }
-  ~AssetFolder() {
-    std::error_code ec;
-    fs::remove_all(dir_, ec);
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    fs::create_directories((dir_ / rel).parent_path());
-    std::ofstream(dir_ / rel, std::ios::binary) << text;
-  }
-  void WriteBytes(const std::string& rel, const std::vector<uint8_t>& bytes) {
-    Write(rel, std::string(bytes.begin(), bytes.end()));
-  }
-  std::string root() const { return dir_.string(); }
-
- private:
-  fs::path dir_;
+struct AssetFolder : test::AssetDir {
+  AssetFolder() : AssetDir("render-assets") {}
 };
 
-World::Options InFolder(const AssetFolder& f) {
-  World::Options o;
-  o.assetRoot = f.root();
-  o.seed = 1;
-  return o;
-}
+World::Options InFolder(const AssetFolder& f) { return f.Options(); }
 
 TEST(RenderAssets, MaterialFileWithTextureAndDefaults) {
   AssetFolder files;
   Texture livery(2, 2, Texture::Format::RGB8, Color::Red());
-  files.WriteBytes("textures/livery.png", livery.EncodeToPNG());
+  files.Write("textures/livery.png", livery.EncodeToPNG());
   files.Write("materials/body.mat", R"({"shader": "Kitcar/Car Paint",
       "properties": {"_Color": "#ff8000", "_Metallic": 0.5, "_MainTex": "@textures/livery.png", "_Extra": 2},
       "keywords": ["_EMISSION"]})");

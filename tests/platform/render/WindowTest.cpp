@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
@@ -28,6 +27,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
 #include "support/TestComponent.h"
+#include "support/WindowWorld.h"
 
 namespace kc {
 
@@ -45,39 +45,21 @@ class InvertEffect : public Component {
 
 namespace {
 
-namespace fs = std::filesystem;
-
-class WindowTest : public ::testing::Test {
+class WindowTest : public ::testing::Test, public test::WindowWorld {
  protected:
   static constexpr int kW = 320, kH = 180;
+  WindowTest() : WindowWorld("render-window") {}
   void SetUp() override {
-    if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    const char* base = std::getenv("KC_TEST_TMP");
-    dir_ = fs::path(base ? base : fs::temp_directory_path().string()) / "render-window";
-    fs::create_directories(dir_);
-    World::Options o;
-    o.seed = 1;
-    world_ = std::make_unique<World>(o);
-    WindowOptions wo;
-    wo.width = kW;
-    wo.height = kH;
-    wo.hidden = true;
-    wo.vsync = false;
-    ASSERT_TRUE(Window::Open(*world_, wo)) << world_->log().Lines().back().text;
-    console_ = std::make_unique<Console>(*world_);
-    cam_ = world_->CreateEntity("Camera");
+    ASSERT_TRUE(OpenWindow(kW, kH));
+    cam_ = world().CreateEntity("Camera");
     cam_->SetTag("MainCamera");
     cam_->transform().SetPosition({0, 0, -5});
     camera_ = cam_->AddComponent<Camera>();
     camera_->clearFlags = CameraClearFlags::SolidColor;
     camera_->backgroundColor = Color(0, 0, 1, 1);
   }
-  void TearDown() override {
-    console_.reset();
-    world_.reset();
-  }
   MeshRenderer* Cube(const std::string& name, Vec3 pos, Color c, int layer = 0) {
-    Entity* e = world_->CreateEntity(name);
+    Entity* e = world().CreateEntity(name);
     e->transform().SetPosition(pos);
     e->SetLayer(layer);
     auto* r = e->AddComponent<MeshRenderer>();
@@ -87,22 +69,8 @@ class WindowTest : public ::testing::Test {
     r->SetSharedMaterial(m);
     return r;
   }
-  // A screenshot through the console, read back from its file.
-  std::shared_ptr<Texture> Shot(const std::string& name) {
-    std::string file = (dir_ / (name + ".png")).string();
-    Json answer = Json::parse(console_->Execute("screenshot \"" + file + "\""));
-    EXPECT_TRUE(answer["ok"].get<bool>()) << answer.dump();
-    std::vector<uint8_t> bytes;
-    EXPECT_TRUE(ReadFileBytes(file, bytes));
-    auto t = std::make_shared<Texture>(0, 0);
-    EXPECT_TRUE(t->LoadImage(bytes));
-    return t;
-  }
   static float Diff(Color a, Color b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
 
-  fs::path dir_;
-  std::unique_ptr<World> world_;
-  std::unique_ptr<Console> console_;
   Entity* cam_ = nullptr;
   Camera* camera_ = nullptr;
 };
@@ -115,11 +83,11 @@ TEST_F(WindowTest, ScreenshotIsAnRgbPngOfTheScreenWithTheRedCubeInTheCentre) {
   EXPECT_EQ(shot->format(), Texture::Format::RGB8);
   EXPECT_EQ(shot->GetPixel(kW / 2, kH / 2), Color::Red());
   EXPECT_EQ(shot->GetPixel(1, 1), Color(0, 0, 1, 1));
-  EXPECT_TRUE(world_->screen().graphics);
+  EXPECT_TRUE(world().screen().graphics);
 }
 
 TEST_F(WindowTest, FogTintsAFarCubeTowardsTheFogColour) {
-  RenderSettings& rs = world_->System<RenderSettings>();
+  RenderSettings& rs = world().System<RenderSettings>();
   rs.fog = true;
   rs.fogColor = Color(0.8f, 0.4f, 0.1f, 1);
   rs.fogDensity = 0.02f;
@@ -137,7 +105,7 @@ TEST_F(WindowTest, FogTintsAFarCubeTowardsTheFogColour) {
 }
 
 TEST_F(WindowTest, CullingMaskByLayerNameHidesAndShows) {
-  int car = world_->settings().LayerFromName("Car");
+  int car = world().settings().LayerFromName("Car");
   ASSERT_GE(car, 0);
   Cube("Box", {0, 0, 0}, Color::Red(), car);
   camera_->SetCullingMask({"Default"});
@@ -148,7 +116,7 @@ TEST_F(WindowTest, CullingMaskByLayerNameHidesAndShows) {
 
 TEST_F(WindowTest, TextMeshShowsDarkAndLightPixelsWhereItStands) {
   Cube("Wall", {0, 0, 1}, Color::White())->transform().SetLocalScale({6, 3, 0.1f});
-  Entity* e = world_->CreateEntity("Plate");
+  Entity* e = world().CreateEntity("Plate");
   auto* t = e->AddComponent<TextMesh>();
   t->text = "KRVT";
   t->color = Color::Black();
@@ -183,20 +151,20 @@ TEST_F(WindowTest, PostProcessingPresetAndImageEffectsChangeThePicture) {
 }
 
 TEST_F(WindowTest, LitSceneWithShadowsParticlesLinesAndProjector) {
-  Entity* sunE = world_->CreateEntity("Sun");
+  Entity* sunE = world().CreateEntity("Sun");
   sunE->transform().SetEulerAngles({50, 30, 0});
   auto* sun = sunE->AddComponent<Light>();
   sun->shadows = LightShadows::Soft;
   cam_->transform().SetPosition({0, 4, -8});
   cam_->transform().SetEulerAngles({25, 0, 0});
   camera_->clearFlags = CameraClearFlags::Skybox;
-  Entity* ground = world_->CreateEntity("Ground");
+  Entity* ground = world().CreateEntity("Ground");
   auto* gr = ground->AddComponent<MeshRenderer>();
   gr->primitive = "Plane";
   auto road = std::make_shared<Material>("Kitcar/Road");
   road->SetColor("_Color", Color(0.45f, 0.45f, 0.45f, 1));
   gr->SetSharedMaterial(road);
-  Entity* body = world_->CreateEntity("Body");
+  Entity* body = world().CreateEntity("Body");
   body->transform().SetPosition({0, 0.6f, 0});
   body->transform().SetLocalScale({2, 0.8f, 4});
   auto* br = body->AddComponent<MeshRenderer>();
@@ -206,25 +174,25 @@ TEST_F(WindowTest, LitSceneWithShadowsParticlesLinesAndProjector) {
   paint->SetFloat("_Glossiness", 0.9f);
   paint->SetFloat("_Metallic", 0.6f);
   br->SetSharedMaterial(paint);
-  auto* ps = world_->CreateEntity("Smoke")->AddComponent<ParticleSystem>();
+  auto* ps = world().CreateEntity("Smoke")->AddComponent<ParticleSystem>();
   ps->transform().SetPosition({2, 0.5f, -1});
   ps->transform().SetEulerAngles({-90, 0, 0});
   ps->startSpeed = 1;
   ps->startSize = 0.5f;
   ps->rateOverTime = 40;
   ps->SetSharedMaterial(std::make_shared<Material>("Particles/Alpha Blended"));
-  auto* rope = world_->CreateEntity("Rope")->AddComponent<LineRenderer>();
+  auto* rope = world().CreateEntity("Rope")->AddComponent<LineRenderer>();
   rope->SetPositions({{-3, 3, 0}, {-2, 1, 0}, {-1, 2, 0}});
   rope->startColor = rope->endColor = Color::Black();
   rope->SetSharedMaterial(std::make_shared<Material>("Lines/Colored"));
-  Entity* neonE = world_->CreateEntity("Neon");
+  Entity* neonE = world().CreateEntity("Neon");
   neonE->transform().SetPosition({0, 1.5f, 0});
   neonE->transform().SetEulerAngles({90, 0, 0});
   auto* neon = neonE->AddComponent<Projector>();
   neon->material = std::make_shared<Material>("Projector/Light");
   neon->material->SetColor("_Color", Color(0, 1, 0.3f, 1));
   neon->fieldOfView = 120;
-  console_->Execute("frames 20");
+  console().Execute("frames 20");
   auto shot = Shot("lit_scene");
   // The car casts a shadow: the ground right beside it, on the side away from the sun,
   // is darker than open ground further out.
@@ -239,11 +207,11 @@ TEST_F(WindowTest, LitSceneWithShadowsParticlesLinesAndProjector) {
 }
 
 TEST_F(WindowTest, Draw2DAndFontForTheInterface) {
-  Window& win = world_->System<Window>();
+  Window& win = world().System<Window>();
   ASSERT_TRUE(win.draw2D());
   const FontAtlas& font = win.font();
   EXPECT_GT(font.Measure("Hello", 24), 30);
-  console_->Execute("frames 1");
+  console().Execute("frames 1");
   // Draw over the finished 3D frame as the interface does, then capture.
   Draw2D& d = *win.draw2D();
   d.Begin(kW, kH);
@@ -270,10 +238,10 @@ namespace kc {
 namespace {
 
 TEST_F(WindowTest, TheRendererTestSceneLoadsAndDraws) {
-  world_->DestroyImmediate(cam_);
-  ASSERT_TRUE(world_->scenes().LoadNow("RenderTest"));
-  console_->Execute("frames 30");
-  for (const LogLine& l : world_->log().Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
+  world().DestroyImmediate(cam_);
+  ASSERT_TRUE(world().scenes().LoadNow("RenderTest"));
+  console().Execute("frames 30");
+  for (const LogLine& l : world().log().Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;
   auto shot = Shot("render_test_scene");
   EXPECT_EQ(shot->width(), kW);
   // The map camera (depth 1, top right corner) shows the yellow marker that the main camera's
@@ -282,8 +250,8 @@ TEST_F(WindowTest, TheRendererTestSceneLoadsAndDraws) {
   EXPECT_GT(marker.r, 0.8f);
   EXPECT_GT(marker.g, 0.6f);
   EXPECT_LT(marker.b, 0.3f);
-  EXPECT_EQ(Json::parse(console_->Execute("text /Car/Plate"))["value"], "KRVT 42");
-  EXPECT_EQ(Json::parse(console_->Execute("render get fogDensity"))["value"], Json(0.012f));
+  EXPECT_EQ(Json::parse(console().Execute("text /Car/Plate"))["value"], "KRVT 42");
+  EXPECT_EQ(Json::parse(console().Execute("render get fogDensity"))["value"], Json(0.012f));
 }
 
 }  // namespace
@@ -333,8 +301,7 @@ TEST(WindowOffscreen, DrawsOnlyTheFramesThatAreCaptured) {
   w.Frame(0.016f);
   EXPECT_FALSE(w.screen().graphics);  // the interface does not draw either
   EXPECT_EQ(w.System<Window>().renderer()->stats().cameras, 0);
-  const char* base = std::getenv("KC_TEST_TMP");
-  std::string file = (fs::path(base ? base : "/tmp") / "offscreen_shot.png").string();
+  std::string file = test::KeptDir("render-window") + "/offscreen_shot.png";
   Json answer = Json::parse(console.Execute("screenshot \"" + file + "\""));
   ASSERT_TRUE(answer["ok"].get<bool>()) << answer.dump();
   std::vector<uint8_t> bytes;
@@ -347,7 +314,7 @@ TEST(WindowOffscreen, DrawsOnlyTheFramesThatAreCaptured) {
 }
 
 TEST_F(WindowTest, CarPaintDirtAndGlassLayersShow) {
-  Entity* sunE = world_->CreateEntity("Sun");
+  Entity* sunE = world().CreateEntity("Sun");
   sunE->transform().SetEulerAngles({40, 20, 0});
   sunE->AddComponent<Light>();
   auto paint = std::make_shared<Material>("Kitcar/Car Paint");

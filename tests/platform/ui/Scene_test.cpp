@@ -1,14 +1,13 @@
 // A HUD written as a scene file, driven through the console as scenario scripts do.
 #include <stb/stb_image_write.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
 
 #include "UiFixture.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
+#include "support/ConsoleWorld.h"
 
 namespace kc::test {
 namespace {
@@ -48,41 +47,26 @@ const char* kHud = R"({
   ]
 })";
 
-class SceneHud : public ::testing::Test {
+class SceneHud : public ::testing::Test, public ConsoleWorld {
  protected:
+  SceneHud() : ConsoleWorld("ui-scene") {}
   void SetUp() override {
-    root_ = std::filesystem::path(std::getenv("KC_TEST_TMP") ? std::getenv("KC_TEST_TMP") : "/tmp") /
-            ("ui-scene-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(root_ / "scenes");
-    std::filesystem::create_directories(root_ / "textures");
-    std::ofstream(root_ / "scenes/build.json") << R"({"scenes": ["Hud"]})";
-    std::ofstream(root_ / "scenes/Hud.json") << kHud;
+    assets.Write("scenes/build.json", R"({"scenes": ["Hud"]})");
+    assets.Write("scenes/Hud.json", kHud);
     const unsigned char red[4 * 4] = {255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255};
-    ASSERT_NE(stbi_write_png((root_ / "textures/red.png").c_str(), 2, 2, 4, red, 8), 0);
-    std::ofstream(root_ / "textures/broken.png") << "\x89PNG\r\n\x1a\nnot really";
-    World::Options o;
-    o.assetRoot = root_.string();
-    o.seed = 1;
-    w = std::make_unique<World>(o);
-    w->screen().width = 800;
-    w->screen().height = 600;
-    console = std::make_unique<Console>(*w);
+    std::filesystem::create_directories(assets / "textures");
+    ASSERT_NE(stbi_write_png((assets / "textures/red.png").c_str(), 2, 2, 4, red, 8), 0);
+    assets.Write("textures/broken.png", "\x89PNG\r\n\x1a\nnot really");
+    Start();
+    world().screen().width = 800;
+    world().screen().height = 600;
   }
-  void TearDown() override {
-    console.reset();
-    w.reset();
-    std::filesystem::remove_all(root_);
-  }
-  std::string Run(const std::string& line) { return console->Execute(line); }
-
-  std::filesystem::path root_;
-  std::unique_ptr<World> w;
-  std::unique_ptr<Console> console;
+  std::string Run(const std::string& line) { return Execute(line); }
 };
 
 TEST_F(SceneHud, LoadsAndAnswersTheConsoleLikeAPlayer) {
   ASSERT_EQ(Run("load Hud"), R"({"ok":true})");
-  auto* sink = w->Find("Sink")->GetComponent<Clicks>();
+  auto* sink = world().Find("Sink")->GetComponent<Clicks>();
   ASSERT_NE(sink, nullptr);
 
   EXPECT_EQ(Run("click /DriveCanvas/SceneUI/MapButton"), R"({"ok":true,"clicked":true})");
@@ -90,21 +74,21 @@ TEST_F(SceneHud, LoadsAndAnswersTheConsoleLikeAPlayer) {
   EXPECT_EQ(Run("text /DriveCanvas/SceneUI/MapButton/Caption"), R"({"ok":true,"value":"Map"})");
   EXPECT_EQ(Run("get /DriveCanvas/SceneUI/MapButton Image.sprite"),
             R"({"ok":true,"value":"@textures/red.png"})");
-  auto* img = w->FindByPath("/DriveCanvas/SceneUI/MapButton")->GetComponent<Image>();
+  auto* img = world().FindByPath("/DriveCanvas/SceneUI/MapButton")->GetComponent<Image>();
   ASSERT_TRUE(img->sprite);
   EXPECT_EQ(img->sprite->width(), 2);
   EXPECT_EQ(img->sprite->data()[0], 255);
 
   // The broken picture stands in as a placeholder, with a log line naming it.
-  auto* broken = w->FindByPath("/DriveCanvas/SceneUI/Gloss")->GetComponent<Image>();
+  auto* broken = world().FindByPath("/DriveCanvas/SceneUI/Gloss")->GetComponent<Image>();
   ASSERT_TRUE(broken->sprite);
   EXPECT_TRUE(broken->sprite->isPlaceholder());
   bool named = false;
-  for (const LogLine& l : w->log().Lines()) named = named || l.text.find("broken.png") != std::string::npos;
+  for (const LogLine& l : world().log().Lines()) named = named || l.text.find("broken.png") != std::string::npos;
   EXPECT_TRUE(named);
 
   // The slider shows its loaded value; a change reaches the bound handler.
-  auto* fill = w->FindByPath("/DriveCanvas/SceneUI/Gloss/FillArea/Fill")->GetComponent<RectTransformUI>();
+  auto* fill = world().FindByPath("/DriveCanvas/SceneUI/Gloss/FillArea/Fill")->GetComponent<RectTransformUI>();
   EXPECT_FLOAT_EQ(fill->anchorMax.x, 0.95f);
   EXPECT_TRUE(sink->floats.empty());
   Run("call /DriveCanvas/SceneUI/Gloss Slider.SetValue 0.5");
@@ -126,7 +110,7 @@ TEST_F(SceneHud, LoadsAndAnswersTheConsoleLikeAPlayer) {
 
   // The map button sits in the top-right corner of the scaled canvas (factor 2 here).
   Run("set /DriveCanvas/SceneUI CanvasGroup.blocksRaycasts true");
-  auto& in = w->System<Input>();
+  auto& in = world().System<Input>();
   in.InjectMouseButtonAt(0, true, {800 - 20 - 60, 600 - 20 - 30});
   Run("frames 1");
   in.InjectMouseButton(0, false);
