@@ -15,6 +15,8 @@ tools/gen_freeroam.py.
 import json
 import os
 
+from kcgen.schema import SchemaError
+
 from . import art, plan, props, roads, terrain
 from .scene import SCENE, build_scene, write_materials
 
@@ -27,22 +29,12 @@ class GenerationError(Exception):
 
 
 def check(schema, doc, what, allow_missing):
-    """Checks a scene or prefab against the game's schema. With allow_missing, components
-    of types the game does not register, and bindings that call them, are dropped (with a
-    note) instead of failing."""
-    missing, problems = schema.check_document(doc)
-    if missing and not allow_missing:
-        raise GenerationError("%s uses component types the game does not register: %s (--allow-missing drops "
-                              "them)" % (what, ", ".join(missing)))
-    if missing:
-        doc.drop_components(lambda t: t in schema)
-        dropped = doc.drop_bindings(lambda op: op == "SetActive" or op.split(".", 1)[0] in schema)
-        print("note: %s: dropped components of missing types: %s; %d bindings to them" %
-              (what, ", ".join(missing), dropped))
-        missing, problems = schema.check_document(doc)
-    if problems:
-        shown = problems[:30] + (["... and %d more" % (len(problems) - 30)] if len(problems) > 30 else [])
-        raise GenerationError("%s does not fit the game's component types:\n  %s" % (what, "\n  ".join(shown)))
+    """The document checked against the game's schema (see kcgen.schema.Schema.checked),
+    and with no two objects at one console path."""
+    try:
+        schema.checked(doc, what, allow_missing)
+    except SchemaError as e:
+        raise GenerationError(str(e))
     dups = doc.duplicate_paths()
     if dups:
         raise GenerationError("%s: these paths name more than one object: %s" % (what, ", ".join(dups[:10])))

@@ -129,7 +129,7 @@ class Raster:
         self.road = [9.0] * (size * size)
         for r in network.roads:
             hw = r.width / 2
-            for p, br in zip(r.pts, r.bridge):
+            for p in r.pts:
                 cx, cy = (p[0] + P.HALF) / step, (P.HALF - p[2]) / step
                 reach = (hw + 4.0) / step
                 for yy in range(max(0, int(cy - reach)), min(size, int(cy + reach) + 2)):
@@ -137,7 +137,7 @@ class Raster:
                         d = math.hypot(xx + 0.5 - cx, yy + 0.5 - cy) * step - hw
                         k = yy * size + xx
                         if d < self.road[k]:
-                            self.road[k] = d if not br else max(d, 8.0)
+                            self.road[k] = d
 
     def water_depth(self, k):
         """Metres of water over the ground at pixel k (0 on dry land)."""
@@ -272,16 +272,6 @@ def icon_picture(kind, size=64):
     return c
 
 
-def marker_picture(size=64):
-    """The car's arrow on the big map, pointing up (the car's forward)."""
-    c = Canvas(size, size, (0, 0, 0, 0))
-    c.poly([(size * 0.5, size * 0.06), (size * 0.88, size * 0.9), (size * 0.5, size * 0.7), (size * 0.12, size * 0.9)],
-           (1, 1, 1, 1))
-    c.poly([(size * 0.5, size * 0.16), (size * 0.78, size * 0.82), (size * 0.5, size * 0.64), (size * 0.22, size * 0.82)],
-           (0.95, 0.2, 0.15, 1))
-    return c
-
-
 def location_picture(raster, x, z, name, size=(256, 144)):
     """A location screen's card: the map round the place (read smoothly from the big map's
     raster), the place marked in the middle."""
@@ -341,7 +331,6 @@ def write_static(out):
     out.picture(TEX + "/cloud.png", cloud_picture())
     for k in ("service", "spawn", "landing"):
         out.picture(TEX + "/icon_%s.png" % k, icon_picture(k))
-    out.picture(TEX + "/car_marker.png", marker_picture())
     out.picture(TEX + "/loading.png", loading_picture(), alpha=False)
 
 

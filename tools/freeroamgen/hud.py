@@ -36,8 +36,7 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
     ui.canvas_group(scene_ui)
     H.scene_ui = scene_ui
     menu_btn = ui.button(scene_ui, "Menu", "MENU", "tl", (16, -16), (124, 52), [], DARK_BTN, 20, pivot=(0, 1))
-    H.map_btn = ui.button(scene_ui, "Map", "MAP", "tr", (-16, -16), (124, 52),
-                          [click, call(rig, "MaxMapCameraLocation.ActiveMAxiMap")], DARK_BTN, 20, pivot=(1, 1))
+    H.map_btn = ui.button(scene_ui, "Map", "MAP", "tr", (-16, -16), (124, 52), [], DARK_BTN, 20, pivot=(1, 1))
     ui.toggle_pair(scene_ui, "Lights", "tr", (-148, -16), (124, 52), "LIGHTS", "LIGHTS",
                    [click, call(spawner, sp + "CarLightsOn")], [click, call(spawner, sp + "CarLightsOff")],
                    DARK_BTN, 20, pivot=(1, 1))
@@ -58,8 +57,10 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
                           ("RearBumper", (0, -47), (48, 6))):
         H.damage.append(ui.panel(car, nm, "mc", pos, size, [1, 1, 1, 0]))
     # Bring the HUD back after hiding it, or hide it for a clear view.
-    ui.toggle_pair(canvas, "Hud", "tl", (16, -246), (124, 40), "HIDE HUD", "SHOW HUD", [click, call(canvas, "HoldToHide.Hide")],
-                   [click, call(canvas, "HoldToHide.Show")], DARK_BTN, 16, pivot=(0, 1))
+    H.hud_toggle = ui.node(canvas, "HudToggle", "tl", (16, -246), (124, 40), pivot=(0, 1))
+    ui.toggle_pair(H.hud_toggle, "Hud", "tl", (0, 0), (124, 40), "HIDE HUD", "SHOW HUD",
+                   [click, call(canvas, "HoldToHide.Hide")], [click, call(canvas, "HoldToHide.Show")], DARK_BTN, 16,
+                   pivot=(0, 1))
 
     # ---- the respawn countdown (TimeRespawn shows it while a car is stuck) --------------------
     stuck = ui.panel(canvas, "RespawnPanel", "mc", (0, 120), (420, 110), [0.05, 0.06, 0.08, 0.88], active=False)
@@ -90,13 +91,20 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
               [click, call(to_garage, "RestartScene.restart")], ui.BLUE, 20, pivot=(0, 1))
     ui.button(left, "Quit", "QUIT GAME", "tl", (0, -252), (340, 56), [click, call(quit_obj, "Quit.QuitGame")],
               ui.RED, 20, pivot=(0, 1))
-    ui.label(left, "Hint", "The game is paused while this menu is open.", "tl", (0, -330), (340, 60), 16, ui.DIM,
+    # The map opens over the paused game; closing it sets the game going again.
+    ui.button(left, "Map", "MAP", "tl", (0, -322), (340, 56),
+              [click, set_active(menu, False), set_active(H.hud_toggle, False),
+               call(rig, "MaxMapCameraLocation.ActiveMAxiMap")], ui.GREY, 20, pivot=(0, 1))
+    ui.label(left, "Hint", "The game is paused while this menu is open.", "tl", (0, -392), (340, 40), 16, ui.DIM,
              ui.LEFT, pivot=(0, 1))
     menu_btn.get("Button").fields["onClick"] = [click, set_active(menu, True), call(canvas, "HoldToHide.Pause")]
+    # The big map takes the whole screen; the HUD's own switch comes back with the HUD.
+    H.map_btn.get("Button").fields["onClick"] = [click, set_active(H.hud_toggle, False),
+                                                 call(rig, "MaxMapCameraLocation.ActiveMAxiMap")]
     return H
 
 
-def build_map_canvas(s, rig):
+def build_map_canvas(s, rig, hud_toggle):
     """The big map's own controls (MapUICanvas): its title, the legend and the close button."""
     mc = ui.screen_canvas(s, "MapCanvas", sorting_order=3, active=False)
     src = mc.add("AudioSource", playOnAwake=False, volume=0.8)
@@ -105,10 +113,11 @@ def build_map_canvas(s, rig):
     ui.label(top, "Hint", "the land, its roads and where to find help", "ml", (110, 0), (520, 30), 16, ui.DIM,
              ui.LEFT, pivot=(0, 0.5))
     ui.button(mc, "Close", "CLOSE", "tr", (-16, -76), (150, 56),
-              [call(mc, CLICK, 0), call(rig, "MaxMapCameraLocation.DisableMaxiMap")], ui.ORANGE, 22, pivot=(1, 1))
-    legend = ui.panel(mc, "Legend", "bl", (16, 16), (260, 150), DARK, pivot=(0, 0))
+              [call(mc, CLICK, 0), call(rig, "MaxMapCameraLocation.DisableMaxiMap"), set_active(hud_toggle, True)],
+              ui.ORANGE, 22, pivot=(1, 1))
+    legend = ui.panel(mc, "Legend", "bl", (16, 16), (260, 116), DARK, pivot=(0, 0))
     for k, (icon, text) in enumerate((("icon_service", "Service point"), ("icon_spawn", "Start point"),
-                                      ("icon_landing", "Ferry landing"), ("car_marker", "Your car"))):
+                                      ("icon_landing", "Ferry landing"))):
         ui.image(legend, "Icon%d" % k, "@textures/freeroam/%s.png" % icon, "tl", (12, -12 - 34 * k), (28, 28),
                  pivot=(0, 1))
         ui.label(legend, "Text%d" % k, text, "tl", (50, -12 - 34 * k), (200, 28), 16, ui.WHITE, ui.LEFT, pivot=(0, 1))

@@ -67,7 +67,7 @@ def build_scene(out, ground, network, layout, debug_car=None):
 
     rig = s.entity("MapCameraRig", position=[0, 600, 0])
     H = hud.build_hud(s, spawner, rig, restart_here, to_garage, quitter)
-    map_canvas = hud.build_map_canvas(s, rig)
+    map_canvas = hud.build_map_canvas(s, rig, H.hud_toggle)
 
     services = s.entity("ServicePoints")
     for name, x, y, z, heading, rad, _top in W.service_sites:
@@ -122,6 +122,9 @@ ALL_LAYERS = ["Default", "TransparentFX", "Ignore Raycast", "Water", "UI", "Grou
               "Player", "Terrain", "Road", "Node", "Garage", "CarParts", "UI_mapa", "MaxiMap"]
 
 TOP = 1150.0
+BOARD_DEPTH = 60.0                       # the map's picture hangs this far below the top point
+BOARD_SCALE = BOARD_DEPTH / (TOP + 150.0)  # ... a little smaller than the land looks from there, so
+                                           # that the map clears the map screen's title bar
 
 
 def build_big_map(s, rig, W, gm, H, map_canvas, cam_c, sky_c):
@@ -143,10 +146,13 @@ def build_big_map(s, rig, W, gm, H, map_canvas, cam_c, sky_c):
         c = clouds.child("Cloud%d" % k, layer="UI_mapa", position=[round(x, 2), round(y, 2), round(z, 2)],
                          rotation=[90, round(rng.uniform(0, 360), 2), 0], scale=[size, size, 1])
         render(c, mat("cloud"), primitive="Quad", shadows=0, receive=False)
-    # The map's picture under everything, seen only by the map camera.
-    board = s.entity("MapBoard", layer="MaxiMap", position=[0, -40, 0])
-    render(board, mat("map"), mesh=W.mesh("map_board", _board()), shadows=0, receive=False)
-    icons = s.entity("MapIcons", layer="MaxiMap", active=False)
+    # The map's picture, seen only by the map camera: a small copy of the land just below
+    # the top point, so that the haze over the land does not veil it (fog thickens with
+    # distance, and the land itself is 1150 m down); from the top it covers the same part
+    # of the view as the land would.
+    board = s.entity("MapBoard", layer="MaxiMap", position=[0, TOP - BOARD_DEPTH, 0])
+    render(board, mat("map"), mesh=W.mesh("map_board", _board(BOARD_SCALE)), shadows=0, receive=False)
+    icons = s.entity("MapIcons", layer="MaxiMap", position=[0, TOP - BOARD_DEPTH + 0.05, 0], active=False)
     for name, x, y, z, *_ in W.service_sites:
         _icon(icons, "Service " + name, "icon_service", x, z, 56)
     for sp in W.spawn_points:
@@ -159,10 +165,10 @@ def build_big_map(s, rig, W, gm, H, map_canvas, cam_c, sky_c):
             CarOffset=[0, 5, 0], smoothTime=0.3)
 
 
-def _board():
+def _board(scale):
     from kcgen.mesh import MeshBuilder
     mb = MeshBuilder()
-    h = P.HALF
+    h = P.HALF * scale
     a = mb.vertex((-h, 0, -h), (0, 1, 0), (0, 0))
     b = mb.vertex((h, 0, -h), (0, 1, 0), (1, 0))
     c = mb.vertex((h, 0, h), (0, 1, 0), (1, 1))
@@ -172,8 +178,9 @@ def _board():
 
 
 def _icon(parent, name, icon, x, z, size):
-    e = parent.child(name, layer="MaxiMap", position=[round(x, 2), 20, round(z, 2)], rotation=[90, 0, 0],
-                     scale=[size, size, 1])
+    """An icon lying on the map's picture over the place (x, z) of the land."""
+    e = parent.child(name, layer="MaxiMap", position=[round(x * BOARD_SCALE, 3), 0, round(z * BOARD_SCALE, 3)],
+                     rotation=[90, 0, 0], scale=[round(size * BOARD_SCALE, 3)] * 2 + [1])
     render(e, mat(icon), primitive="Quad", shadows=0, receive=False)
 
 
@@ -199,7 +206,7 @@ def write_materials(out):
     out.json(M + "map.mat", {"shader": "Unlit/Texture", "properties": {"_MainTex": art.tex("map")}})
     out.json(M + "cloud.mat", {"shader": "Unlit/Transparent", "properties": {
         "_Color": [1, 1, 1, 0.85], "_MainTex": art.tex("cloud")}})
-    for k in ("icon_service", "icon_spawn", "icon_landing", "car_marker"):
+    for k in ("icon_service", "icon_spawn", "icon_landing"):
         out.json(M + k + ".mat", {"shader": "Unlit/Transparent", "properties": {
             "_Color": [1, 1, 1, 1], "_MainTex": art.tex(k)}})
 

@@ -15,6 +15,8 @@ car's driving templates. Built on kcgen; the command is tools/gen_tuning_scene.p
     anims.py       the garage's animation controllers
     art.py         the garage's pictures
 """
+from kcgen.schema import SchemaError
+
 from . import anims, art, carcanvas, cars, rooms
 from .common import SCENE, TURN_SPEED
 from .templates import build_templates
@@ -29,23 +31,11 @@ class GenerationError(Exception):
 
 
 def _checked(schema, doc, what, allow_missing):
-    """Checks a scene or prefab against the game's schema; with allow_missing, components of
-    types the game does not register, and bindings that call them, are dropped (with a
-    note) instead of failing."""
-    missing, problems = schema.check_document(doc)
-    if missing:
-        if not allow_missing:
-            raise GenerationError("%s uses component types the game does not register: %s (--allow-missing drops "
-                                  "them)" % (what, ", ".join(missing)))
-        doc.drop_components(lambda t: t in schema)
-        dropped = doc.drop_bindings(lambda op: op == "SetActive" or op.split(".", 1)[0] in schema)
-        print("note: %s: dropped components of missing types: %s; %d bindings to them" %
-              (what, ", ".join(missing), dropped))
-        missing, problems = schema.check_document(doc)
-    if problems:
-        shown = problems[:30] + (["... and %d more" % (len(problems) - 30)] if len(problems) > 30 else [])
-        raise GenerationError("%s does not fit the game's component types:\n  %s" % (what, "\n  ".join(shown)))
-    return doc
+    """The document checked against the game's schema (see kcgen.schema.Schema.checked)."""
+    try:
+        return schema.checked(doc, what, allow_missing)
+    except SchemaError as e:
+        raise GenerationError(str(e))
 
 
 def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False):

@@ -1,7 +1,7 @@
 """What a driving template adds to the car model for the road: the turn signals, horn and
 wipers, the car's own canvas "CarCanvas" (touch pedals and steering, the speedometer, the
 signals, horn, wipers, phone menu and photo buttons, wired through the car's
-CarFinderComponents), the camera height and the car's arrow on the big map."""
+CarFinderComponents) and the camera height."""
 import math
 
 from kcgen import ui
@@ -101,13 +101,6 @@ def add_road_parts(root, c, g):
         blade = group(arm, "Blade")
         box(blade, "Rod", mat("black"), (0.27, 0.012, 0.0), (0.54, 0.015, 0.025), shadows=0)
     return sig, horn, wip
-
-
-def add_map_marker(root):
-    """The car's arrow on the big map: seen only by the map camera (layer "MaxiMap")."""
-    m = root.child("MapMarker", layer="MaxiMap", position=[0, 30, 0], rotation=[90, 0, 0], scale=[36, 36, 1])
-    render(m, "@materials/freeroam/car_marker.mat", primitive="Quad", shadows=0, receive=False)
-    return m
 
 
 # ---- the car's canvas ---------------------------------------------------------------------------

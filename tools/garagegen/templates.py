@@ -40,7 +40,6 @@ def build_templates(geoms):
                 L = h["lights"]
                 root.add("ButtonObjActivator", **{"Object%d" % k: L[k] for k in range(7)}, PopUpHeadLights=h["popups"])
                 sig, horn, wip = carcanvas.add_road_parts(root, c, g)
-                carcanvas.add_map_marker(root)
                 carcanvas.build_car_canvas(root, c, root.get("VehicleController"), sig, horn, wip,
                                            CAMERA_HEIGHT[c["style"]])
             else:
