@@ -265,14 +265,17 @@ class Network:
 
     def junction_mesh(self, node, ground):
         """A paved disc where roads meet, draped over the ground a little above the roads'
-        ends so their seams hide under it (plain asphalt: a spot of the road picture
-        without markings)."""
+        ends so their seams hide under it (plain asphalt, without markings)."""
         x, z = P.NODES[node]
         rad = self.junction_radius(node) + 1.5
         lift = LIFT + 0.015
-        uv = (0.3, 0.5)
+
+        def uv(px, pz):
+            # Asphalt only: the road picture between its edge line and its centre line.
+            return (0.17 + 0.28 * ((px - x) / rad + 1) / 2, (pz - z) / 12.0)
+
         mb = MeshBuilder()
-        c = mb.vertex((x, ground.height(x, z) + lift, z), (0, 1, 0), uv)
+        c = mb.vertex((x, ground.height(x, z) + lift, z), (0, 1, 0), uv(x, z))
         seg, rings = 20, 3
         ids = []
         for k in range(1, rings + 1):
@@ -281,7 +284,7 @@ class Network:
             for i in range(seg):
                 a = 2 * math.pi * i / seg
                 px, pz = x + rr * math.sin(a), z + rr * math.cos(a)
-                ring.append(mb.vertex((px, ground.height(px, pz) + lift, pz), (0, 1, 0), uv))
+                ring.append(mb.vertex((px, ground.height(px, pz) + lift, pz), (0, 1, 0), uv(px, pz)))
             ids.append(ring)
         for i in range(seg):
             mb.tri(c, ids[0][i], ids[0][(i + 1) % seg], (0, 1, 0))
