@@ -16,6 +16,7 @@
 #include "platform/core/Schema.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/net/NetClient.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Window.h"
 
@@ -39,6 +40,9 @@ const char* GameUsage() {
          "  --size WxH            window size (default 1280x720)\n"
          "  --frames N            quit after N frames\n"
          "  --dump-schema         print the registered component types and their fields as JSON\n"
+         "  --rooms HOST:PORT     the room server for online play (default: the stored setting\n"
+         "                        RoomsAddress, else 127.0.0.1:47800, served by the game itself\n"
+         "                        when nobody answers on this machine)\n"
          "  --help                this text\n";
 }
 
@@ -63,6 +67,16 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
     else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
     else if (a == "--assets") { if (!value(o.assets)) return false; }
     else if (a == "--scene") { if (!value(o.scene)) return false; }
+    else if (a == "--rooms") {
+      if (!value(o.rooms)) return false;
+      size_t colon = o.rooms.rfind(':');
+      if (colon == std::string::npos || colon == 0 || colon + 1 == o.rooms.size() ||
+          o.rooms.find_first_not_of("0123456789", colon + 1) != std::string::npos ||
+          std::stol(o.rooms.substr(colon + 1, 6)) > 65535) {
+        error = "bad value for --rooms: " + o.rooms + " (want HOST:PORT)";
+        return false;
+      }
+    }
     else if (a == "--seed" || a == "--frames" || a == "--size") {
       if (!value(v)) return false;
       try {
@@ -154,6 +168,7 @@ int RunGame(const GameOptions& opt) {
   if (!ec) wo.logFile = wo.dataDir + "/kitcar.log";
   World world(wo);
   Prefs(world);  // open the save data before the first scene reads it
+  if (!opt.rooms.empty()) world.System<NetClient>().SetServerOverride(opt.rooms);
   world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
   // The window; headless runs keep a hidden off-screen one that draws only the frames a
   // screenshot asks for, so `screenshot` works in scripts too.

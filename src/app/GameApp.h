@@ -23,6 +23,7 @@ struct GameOptions {
   int frames = -1;            // stop after this many frames (-1: run until quit)
   bool help = false;
   bool dumpSchema = false;    // print the registered component types and exit
+  std::string rooms;          // the room server (HOST:PORT), over the stored setting
 };
 
 // Parses argv; on a bad option returns false with the message in error.

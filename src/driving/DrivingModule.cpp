@@ -15,8 +15,6 @@
 #include "garage/GarageModule.h"
 #include "appearance/AppearanceModule.h"
 #include "platform/core/Module.h"
-#include "driving/DashboardDisplay.h"
-#include "driving/TouchHoldButton.h"
 
 namespace kc {
 
@@ -36,8 +34,20 @@ void RegisterDrivingModule() {
   RegisterPropsModule();
   RegisterGarageModule();
   RegisterAppearanceModule();
+  KC_REGISTER_COMPONENT(CarCameraConfig);
+  KC_REGISTER_COMPONENT(CarFinderComponents);
+  KC_REGISTER_COMPONENT(CarSpawner);
   KC_REGISTER_COMPONENT(DashboardDisplay);
+  KC_REGISTER_COMPONENT(FindObjectOnStart);
+  KC_REGISTER_COMPONENT(GridManager);
+  KC_REGISTER_COMPONENT(GridRange);
+  KC_REGISTER_COMPONENT(GuiAnimSpeedometer);
+  KC_REGISTER_COMPONENT(HoldToHide);
+  KC_REGISTER_COMPONENT(HoldToHideMenu);
+  KC_REGISTER_COMPONENT(MaxMapCameraLocation);
+  KC_REGISTER_COMPONENT(TimeRespawn);
   KC_REGISTER_COMPONENT(TouchHoldButton);
+  KC_REGISTER_COMPONENT(TriggerCallService);
 }
 
 }  // namespace kc

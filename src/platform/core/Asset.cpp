@@ -42,6 +42,7 @@ static std::shared_ptr<Asset> EmptyPrefab(World&) { return std::make_shared<Pref
 KC_ASSET_LOADER(Prefab, LoadPrefabFile, EmptyPrefab);
 
 AssetCache::AssetCache(World& world, std::string root) : world_(world), root_(std::move(root)) {}
+AssetCache::~AssetCache() = default;
 
 // Asset paths come from scene files and saves: they stay inside the asset root.
 static bool SafeRelative(std::string_view p) {
@@ -75,18 +76,41 @@ std::vector<std::string> AssetCache::List(std::string_view folder, std::string_v
   return out;
 }
 
-Json AssetCache::ReadJson(std::string_view path) const {
+std::string AssetCache::ReadTextFile(const std::string& root, std::string_view path) {
   if (!SafeRelative(path)) throw std::runtime_error(std::string(path) + ": not a path inside the assets folder");
-  std::ifstream in(FullPath(path), std::ios::binary);
+  std::ifstream in(root + "/" + std::string(path), std::ios::binary);
   if (!in) throw std::runtime_error(std::string(path) + ": cannot be read");
   std::stringstream ss;
   ss << in.rdbuf();
+  return ss.str();
+}
+
+Json AssetCache::ReadJsonFile(const std::string& root, std::string_view path) {
+  const std::string text = ReadTextFile(root, path);
   try {
-    return Json::parse(ss.str());
+    return Json::parse(text);
   } catch (const Json::parse_error& ex) {
     throw std::runtime_error(std::string(path) + ": not valid JSON (" + ex.what() + ")");
   }
 }
+
+Json AssetCache::ReadJson(std::string_view path) const {
+  if (!preread_.empty())
+    if (auto it = preread_.find(std::string(path)); it != preread_.end()) {
+      Json doc = std::move(*it->second);
+      preread_.erase(it);
+      return doc;
+    }
+  return ReadJsonFile(root_, path);
+}
+
+void AssetCache::Preread(std::string path, Json doc) {
+  preread_[std::move(path)] = std::make_unique<Json>(std::move(doc));
+}
+
+void AssetCache::DropPreread() { preread_.clear(); }
+
+size_t AssetCache::prereadCount() const { return preread_.size(); }
 
 std::shared_ptr<Asset> AssetCache::LoadTyped(std::string_view pathIn, std::type_index type) {
   std::string path(pathIn);

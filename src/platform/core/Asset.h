@@ -70,6 +70,7 @@ class AssetLoaders {
 class AssetCache {
  public:
   AssetCache(World& world, std::string root);
+  ~AssetCache();
 
   template <class T>
   std::shared_ptr<T> Load(std::string_view path) {
@@ -82,14 +83,28 @@ class AssetCache {
   const std::string& root() const { return root_; }
   // Every path under a folder of the asset root with one of the given extensions.
   std::vector<std::string> List(std::string_view folder, std::string_view extension) const;
-  // Reads a JSON file under the root; throws std::runtime_error naming the file.
+  // Reads a JSON file under the root; throws std::runtime_error naming the file. A
+  // document read ahead by a background load (Preread) is served once instead.
   Json ReadJson(std::string_view path) const;
-  void Clear() { cache_.clear(); }
+  // The same reads without a cache: safe on any thread (background loads use them).
+  static Json ReadJsonFile(const std::string& root, std::string_view path);
+  static std::string ReadTextFile(const std::string& root, std::string_view path);
+  // A JSON document read and parsed ahead of use (off the main thread) for the next
+  // ReadJson of that path. DropPreread forgets the ones nobody asked for.
+  void Preread(std::string path, Json doc);
+  void DropPreread();
+  size_t prereadCount() const;
+  void Clear() {
+    cache_.clear();
+    DropPreread();
+  }
 
  private:
   World& world_;
   std::string root_;
   std::unordered_map<std::string, std::shared_ptr<Asset>> cache_;
+  // Heap-held so that this header needs only the declaration of Json.
+  mutable std::unordered_map<std::string, std::unique_ptr<Json>> preread_;
 };
 
 // A prefab: an entity tree kept as parsed JSON, instantiated by the scene loader.

@@ -1,6 +1,7 @@
 #include "platform/core/SceneBuilder.h"
 
 #include <algorithm>
+#include <chrono>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -31,6 +32,14 @@ int CountEntities(const Json& node) {
     for (auto& c : node["children"]) n += CountEntities(c);
   return n;
 }
+
+// When a build step must stop for time (unset: never).
+using Clock = std::chrono::steady_clock;
+struct Deadline {
+  bool set = false;
+  Clock::time_point at;
+  bool passed() const { return set && Clock::now() >= at; }
+};
 
 }  // namespace
 
@@ -241,17 +250,18 @@ struct SceneBuilder::Impl {
   }
 
   // Returns true when there is nothing left. budget < 0: no limit.
-  bool RunWork(int budget) {
+  bool RunWork(int budget, const Deadline& deadline = Deadline()) {
     while (!work.empty() && budget != 0) {
       Work w = work.back();
       work.pop_back();
       BuildOne(*w.node, w.parent);
       if (budget > 0) --budget;
+      if (deadline.passed()) break;
     }
     return work.empty();
   }
 
-  bool RunFields(int budget) {
+  bool RunFields(int budget, const Deadline& deadline = Deadline()) {
     while (fieldCursor < fieldJobs.size() && budget != 0) {
       FieldJob& j = fieldJobs[fieldCursor++];
       scope.entity = j.entityName;
@@ -259,6 +269,7 @@ struct SceneBuilder::Impl {
       const TypeInfo* t = j.component->type();
       ReadFields(*t, t->fromComponent(j.component), *j.fields, scope);
       if (budget > 0) --budget;
+      if (deadline.passed()) break;
     }
     return fieldCursor >= fieldJobs.size();
   }
@@ -267,9 +278,9 @@ struct SceneBuilder::Impl {
 SceneBuilder::SceneBuilder(World& world, std::string file) : impl_(std::make_unique<Impl>(world, std::move(file))) {}
 SceneBuilder::~SceneBuilder() = default;
 
-void SceneBuilder::BeginScene(const Json& doc) {
+void SceneBuilder::BeginScene(Json doc) {
   try {
-    impl_->doc = doc;
+    impl_->doc = std::move(doc);
     const Json& d = impl_->doc;
     if (!d.is_object() || !d.contains("entities") || !d["entities"].is_array())
       impl_->Fail("a scene file is {\"entities\": [...]}");
@@ -282,11 +293,20 @@ void SceneBuilder::BeginScene(const Json& doc) {
   }
 }
 
-bool SceneBuilder::Step(int budget) {
+bool SceneBuilder::Step(int budget, double maxMilliseconds) {
   if (failed()) return true;
   try {
-    if (!impl_->RunWork(budget)) return false;
-    return impl_->RunFields(budget < 0 ? -1 : budget * 4);
+    Deadline deadline;
+    if (maxMilliseconds > 0 && budget >= 0) {
+      deadline.set = true;
+      deadline.at = Clock::now() + std::chrono::microseconds(static_cast<int64_t>(maxMilliseconds * 1000));
+    }
+    // Every step makes progress: the fields start in the step after the last entity only
+    // when that step's time is up.
+    const bool built = !impl_->work.empty();
+    if (!impl_->RunWork(budget, deadline)) return false;
+    if (built && deadline.passed()) return false;
+    return impl_->RunFields(budget < 0 ? -1 : budget * 4, deadline);
   } catch (const std::exception& ex) {
     error_ = ex.what();
     return true;

@@ -23,10 +23,12 @@ class SceneBuilder {
   SceneBuilder(World& world, std::string file);
   ~SceneBuilder();  // discards whatever was built and not taken
 
-  // A scene file: {"entities": [...]}. Entities are built in steps of at most
-  // `budget` entities per call; returns true when everything is built.
-  void BeginScene(const Json& doc);
-  bool Step(int budget);
+  // A scene file: {"entities": [...]} (taken over). Entities are built in steps of at
+  // most `budget` entities (and 4 x budget components' fields) per call, and, when
+  // maxMilliseconds > 0, stopping once that long has passed (after one item at least);
+  // returns true when everything is built. budget < 0: everything at once.
+  void BeginScene(Json doc);
+  bool Step(int budget, double maxMilliseconds = 0);
   float progress() const;
   // A prefab file: {"root": {...}}, built in one go.
   Entity* BuildPrefab(const Json& doc);

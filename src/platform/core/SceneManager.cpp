@@ -1,23 +1,31 @@
 #include "platform/core/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/JsonCodec.h"
 #include "platform/core/SceneBuilder.h"
+#include "platform/core/SceneFileReader.h"
 #include "platform/core/World.h"
 
 namespace kc {
 
 namespace {
 constexpr int kEntitiesPerFrame = 64;  // background loads build this many entities a frame
-}
+// How a background load's progress is shared out: reading the files off the main thread,
+// then building the entities; the last part is the replacement itself.
+constexpr float kReadShare = 0.1f;
+constexpr float kBuildShare = 0.8f;
+}  // namespace
 
 struct SceneManager::Pending {
   std::string name;
   std::shared_ptr<AsyncLoad> async;  // null: a plain load, done in one go
+  std::unique_ptr<SceneFileReader> reader;  // background loads: the files, off the main thread
   std::unique_ptr<SceneBuilder> builder;
   bool begun = false;
 };
 
-SceneManager::SceneManager(World& world) : world_(world) {
+SceneManager::SceneManager(World& world) : world_(world), repeatableLoads_(world.options().headless) {
   persistent_ = MakeScene("DontDestroyOnLoad");
   persistent_->loaded_ = true;
   if (!world_.assets().Exists("scenes/build.json")) {
@@ -64,9 +72,22 @@ bool SceneManager::LoadScene(std::string_view name) {
     world_.log().Error("scene \"" + std::string(name) + "\" is not in the build list");
     return false;
   }
+  Supersede();
   pending_ = std::make_unique<Pending>();
   pending_->name = std::string(name);
   return true;
+}
+
+// A load asked for while another is under way replaces it; a background load that is
+// dropped so reports that it failed, so nobody waits for it.
+void SceneManager::Supersede() {
+  if (!pending_) return;
+  if (pending_->async && !pending_->async->isDone) {
+    world_.log().Warning("the load of scene \"" + pending_->name + "\" was replaced by another before it finished");
+    pending_->async->isDone = pending_->async->failed = true;
+  }
+  pending_.reset();
+  world_.assets().DropPreread();
 }
 
 bool SceneManager::LoadScene(int buildIndex) {
@@ -85,6 +106,7 @@ std::shared_ptr<AsyncLoad> SceneManager::LoadSceneAsync(std::string_view name) {
     op->isDone = op->failed = true;
     return op;
   }
+  Supersede();
   pending_ = std::make_unique<Pending>();
   pending_->name = std::string(name);
   pending_->async = op;
@@ -131,19 +153,53 @@ bool SceneManager::LoadNow(std::string_view nameIn) {
   return Replace(std::move(b), name);
 }
 
+// A plain load builds at once. A background load goes through three stages over the
+// following frames: the worker reads and parses the files while frames go on; the
+// entities are built a slice a frame (kEntitiesPerFrame, or what fits in kFrameBudgetMs
+// in the windowed game); then the new scene replaces the old one.
 void SceneManager::ProcessPending() {
   if (!pending_) return;
   Pending& p = *pending_;
   std::string error;
   if (!p.begun) {
     p.begun = true;
+    if (p.async) {
+      p.reader = std::make_unique<SceneFileReader>(world_.assets().root(), "scenes/" + p.name + ".json");
+      return;  // the files are read while the next frame runs
+    }
     p.builder = BeginBuild(world_, p.name, error);
   }
+  if (p.reader) {
+    if (!p.reader->done()) {
+      if (!repeatableLoads_) {
+        p.async->progress = std::max(p.async->progress, kReadShare * p.reader->progress());
+        return;
+      }
+      p.reader->Wait();
+    }
+    SceneFileReader::Result files = p.reader->Take();
+    p.reader.reset();
+    if (files.scene) {
+      for (auto& [path, doc] : files.prefabs) world_.assets().Preread(std::move(path), std::move(doc));
+      p.builder = std::make_unique<SceneBuilder>(world_, "scenes/" + p.name + ".json");
+      p.builder->BeginScene(std::move(*files.scene));
+      if (p.builder->failed()) {
+        error = p.builder->error();
+        p.builder.reset();
+      }
+    } else {
+      error = files.error;
+    }
+    p.async->progress = std::max(p.async->progress, kReadShare);
+  }
   bool done = true;
-  if (p.builder) done = p.builder->Step(p.async ? kEntitiesPerFrame : -1);
-  if (p.async && p.builder) p.async->progress = 0.9f * p.builder->progress();
+  if (p.builder)
+    done = p.async ? p.builder->Step(kEntitiesPerFrame, repeatableLoads_ ? 0 : kFrameBudgetMs) : p.builder->Step(-1);
+  if (p.async && p.builder)
+    p.async->progress = std::max(p.async->progress, kReadShare + kBuildShare * p.builder->progress());
   if (!done) return;
   std::unique_ptr<Pending> finished = std::move(pending_);
+  world_.assets().DropPreread();
   if (!finished->builder || finished->builder->failed()) {
     lastError_ = "scene \"" + finished->name + "\" was not loaded: " +
                  (finished->builder ? finished->builder->error() : error);

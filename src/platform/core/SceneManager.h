@@ -32,8 +32,10 @@ class Scene {
   bool loaded_ = false;
 };
 
-// A background load: progress goes from 0 to 1 over frames; isDone once the new scene
-// has replaced the old one (or the load failed: then failed is set too).
+// A background load: progress goes from 0 to 1 over frames (reading the files on a
+// worker thread up to 0.1, building the entities a slice a frame up to 0.9, 1 once the
+// new scene is in); isDone once the new scene has replaced the old one, or when the load
+// failed or another load replaced it (then failed is set too).
 struct AsyncLoad {
   float progress = 0;
   bool isDone = false;
@@ -62,6 +64,15 @@ class SceneManager {
   bool loadPending() const;
   // Why the last load failed; empty after a load that worked.
   const std::string& lastError() const { return lastError_; }
+  // Repeatable background loads take the same frames on every run: one frame after the
+  // load began they wait for the worker that reads the files, and they build a fixed
+  // number of entities a frame. A World without a window loads so (nobody needs it to keep
+  // answering; tests and console scripts count on the frames). The windowed game never
+  // waits for the files and builds for at most kFrameBudgetMs a frame, so that the window
+  // keeps drawing and answering whatever the content costs.
+  static constexpr double kFrameBudgetMs = 4;
+  void SetRepeatableLoads(bool on) { repeatableLoads_ = on; }
+  bool repeatableLoads() const { return repeatableLoads_; }
   // Loads at once, outside the frame (start-up, tests). False when the file is bad.
   bool LoadNow(std::string_view name);
 
@@ -75,6 +86,7 @@ class SceneManager {
 
  private:
   struct Pending;
+  void Supersede();
   bool Replace(std::unique_ptr<SceneBuilder> built, const std::string& name);
   std::unique_ptr<Scene> MakeScene(const std::string& name);
   void DropRetiredScenes();
@@ -86,6 +98,7 @@ class SceneManager {
   std::vector<std::unique_ptr<Scene>> retired_;
   std::unique_ptr<Pending> pending_;
   std::string lastError_;
+  bool repeatableLoads_ = true;
 };
 
 }  // namespace kc

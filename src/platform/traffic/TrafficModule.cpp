@@ -14,6 +14,7 @@ void RegisterTrafficModule() {
   RegisterPhysicsModule();
   RegisterRenderModule();
   RegisterVehicleModule();
+  KC_REGISTER_COMPONENT(TrafficGenerator);
 }
 
 }  // namespace kc

@@ -4,6 +4,15 @@
 #include "platform/core/SceneManager.h"
 #include "support/TestComponent.h"
 
+#include <sys/stat.h>
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <chrono>
+#include <set>
+#include <thread>
+
 namespace kc::test {
 namespace {
 
@@ -159,6 +168,109 @@ TEST_F(SceneTest, BackgroundLoadReportsProgressOverFrames) {
   EXPECT_NE(w->Find("E299"), nullptr);
 }
 
+// Counts the frames its scene lives through.
+class Ticker : public Component {
+ public:
+  int ticks = 0;
+  static void Describe(Schema<Ticker>& s) { (void)s; }
+  void Update() override { ++ticks; }
+};
+KC_TEST_COMPONENT(Ticker);
+
+// A scene of `n` prefab instances (each a root with two children and a Holder naming
+// another prefab by field), for loads that take many frames.
+std::string PrefabCrowd(int n) {
+  std::string s = R"({"entities": [)";
+  for (int i = 0; i < n; ++i)
+    s += std::string(i ? "," : "") + R"({"prefab": "@prefabs/crowd.json", "name": "C)" + std::to_string(i) + R"("})";
+  return s + "]}";
+}
+
+TEST_F(SceneTest, BackgroundLoadWithPrefabsMovesItsProgressOverManyFrames) {
+  dir.Write("prefabs/crowd.json", R"({"root": {"name": "Crowd", "components": [{"type": "Holder", "fields": {"Spawn": "@prefabs/p.json"}}],
+    "children": [{"name": "A"}, {"name": "B", "children": [{"prefab": "@prefabs/p.json"}]}]}})");
+  dir.Write("scenes/Other.json", PrefabCrowd(600));
+  ASSERT_TRUE(w->scenes().LoadNow("Good"));
+  auto* ticker = w->Find("A")->AddComponent<Ticker>();
+  Ref<Ticker> alive(ticker);
+  auto op = w->scenes().LoadSceneAsync("Other");
+  std::vector<float> seen;
+  int oldSceneFrames = 0;
+  for (int i = 0; i < 200 && !op->isDone; ++i) {
+    w->Frame(0.02f);
+    seen.push_back(op->progress);
+    if (alive) oldSceneFrames = alive->ticks;
+  }
+  ASSERT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed) << w->scenes().lastError();
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_EQ(seen.front(), 0.0f) << "the first frame only starts the reading";
+  EXPECT_GE(std::set<float>(seen.begin(), seen.end()).size(), 6u) << "the bar moves in steps";
+  EXPECT_FLOAT_EQ(seen.back(), 1.0f);
+  EXPECT_GE(oldSceneFrames, static_cast<int>(seen.size()) - 2) << "the old scene runs on while the new one is built";
+  EXPECT_FALSE(alive);
+  Entity* last = w->Find("C599");
+  ASSERT_NE(last, nullptr);
+  EXPECT_NE(last->Find("B/P"), nullptr) << "a prefab inside a prefab";
+  EXPECT_FALSE(last->GetComponent<Holder>()->Spawn->isPlaceholder());
+  EXPECT_EQ(w->assets().prereadCount(), 0u);
+}
+
+TEST_F(SceneTest, ALoadAskedForDuringABackgroundLoadReplacesIt) {
+  dir.Write("scenes/Other.json", PrefabCrowd(0));
+  dir.Write("scenes/Good.json", kGood);
+  auto first = w->scenes().LoadSceneAsync("Good");
+  w->Frame(0.02f);
+  auto second = w->scenes().LoadSceneAsync("Other");
+  EXPECT_TRUE(first->isDone && first->failed) << "nobody waits for a dropped load";
+  EXPECT_TRUE(w->log().Contains("the load of scene \"Good\" was replaced by another before it finished"));
+  for (int i = 0; i < 10 && !second->isDone; ++i) w->Frame(0.02f);
+  EXPECT_TRUE(second->isDone && !second->failed);
+  EXPECT_EQ(w->scenes().activeScene()->name(), "Other");
+}
+
+TEST_F(SceneTest, BackgroundLoadOfAWindowedGameNeverWaitsForItsFiles) {
+  // A scene file that is a pipe: reading it waits until the test writes it. Frames must go
+  // on meanwhile, so the read cannot be on the main thread.
+  World::Options o = dir.Options();
+  o.headless = false;  // a windowed game (no window is opened here)
+  World game(o);
+  ASSERT_FALSE(game.scenes().repeatableLoads());
+  ASSERT_TRUE(game.scenes().LoadNow("Good"));
+  Ref<Ticker> ticker(game.Find("A")->AddComponent<Ticker>());
+  int ticksWhileReading = 0;
+  const std::string fifo = dir.root() + "/scenes/Other.json";
+  std::filesystem::remove(fifo);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+
+  std::atomic<int> frames{0};
+  std::atomic<int> framesWhenWritten{-1};
+  std::thread writer([&] {
+    for (int i = 0; i < 500 && frames.load() < 10; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    framesWhenWritten = frames.load();
+    std::ofstream(fifo) << R"({"entities": [{"name": "OtherRoot"}]})";
+  });
+  auto op = game.scenes().LoadSceneAsync("Other");
+  float progressWhileReading = 0;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!op->isDone && std::chrono::steady_clock::now() < deadline) {
+    game.Frame(0.02f);
+    if (framesWhenWritten.load() < 0) {
+      progressWhileReading = op->progress;
+      if (ticker) ticksWhileReading = ticker->ticks;
+    }
+    frames.fetch_add(1);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));  // a frame takes some time
+  }
+  writer.join();
+  EXPECT_GE(framesWhenWritten.load(), 10) << "frames ran while the file was being read";
+  EXPECT_GE(ticksWhileReading, 9) << "the old scene kept running";
+  EXPECT_LT(progressWhileReading, 0.1f);
+  ASSERT_TRUE(op->isDone);
+  EXPECT_FALSE(op->failed) << game.scenes().lastError();
+  EXPECT_NE(game.Find("OtherRoot"), nullptr);
+}
+
 TEST_F(SceneTest, StartRunsOnTheFirstFrameAfterTheLoad) {
   ASSERT_TRUE(w->scenes().LoadScene("Good"));
   w->Frame(0.02f);  // the load happens at the end of this frame
@@ -188,6 +300,14 @@ TEST_P(BadSceneTest, OneClearErrorAndTheOldSceneStays) {
   ASSERT_TRUE(w->scenes().LoadScene("Bad"));
   w->Frame(0.02f);
   EXPECT_NE(w->Find("OtherRoot"), nullptr);
+  // And through a background load: it ends failed, and the old scene stays.
+  auto op = w->scenes().LoadSceneAsync("Bad");
+  for (int i = 0; i < 20 && !op->isDone; ++i) w->Frame(0.02f);
+  EXPECT_TRUE(op->isDone && op->failed);
+  EXPECT_NE(w->scenes().lastError().find(GetParam().message), std::string::npos) << w->scenes().lastError();
+  EXPECT_NE(w->Find("OtherRoot"), nullptr);
+  EXPECT_EQ(w->RootEntities().size(), 1u);
+  EXPECT_EQ(w->assets().prereadCount(), 0u) << "files read ahead are let go";
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,0 +1,17 @@
+// Quits the game when its key is pressed.
+#pragma once
+
+#include "platform/core/Component.h"
+#include "platform/input/KeyCode.h"
+
+namespace kc {
+
+class Quit : public Component {
+ public:
+  KeyCode esc = KeyCode::Escape;
+
+  static void Describe(Schema<Quit>& s);
+  void Update() override;
+};
+
+}  // namespace kc

@@ -1,0 +1,107 @@
+#!/usr/bin/env python3
+"""Two game processes in one room of a kitcar-rooms process, driven through the console.
+
+Each game connects with --rooms, joins the room "Console", sees the other player; one
+spawns a car as a networked object, the other sees it, cannot destroy it (the server
+refuses, and the car stays on both), and a remote call by name reaches the owner's copy.
+"""
+import argparse
+import json
+import os
+import subprocess
+import sys
+import tempfile
+
+
+class Game:
+    def __init__(self, exe, assets, data, rooms):
+        env = dict(os.environ, SDL_VIDEODRIVER="offscreen", SDL_AUDIODRIVER="dummy")
+        self.p = subprocess.Popen([exe, "--headless", "--console", "--assets", assets, "--data-dir", data,
+                                   "--rooms", rooms, "--scene", "DriveTest"],
+                                  stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                                  text=True, bufsize=1, env=env)
+
+    def ask(self, line, ok=True):
+        self.p.stdin.write(line + "\n")
+        self.p.stdin.flush()
+        answer = self.p.stdout.readline()
+        if not answer:
+            raise RuntimeError("the game stopped answering at: " + line)
+        got = json.loads(answer)
+        if got.get("ok") != ok:
+            raise RuntimeError(f"{line} -> {answer.strip()}")
+        return got
+
+    def close(self):
+        try:
+            self.ask("quit")
+        except Exception:
+            pass
+        self.p.wait(timeout=30)
+
+
+def check(cond, what):
+    if not cond:
+        raise AssertionError(what)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--game", required=True)
+    ap.add_argument("--rooms", required=True)
+    ap.add_argument("--assets", required=True)
+    args = ap.parse_args()
+    server = subprocess.Popen([args.rooms, "--port", "0", "--quiet"], stdout=subprocess.PIPE, text=True)
+    games = []
+    try:
+        line = server.stdout.readline()
+        address = line.strip().split("listening on ")[1]
+        with tempfile.TemporaryDirectory() as tmp:
+            a = Game(args.game, args.assets, os.path.join(tmp, "a"), address)
+            b = Game(args.game, args.assets, os.path.join(tmp, "b"), address)
+            games = [a, b]
+            for g in games:
+                st = g.ask("net connect")["value"]
+                check(st["state"] == "ConnectedToMaster", st)
+            check(a.ask("net join Console")["value"]["isMaster"], "the first in is the master")
+            st = b.ask("net join Console")["value"]
+            check(len(st["players"]) == 2 and not st["isMaster"], st)
+            rooms = b.ask("net rooms")["value"]
+            check(rooms == [{"name": "Console", "players": 2, "maxPlayers": 4, "open": True, "visible": True}], rooms)
+
+            car = a.ask("net spawn prefabs/cars/Bison.json 0 1 0")["value"]
+            b.ask("frames 10")
+            a.ask("frames 10")
+            check(b.ask("find name " + car.strip("/"))["paths"], "the car is on the other peer")
+            b.ask("net destroy " + car)
+            b.ask("frames 10")
+            a.ask("frames 10")
+            log = " ".join(b.ask("log")["value"])
+            check("the room server refused Destroy" in log, log)
+            check(a.ask("find name " + car.strip("/"))["paths"], "the owner still has its car")
+            check(b.ask("find name " + car.strip("/"))["paths"], "and so does the other peer")
+            # A call of an operation nobody has: the owner's copy drops it, by name.
+            b.ask("net call " + car + " NoSuchCall 1 2.5")
+            b.ask("frames 5")
+            a.ask("frames 5")
+            log = " ".join(a.ask("log")["value"])
+            check("NoSuchCall" in log and "unknown operation" in log, log)
+            a.ask("net leave")
+            b.ask("frames 10")
+            st = b.ask("net status")["value"]
+            check(st["isMaster"] and len(st["players"]) == 1, st)
+            check(not b.ask("find name " + car.strip("/"))["paths"], "the leaver's car went with it")
+            print("net_console: 1 passed, 0 failed")
+    finally:
+        for g in games:
+            g.close()
+        server.terminate()
+        server.wait(timeout=10)
+
+
+if __name__ == "__main__":
+    try:
+        main()
+    except Exception as e:  # noqa: BLE001
+        print("net_console: FAILED:", e)
+        sys.exit(1)
