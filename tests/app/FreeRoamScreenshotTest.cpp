@@ -31,7 +31,7 @@ class FreeRoamShots : public ::testing::Test, public test::WindowWorld {
     Ok("pref set int SpawnSelected 0");
     Ok("load FreeRoam");
     Ok("framelen 0.02");
-    Ok("wait 2.5");
+    Ok("wait 1.6");
     car_ = world().FindWithTag("Player");
     EXPECT_NE(car_, nullptr);
     return car_ != nullptr;
@@ -84,14 +84,14 @@ class FreeRoamShots : public ::testing::Test, public test::WindowWorld {
     // The car's body (car 0 wears its yellow paint on a fresh store), seen from behind.
     Vec2 body = OnScreen(*cam, t.TransformPoint({0, 0.75f, -1.0f}));
     EXPECT_GT(Share(*shot, body, 3, Yellow), 0.6f) << name << ": the car at " << body.x << ", " << body.y;
-    // The road ahead of it: asphalt, not grass nor a hole.
-    Vec2 road = OnScreen(*cam, t.TransformPoint({0.0f, 0.05f, 14.0f}));
+    // The road ahead of it, beyond the roof's line: asphalt, not grass nor a hole.
+    Vec2 road = OnScreen(*cam, t.TransformPoint({-1.0f, 0.05f, 25.0f}));
     EXPECT_GT(Share(*shot, road, 2, Asphalt), 0.6f) << name << ": the road at " << road.x << ", " << road.y;
     // The sky over the town, between the top buttons.
     EXPECT_GT(Share(*shot, {static_cast<float>(width_) * 0.36f, FromTopLeft(0, 110).y}, 2, Sky), 0.8f) << name;
     // The car's pedals on the right and the scene's map button at the top right.
     EXPECT_GT(Share(*shot, FromBottomRight(90, 150), 3, Green), 0.8f) << name << ": the gas pedal";
-    EXPECT_GT(Share(*shot, FromTopRight(78, 42), 3, Panel), 0.5f) << name << ": the map button";
+    EXPECT_GT(Share(*shot, FromTopRight(30, 26), 3, Panel), 0.8f) << name << ": the map button";
     // The speedometer's figure (white on its dark panel) is on screen.
     EXPECT_GT(Share(*shot, {static_cast<float>(width_) / 2 - 10 * Scale(), FromBottomRight(0, 72).y}, 12, Light),
               0.05f)
@@ -113,9 +113,9 @@ TEST_F(FreeRoamShots, TheDriveOnASmallScreen) {
 }
 
 TEST_F(FreeRoamShots, TheBigMapShowsTheLandWithItsIconsUnderItsControls) {
-  ASSERT_TRUE(Drive(1280, 720));
+  ASSERT_TRUE(Drive(960, 540));
   Ok("click /DriveCanvas/SceneControls/Map");
-  Ok("wait 4");
+  Ok("wait 3.5");
   ASSERT_EQ(Value("get /MapCameraRig MaxMapCameraLocation.isActive"), true);
   auto shot = Shot("big_map");
   Entity* mapCam = world().FindByPath("/MapCameraRig/MapCamera");
@@ -132,17 +132,21 @@ TEST_F(FreeRoamShots, TheBigMapShowsTheLandWithItsIconsUnderItsControls) {
   EXPECT_GT(east.x - west.x, 10.0f);
   Vec2 channel = (west + east) * 0.5f + Vec2(0, 40);
   EXPECT_GT(Share(*shot, channel, 2, Water), 0.8f) << "the channel at " << channel.x << ", " << channel.y;
+  // (an orange disc with a white spanner across it).
   Vec2 service = at("/MapIcons/Service Town Service");
-  EXPECT_GT(Share(*shot, service, 2, Orange), 0.5f) << "the service icon at " << service.x << ", " << service.y;
+  EXPECT_GT(Share(*shot, service, 3, Orange), 0.2f) << "the service icon at " << service.x << ", " << service.y;
+  auto icon = [](Color c) { return Light(c) || (c.r > 0.6f && c.r > c.g && c.r > c.b); };
+  EXPECT_GT(Share(*shot, service, 2, icon), 0.9f);
   // West of the channel, land: not water, not the sky behind the map.
   Vec2 land = west - Vec2(60, 0);
   EXPECT_GT(Share(*shot, land, 2, [](Color c) { return c.g > c.b; }), 0.8f);
   // The map's own close button; the driving controls are gone.
-  EXPECT_GT(Share(*shot, FromTopRight(91, 104), 3, Orange), 0.8f);
+  EXPECT_GT(Share(*shot, FromTopRight(28, 86), 2, Orange), 0.8f);
   EXPECT_LT(Share(*shot, FromBottomRight(90, 150), 3, Green), 0.2f);
   // Closed: the rig flies back down and the drive is on screen again.
   Ok("click /MapCanvas/Close");
-  Ok("wait 5");
+  Ok("wait 4");
+  ASSERT_EQ(Value("get /MapCameraRig MaxMapCameraLocation.isCalled"), false);
   CheckDrive("after_map");
 }
 
