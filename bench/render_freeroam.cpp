@@ -116,7 +116,7 @@ void BM_GarageFrame(benchmark::State& state) {
 BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a FreeRoam frame draws: 0 everything, 1 without the sun's shadows, 2 without the
-// HUD and the car's canvas, 3 without the zones' props.
+// HUD and the car's canvas, 3 without the zones' props; 4 everything with the car driving.
 void BM_FreeRoamFrame(benchmark::State& state) {
   std::string error;
   auto w = OpenScene("FreeRoam", true, &error);
@@ -140,6 +140,17 @@ void BM_FreeRoamFrame(benchmark::State& state) {
   if (without == 3)
     if (Entity* zones = w->FindByPath("/Zones"))
       for (Transform* z : zones->transform().children()) z->entity().SetActive(false);
+  if (without == 4) w->System<VehicleSceneManager>().activePlayerVehicle()->OverrideInput(0.4f, 0, 0, 0, 0);
+  if (without == 5) {
+    VehicleController* vc = w->System<VehicleSceneManager>().activePlayerVehicle();
+    for (Transform* c : vc->entity().transform().children())
+      if (c->entity().name() != "CarCanvas") c->entity().SetActive(false);
+  }
+  if (without == 6)
+    if (Entity* g = w->FindByPath("/Ground"))
+      for (Transform* c : g->transform().children()) c->entity().SetActive(c->entity().name() == "Collider");
+  if (without == 7)
+    if (Entity* g = w->FindByPath("/Water")) g->SetActive(false);
   Frames(*w, 5);
   for (auto _ : state) {
     w->Frame(kStep);
@@ -147,9 +158,10 @@ void BM_FreeRoamFrame(benchmark::State& state) {
   }
   Counters(state, *w);
 }
-BENCHMARK(BM_FreeRoamFrame)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeRoamFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// The same frames with no window: physics, the car, the zone grid and the HUD's logic.
+// Ten seconds of frames with no window, the car driving up the town's main street:
+// physics, the car, the zone grid, the HUD's logic.
 void BM_FreeRoamSimulation(benchmark::State& state) {
   std::string error;
   auto w = OpenScene("FreeRoam", false, &error);
@@ -157,10 +169,18 @@ void BM_FreeRoamSimulation(benchmark::State& state) {
     state.SkipWithError(error.c_str());
     return;
   }
+  VehicleController* vc = w->System<VehicleSceneManager>().activePlayerVehicle();
+  if (!vc) {
+    state.SkipWithError("no car was spawned");
+    return;
+  }
+  vc->OverrideInput(0.4f, 0, 0, 0, 0);
+  Frames(*w, 50);
   for (auto _ : state) w->Frame(kStep);
   Counters(state, *w);
+  state.counters["kmh"] = vc->speed;
 }
-BENCHMARK(BM_FreeRoamSimulation)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeRoamSimulation)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // From the garage, as the loading screen does it: the background load's frames until the
 // map runs, and the longest of them.
@@ -221,7 +241,9 @@ void BM_ZoneGrid(benchmark::State& state) {
   }
   const bool jump = state.range(0) == 1;
   int frame = 0, side = 0;
+  double longest = 0;
   for (auto _ : state) {
+    auto t0 = std::chrono::steady_clock::now();
     if (jump && frame % 60 == 0) {
       Entity* to = (side++ % 2) ? a : b;
       if (auto* rb = vc->entity().GetComponent<Rigidbody>())
@@ -229,8 +251,10 @@ void BM_ZoneGrid(benchmark::State& state) {
     }
     w->Frame(kStep);
     ++frame;
+    longest = std::max(longest, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
   }
   Counters(state, *w);
+  state.counters["longest_frame_ms"] = longest;
 }
 BENCHMARK(BM_ZoneGrid)->DenseRange(0, 1)->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
 
