@@ -56,11 +56,15 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
                           ("Trunk", (0, -30), (40, 18)), ("FrontBumper", (0, 47), (48, 6)),
                           ("RearBumper", (0, -47), (48, 6))):
         H.damage.append(ui.panel(car, nm, "mc", pos, size, [1, 1, 1, 0]))
-    # Bring the HUD back after hiding it, or hide it for a clear view.
-    H.hud_toggle = ui.node(canvas, "HudToggle", "tl", (16, -246), (124, 40), pivot=(0, 1))
-    ui.toggle_pair(H.hud_toggle, "Hud", "tl", (0, 0), (124, 40), "HIDE HUD", "SHOW HUD",
-                   [click, call(canvas, "HoldToHide.Hide")], [click, call(canvas, "HoldToHide.Show")], DARK_BTN, 16,
-                   pivot=(0, 1))
+    # Hide the HUD for a clear view: the button fades with the scene's controls, and the
+    # one that brings them back stays in sight (a faded control still takes touches).
+    hide = ui.button(scene_ui, "HideHud", "HIDE HUD", "tl", (16, -246), (124, 40), [], DARK_BTN, 16, pivot=(0, 1))
+    show = ui.button(canvas, "ShowHud", "SHOW HUD", "tl", (16, -246), (124, 40), [], ui.ORANGE, 16, pivot=(0, 1),
+                     active=False)
+    hide.get("Button").fields["onClick"] = [click, call(canvas, "HoldToHide.Hide"), set_active(hide, False),
+                                            set_active(show, True)]
+    show.get("Button").fields["onClick"] = [click, call(canvas, "HoldToHide.Show"), set_active(show, False),
+                                            set_active(hide, True)]
 
     # ---- the respawn countdown (TimeRespawn shows it while a car is stuck) --------------------
     stuck = ui.panel(canvas, "RespawnPanel", "mc", (0, 120), (420, 110), [0.05, 0.06, 0.08, 0.88], active=False)
@@ -93,18 +97,16 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
               ui.RED, 20, pivot=(0, 1))
     # The map opens over the paused game; closing it sets the game going again.
     ui.button(left, "Map", "MAP", "tl", (0, -322), (340, 56),
-              [click, set_active(menu, False), set_active(H.hud_toggle, False),
-               call(rig, "MaxMapCameraLocation.ActiveMAxiMap")], ui.GREY, 20, pivot=(0, 1))
+              [click, set_active(menu, False), call(rig, "MaxMapCameraLocation.ActiveMAxiMap")], ui.GREY, 20,
+              pivot=(0, 1))
     ui.label(left, "Hint", "The game is paused while this menu is open.", "tl", (0, -392), (340, 40), 16, ui.DIM,
              ui.LEFT, pivot=(0, 1))
     menu_btn.get("Button").fields["onClick"] = [click, set_active(menu, True), call(canvas, "HoldToHide.Pause")]
-    # The big map takes the whole screen; the HUD's own switch comes back with the HUD.
-    H.map_btn.get("Button").fields["onClick"] = [click, set_active(H.hud_toggle, False),
-                                                 call(rig, "MaxMapCameraLocation.ActiveMAxiMap")]
+    H.map_btn.get("Button").fields["onClick"] = [click, call(rig, "MaxMapCameraLocation.ActiveMAxiMap")]
     return H
 
 
-def build_map_canvas(s, rig, hud_toggle):
+def build_map_canvas(s, rig):
     """The big map's own controls (MapUICanvas): its title, the legend and the close button."""
     mc = ui.screen_canvas(s, "MapCanvas", sorting_order=3, active=False)
     src = mc.add("AudioSource", playOnAwake=False, volume=0.8)
@@ -113,8 +115,7 @@ def build_map_canvas(s, rig, hud_toggle):
     ui.label(top, "Hint", "the land, its roads and where to find help", "ml", (110, 0), (520, 30), 16, ui.DIM,
              ui.LEFT, pivot=(0, 0.5))
     ui.button(mc, "Close", "CLOSE", "tr", (-16, -76), (150, 56),
-              [call(mc, CLICK, 0), call(rig, "MaxMapCameraLocation.DisableMaxiMap"), set_active(hud_toggle, True)],
-              ui.ORANGE, 22, pivot=(1, 1))
+              [call(mc, CLICK, 0), call(rig, "MaxMapCameraLocation.DisableMaxiMap")], ui.ORANGE, 22, pivot=(1, 1))
     legend = ui.panel(mc, "Legend", "bl", (16, 16), (260, 116), DARK, pivot=(0, 0))
     for k, (icon, text) in enumerate((("icon_service", "Service point"), ("icon_spawn", "Start point"),
                                       ("icon_landing", "Ferry landing"))):

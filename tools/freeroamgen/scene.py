@@ -67,7 +67,7 @@ def build_scene(out, ground, network, layout, debug_car=None):
 
     rig = s.entity("MapCameraRig", position=[0, 600, 0])
     H = hud.build_hud(s, spawner, rig, restart_here, to_garage, quitter)
-    map_canvas = hud.build_map_canvas(s, rig, H.hud_toggle)
+    map_canvas = hud.build_map_canvas(s, rig)
 
     services = s.entity("ServicePoints")
     for name, x, y, z, heading, rad, _top in W.service_sites:
