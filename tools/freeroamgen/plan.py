@@ -55,7 +55,7 @@ NODES = {
     "WestLanding": (214.0, 0.0),
     "Summit": (-200.0, 500.0),
     "EastLanding": (312.0, 6.0),
-    "EastFork": (372.0, 8.0),
+    "EastFork": (392.0, 8.0),
     "EastNorth": (420.0, 410.0),
     "EastSouth": (420.0, -430.0),
 }
@@ -101,7 +101,7 @@ SPAWNS = [
     ("Harbour", "HarbourRoad", 0.62, 1),
     ("Summit Lookout", "NorthRoad", 0.93, -1),
     ("Lakeside", "LakeRoad", 0.22, 1),
-    ("East Landing", "FerryRoad", 0.3, 1),
+    ("East Landing", "FerryRoad", 0.1, 1),
 ]
 
 # Service points: (name, pad). Each has a service volume over its forecourt.
@@ -112,9 +112,9 @@ FIXES = [
     ("Town Garage", "HarbourRoad", 0.08, 1),
     ("Town Crossroads", "SouthRoad", 0.18, -1),
     ("Harbour", "HarbourRoad", 0.7, 1),
-    ("Summit", "NorthRoad", 0.9, -1),
+    ("Summit", "NorthRoad", 0.93, -1),
     ("Lakeside", "LakeRoad", 0.3, 1),
-    ("East Landing", "FerryRoad", 0.5, 1),
+    ("East Landing", "EastCoast", 0.12, 1),
     ("East Hills", "EastHills", 0.5, 1),
 ]
 

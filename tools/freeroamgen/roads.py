@@ -12,6 +12,9 @@ from .terrain import natural_height, smoothstep
 
 STEP = 4.0          # metres between samples along a road
 MAX_GRADE = 0.11    # rise per metre
+PLATEAU = 12.0      # metres of level road at each end of a road
+PLACE_LEVEL = 14.0  # ... and on either side of every named place on it
+ROUNDING = 8.0      # metres at the edges of those spans where the grade eases in
 LIFT = 0.09         # the road surface above the ground it is cut into
 JUNCTION_MARGIN = 2.5
 SHOULDER = 1.2      # metres of gravel beside the asphalt (the road picture's edges)
@@ -44,7 +47,13 @@ class Road:
         self.dist = mg.path_lengths(self.pts)
         self.length = self.dist[-1]
         self.bridge = [False] * len(self.pts)
+        self.deck = None  # (from, to, height) of a level bridge deck
         self.heights = [0.0] * len(self.pts)
+
+    def grade_at(self, i):
+        """Rise per metre round sample i (over about 16 m)."""
+        a, b = max(0, i - 2), min(len(self.pts) - 1, i + 2)
+        return (self.heights[b] - self.heights[a]) / max(1e-6, self.dist[b] - self.dist[a])
 
     def place(self, frac, facing=1, lane=True):
         """(position, heading degrees) at a fraction of the road's length: in the lane on
@@ -77,6 +86,11 @@ class Network:
                 degree[n] = degree.get(n, 0) + 1
         self.junctions = sorted(n for n, d in degree.items() if d >= 2)
         self.node_height = {}
+        # Where on each road the named places stand (metres from the road's start).
+        self.places = {}
+        for name, road, frac, _facing in P.SPAWNS + P.FIXES + [v[5] for v in P.RESPAWNS]:
+            rd = self.by_name[road]
+            self.places.setdefault(road, []).append(max(0.0, min(1.0, frac)) * rd.length)
         self._mark_bridges()
         self._profiles()
 
@@ -115,6 +129,7 @@ class Network:
                 for i in range(max(0, i0 - 6), min(len(sm), i1 + 7)):
                     sm[i] = deck if i0 <= i <= i1 else sm[i] + (deck - sm[i]) * smoothstep(
                         6.0, 0.0, (i0 - i) if i < i0 else (i - i1))
+                r.deck = (r.dist[i0], r.dist[i1], deck)
             # Pin the ends to the nodes, easing in over 40 m.
             ha, hb = self.node_height[r.a], self.node_height[r.b]
             for i in range(len(sm)):
@@ -122,21 +137,71 @@ class Network:
                 wb = smoothstep(40.0, 0.0, r.length - r.dist[i])
                 sm[i] = sm[i] + (ha - sm[i]) * wa
                 sm[i] = sm[i] + (hb - sm[i]) * wb
-            # Keep the grade drivable with both ends on their nodes: first into the band
-            # that both ends can reach at that grade, then every step within the grade.
-            for i in range(len(sm)):
-                lo = max(ha - MAX_GRADE * r.dist[i], hb - MAX_GRADE * (r.length - r.dist[i]))
-                hi = min(ha + MAX_GRADE * r.dist[i], hb + MAX_GRADE * (r.length - r.dist[i]))
-                sm[i] = max(lo, min(hi, sm[i]))
-            sm[0], sm[-1] = ha, hb
-            for i in range(1, len(sm) - 1):
+            r.heights = self._limit_grade(r, sm, ha, hb)
+            r.pts = [(p[0], h, p[2]) for p, h in zip(r.pts, r.heights)]
+
+    def _limit_grade(self, r, sm, ha, hb):
+        """The profile kept drivable: level spans at both ends, over the bridge's deck and
+        at every named place on the road, so that a car stopped at a junction, a landing,
+        a start or a fix point does not roll away; between them no step steeper than
+        MAX_GRADE. A place's span takes the height it can reach from the spans already
+        set (or joins one it overlaps); then every sample goes into the band that all
+        spans allow, then every step within the grade."""
+        spans = [(0.0, PLATEAU, ha), (r.length - PLATEAU, r.length, hb)]
+        if r.deck is not None:
+            spans.append(r.deck)
+
+        def band(d0, d1):
+            lo, hi = -1e9, 1e9
+            for s0, s1, h in spans:
+                gap = max(0.0, s0 - d1, d0 - s1)
+                lo, hi = max(lo, h - MAX_GRADE * gap), min(hi, h + MAX_GRADE * gap)
+            return lo, hi
+
+        for mid in sorted(self.places.get(r.name, [])):
+            s0, s1 = mid - PLACE_LEVEL, mid + PLACE_LEVEL
+            over = [k for k, sp in enumerate(spans) if sp[0] <= s1 and s0 <= sp[1]]
+            if over:
+                a0, a1, h = spans[over[0]]
+                spans[over[0]] = (min(a0, s0), max(a1, s1), h)
+                continue
+            lo, hi = band(s0, s1)
+            if lo > hi:
+                print("note: %s: no level place at %.0f m" % (r.name, mid))
+                continue
+            i = min(range(len(r.dist)), key=lambda k: abs(r.dist[k] - mid))
+            spans.append((s0, s1, max(lo, min(hi, sm[i]))))
+        out = list(sm)
+        held = [False] * len(out)
+        for i, d in enumerate(r.dist):
+            inside = [h for s0, s1, h in spans if s0 <= d <= s1]
+            if inside:
+                out[i] = inside[0]
+                held[i] = True
+            else:
+                lo, hi = band(d, d)
+                out[i] = max(lo, min(hi, out[i]))
+        for i in range(1, len(out)):
+            if not held[i]:
                 lim = MAX_GRADE * (r.dist[i] - r.dist[i - 1])
-                sm[i] = max(sm[i - 1] - lim, min(sm[i - 1] + lim, sm[i]))
-            for i in range(len(sm) - 2, 0, -1):
+                out[i] = max(out[i - 1] - lim, min(out[i - 1] + lim, out[i]))
+        for i in range(len(out) - 2, -1, -1):
+            if not held[i]:
                 lim = MAX_GRADE * (r.dist[i + 1] - r.dist[i])
-                sm[i] = max(sm[i + 1] - lim, min(sm[i + 1] + lim, sm[i]))
-            r.heights = sm
-            r.pts = [(p[0], h, p[2]) for p, h in zip(r.pts, sm)]
+                out[i] = max(out[i + 1] - lim, min(out[i + 1] + lim, out[i]))
+        # Round off the bends where a level span meets a climb: the ground under the road
+        # is linear across each of its cells, so over a sharp bend it would show through
+        # the road. A span's middle stays level (what a car stands on), and so do the ends.
+        core = [any(s0 + ROUNDING <= d <= s1 - ROUNDING for s0, s1, _ in spans) or d <= 0.0 or d >= r.length
+                for d in r.dist]
+        k = int(ROUNDING / STEP) - 1
+        for _ in range(2):
+            prev = list(out)
+            for i in range(len(out)):
+                if not core[i]:
+                    lo, hi = max(0, i - k), min(len(out), i + k + 1)
+                    out[i] = sum(prev[lo:hi]) / (hi - lo)
+        return out
 
     # ---- the ground under the roads ------------------------------------------------------------
 

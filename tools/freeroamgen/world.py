@@ -290,6 +290,7 @@ class World:
     # ---- named points -----------------------------------------------------------------------------
 
     def place(self, road, frac, facing):
+        """A car's place on a road (the road is level there), in the right-hand lane."""
         (x, y, z), heading = self.net.by_name[road].place(frac, facing)
         return [x, self.ground.height(x, z) + 0.6, z], heading
 
