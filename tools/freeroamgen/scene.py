@@ -77,7 +77,7 @@ def build_scene(out, ground, network, layout, debug_car=None):
         vol.add("TriggerCallService", ServiceManager=spawner)
         W.service_volumes.append(vol)
         sign = site.child("Sign", position=_sign_pos(heading, rad, y), rotation=[0, round(heading + 180, 3), 0])
-        sign.add("TextMesh", text="SERVICE", fontSize=48, characterSize=0.09, anchor=4, color=[1, 1, 1, 1])
+        sign.add("TextMesh", text="SERVICE", fontSize=48, characterSize=0.16, anchor=4, color=[1, 1, 1, 1])
 
     respawns = s.entity("RespawnVolumes")
     for name, x, z, sx, sz, (pname, road, frac, facing) in P.RESPAWNS:
