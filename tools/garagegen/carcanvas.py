@@ -6,7 +6,7 @@ import math
 
 from kcgen import ui
 from kcgen.anim import bool_params, clip, controller, curve, when
-from kcgen.objects import box, group, render
+from kcgen.objects import box, group
 from kcgen.scene import asset, call, set_active
 
 from .cars import mat

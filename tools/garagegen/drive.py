@@ -58,10 +58,12 @@ def build_drive(s, canvas, menu_gui, click):
               26, pivot=(0, 0))
     ui.button(big, "Next", ">", "bl", (100, 14), (70, 44), [click, call(scr, "LocationScreen.Next")], ui.GREY, 26,
               pivot=(0, 0))
-    ui.button(scr, "Drive", "DRIVE HERE", "br", (-40, 24), (300, 64),
-              [click, call(scr, "LocationScreen.Choose"), set_active(scr, False)], ui.GREEN, 26, pivot=(1, 0))
-    ui.button(scr, "Back", "BACK", "bl", (40, 24), (180, 64), [click, set_active(scr, False), set_active(menu_gui, True)],
-              ui.GREY, 22, pivot=(0, 0))
+    # The loading screen covers the garage; should the load fail, it goes and the list is
+    # still there.
+    ui.button(scr, "Drive", "DRIVE HERE", "br", (-40, 24), (300, 64), [click, call(scr, "LocationScreen.Choose")],
+              ui.GREEN, 26, pivot=(1, 0))
+    ui.button(scr, "Back", "BACK", "bl", (40, 24), (180, 64),
+              [click, set_active(scr, False), set_active(menu_gui, True)], ui.GREY, 22, pivot=(0, 0))
 
     # The showroom's button that opens it.
     ui.button(menu_gui, "ToDrive", "DRIVE", "br", (-16, 172), (230, 50),
