@@ -7,7 +7,9 @@
 //     longest frame meanwhile;
 //   * the zone grid: frames of the map while the car jumps between two far start points
 //     (each jump switches zones, one per frame) against frames where it stands still.
-// Run under `./dev bench` (Xvfb), or with SDL_VIDEODRIVER=offscreen.
+// Run under `./dev bench` (Xvfb), or with SDL_VIDEODRIVER=offscreen. The CPU column is the
+// whole process's (the software renderer's threads too): on a busy machine it says more
+// about a frame's cost than the time on the clock.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
@@ -98,7 +100,7 @@ void BM_EmptyWindowFrame(benchmark::State& state) {
   }
   Counters(state, *w);
 }
-BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EmptyWindowFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_GarageFrame(benchmark::State& state) {
   std::string error;
@@ -113,7 +115,7 @@ void BM_GarageFrame(benchmark::State& state) {
   }
   Counters(state, *w);
 }
-BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // What a FreeRoam frame draws: 0 everything, 1 without the sun's shadows, 2 without the
 // HUD and the car's canvas, 3 without the zones' props; 4 everything with the car driving.
@@ -158,7 +160,7 @@ void BM_FreeRoamFrame(benchmark::State& state) {
   }
   Counters(state, *w);
 }
-BENCHMARK(BM_FreeRoamFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeRoamFrame)->DenseRange(0, 7)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // Ten seconds of frames with no window, the car driving up the town's main street:
 // physics, the car, the zone grid, the HUD's logic.
@@ -180,7 +182,7 @@ void BM_FreeRoamSimulation(benchmark::State& state) {
   Counters(state, *w);
   state.counters["kmh"] = vc->speed;
 }
-BENCHMARK(BM_FreeRoamSimulation)->Iterations(500)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeRoamSimulation)->Iterations(500)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // From the garage, as the loading screen does it: the background load's frames until the
 // map runs, and the longest of them.
@@ -220,7 +222,7 @@ void BM_FreeRoamLoad(benchmark::State& state) {
   state.counters["longest_frame_ms"] = longest;
   state.counters["frames"] = frames / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_FreeRoamLoad)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FreeRoamLoad)->Iterations(3)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // The zone grid at work: 0 the car stands still (passes that change nothing), 1 every
 // 60 frames the car jumps between two start points 900 m apart, so that the grid switches
@@ -256,7 +258,7 @@ void BM_ZoneGrid(benchmark::State& state) {
   Counters(state, *w);
   state.counters["longest_frame_ms"] = longest;
 }
-BENCHMARK(BM_ZoneGrid)->DenseRange(0, 1)->Iterations(1200)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_ZoneGrid)->DenseRange(0, 1)->Iterations(1200)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 }  // namespace
 }  // namespace kc
