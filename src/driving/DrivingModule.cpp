@@ -45,6 +45,7 @@ void RegisterDrivingModule() {
   KC_REGISTER_COMPONENT(CarWashManager);
   KC_REGISTER_COMPONENT(DamagePanelTurnOff);
   KC_REGISTER_COMPONENT(DistanceStatus);
+  KC_REGISTER_COMPONENT(DashboardDisplay);
   KC_REGISTER_COMPONENT(FindObjectOnStart);
   KC_REGISTER_COMPONENT(GameOptions);
   KC_REGISTER_COMPONENT(GlassBreak);
@@ -62,6 +63,7 @@ void RegisterDrivingModule() {
   KC_REGISTER_COMPONENT(SceneSettingsLoader);
   KC_REGISTER_COMPONENT(TimeRespawn);
   KC_REGISTER_COMPONENT(TravelDistanceAndDirt);
+  KC_REGISTER_COMPONENT(TouchHoldButton);
   KC_REGISTER_COMPONENT(TriggerCallService);
   KC_REGISTER_COMPONENT(VolumeSettings);
 }
