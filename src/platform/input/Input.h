@@ -30,6 +30,12 @@ class Input final : public WorldSystem, public InputState {
   // Whether OnInput polls SDL this frame.
   bool PollsSdl() const;
 
+  // A screen pixel counted from the top-left corner (as windows and pictures count them)
+  // as the input model's point: its centre, from the bottom-left.
+  static Vec2 FromTopLeftPixel(float x, float y, int screenHeight) {
+    return {x + 0.5f, static_cast<float>(screenHeight) - (y + 0.5f)};
+  }
+
  private:
   void PollSdlEvents();
   int SmallFingerId(int64_t sdlFinger, bool lifting);

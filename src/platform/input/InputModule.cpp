@@ -9,6 +9,9 @@ void RegisterInputModule() {
   KC_MODULE_ONCE();
   RegisterCoreModule();
   KC_REGISTER_COMMAND(key);
+  KC_REGISTER_COMMAND(mouse);
+  KC_REGISTER_COMMAND(wheel);
+  KC_REGISTER_COMMAND(touch);
 }
 
 }  // namespace kc
