@@ -25,10 +25,11 @@ int ButtonFrom(const ConsoleArgs& a, size_t i) {
   throw ConsoleError("mouse: expected left, right or middle, not '" + b + "'");
 }
 
-Vec2 ScreenPoint(Console& c, const ConsoleArgs& a, size_t i) {
-  const Screen& s = c.world().screen();
+// The point at words i and i + 1, counted as the window's events of that kind count it.
+Vec2 ScreenPoint(Console& c, const ConsoleArgs& a, size_t i, bool touch) {
+  const int h = c.world().screen().height;
   const float x = a.Float(i, -1e6f, 1e6f), y = a.Float(i + 1, -1e6f, 1e6f);
-  return Input::FromTopLeftPixel(x, y, s.height);
+  return touch ? Input::FromTopLeftTouch(x, y, h) : Input::FromTopLeftPixel(x, y, h);
 }
 
 }  // namespace
@@ -37,7 +38,7 @@ KC_CONSOLE_COMMAND(mouse, "mouse", "mouse move|down|up X Y [left|right|middle]",
                    [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
                      a.Count(4, 5);
                      Input& in = c.world().System<Input>();
-                     const Vec2 p = ScreenPoint(c, a, 2);
+                     const Vec2 p = ScreenPoint(c, a, 2, false);
                      const std::string& action = a[1];
                      if (action == "move") {
                        if (a.size() > 4) a.Usage();
@@ -72,7 +73,7 @@ KC_CONSOLE_COMMAND(touch, "touch", "touch begin|move|end|cancel ID X Y",
                      else
                        throw ConsoleError("touch: expected begin, move, end or cancel, not '" + action + "'");
                      const int id = a.Int(2, 0, kMaxConsoleFingers - 1);
-                     c.world().System<Input>().InjectTouch(id, phase, ScreenPoint(c, a, 3));
+                     c.world().System<Input>().InjectTouch(id, phase, ScreenPoint(c, a, 3, true));
                      return Json::object();
                    });
 
