@@ -55,7 +55,9 @@ namespace {
 struct PointMapper {
   float sx = 1, sy = 1;
   float height = 0;
-  Vec2 Map(float x, float y) const { return {(x + 0.5f) * sx, height - (y + 0.5f) * sy}; }
+  Vec2 Map(float x, float y) const {
+    return Input::FromTopLeftPixel((x + 0.5f) * sx - 0.5f, (y + 0.5f) * sy - 0.5f, static_cast<int>(height));
+  }
 };
 
 PointMapper MapperFor(Uint32 windowId, const Screen& screen) {
@@ -189,8 +191,8 @@ void Input::PollSdlEvents() {
       case SDL_FINGERUP: {
         const bool up = ev.type == SDL_FINGERUP;
         int id = SmallFingerId(static_cast<int64_t>(ev.tfinger.fingerId), up);
-        Vec2 p(ev.tfinger.x * static_cast<float>(screen.width),
-               (1.0f - ev.tfinger.y) * static_cast<float>(screen.height));
+        const Vec2 p = FromTopLeftTouch(ev.tfinger.x * static_cast<float>(screen.width),
+                                        ev.tfinger.y * static_cast<float>(screen.height), screen.height);
         TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : up                      ? TouchPhase::Ended
                                                      : TouchPhase::Moved;

@@ -31,6 +31,16 @@ class Input final : public WorldSystem, public InputState {
   // Whether OnInput polls SDL this frame.
   bool PollsSdl() const;
 
+  // Points counted from the screen's top-left corner (as windows and pictures count them)
+  // as the input model's, from the bottom-left: a mouse pixel stands for its centre (as
+  // SDL's mouse events), a touch point is taken as it is (as SDL's finger events).
+  static Vec2 FromTopLeftPixel(float x, float y, int screenHeight) {
+    return {x + 0.5f, static_cast<float>(screenHeight) - (y + 0.5f)};
+  }
+  static Vec2 FromTopLeftTouch(float x, float y, int screenHeight) {
+    return {x, static_cast<float>(screenHeight) - y};
+  }
+
  private:
   void PollSdlEvents();
   void OpenPad(int deviceIndex);

@@ -10,6 +10,9 @@ void RegisterInputModule() {
   RegisterCoreModule();
   KC_REGISTER_COMPONENT(GamepadButtons);
   KC_REGISTER_COMMAND(key);
+  KC_REGISTER_COMMAND(mouse);
+  KC_REGISTER_COMMAND(wheel);
+  KC_REGISTER_COMMAND(touch);
   KC_REGISTER_COMMAND(pad);
 }
 

@@ -180,9 +180,23 @@ bool UiSystem::Activate(Entity& r) {
   return true;
 }
 
-bool UiSystem::Click(Entity& e) {
+bool UiSystem::Click(Entity& e, std::optional<Vec2> point) {
   if (!e.ActiveInHierarchy() || !CanvasGroup::EffectOn(e).blocksRaycasts) return false;
   if (!e.GetComponent<InputField>()) Focus(nullptr);
+  std::vector<UiControl*> pressed;
+  for (UiControl* c : ControlsOn(e))
+    if (c->UiAcceptsPointer() && (point || c->UiClickNeedsPoint())) pressed.push_back(c);
+  if (!pressed.empty()) {
+    Vec2 p = point.value_or(Vec2(0, 0));
+    if (!point) {
+      auto frame = UiLayout::FrameOf(e, world_.screen());
+      if (!frame) return Activate(e);
+      p = frame->ScreenRect().At({0.5f, 0.5f});
+    }
+    const UiPointerEvent ev{-1, p, {0, 0}, p};
+    for (UiControl* c : pressed) c->OnUiPointerDown(ev);
+    for (UiControl* c : pressed) c->OnUiPointerUp(ev);
+  }
   return Activate(e);
 }
 

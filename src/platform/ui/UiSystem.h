@@ -79,8 +79,10 @@ class UiSystem final : public WorldSystem {
   // A click on this entity as a player's would be (the console's `click`): nothing when
   // it is inactive or a canvas group above lets touches pass; otherwise its controls take
   // it if they accept pointers, then its components get OnPointerClick. Returns whether
-  // anything took the click.
-  bool Click(Entity& e);
+  // anything took the click. With a point (screen pixels, bottom-left origin), or for
+  // controls whose press acts where it lands (then at the middle of the entity), the
+  // controls are first pressed and released there.
+  bool Click(Entity& e, std::optional<Vec2> point = std::nullopt);
 
   // ---- text entry ----
   InputField* focusedField() const;
