@@ -13,6 +13,7 @@ from .common import SCENE, TURN_SPEED, sound, tex
 from .interface import build_interface
 from .model import PRICES, build_model
 from .rooms import build_bodyshop, build_paintshop, build_showroom
+from freeroamgen import weather as freeroam_weather
 
 
 def build_scene(out):
@@ -148,6 +149,8 @@ def build_scene(out):
     cheats.add("CheatController", CheatUI=U.cheat_ui, CheatField=U.cheat_field, MenuCanvas=dev,
                CodeAddMoney="CoinsRainNow", moneyToAdd=5000, CodeEraseMemory="WipeEverySaveNowOk",
                SceneToReload=SCENE, CodeScreenshot="ShowHiddenUI")
+    # The game's music: the garage's playlist (the player lives on into the driving scenes).
+    freeroam_weather.build_music(s, "Tuning")
     return s, cars_h, geoms
 
 
