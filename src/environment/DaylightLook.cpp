@@ -86,7 +86,13 @@ void DaylightLook::Apply(bool force) {
   Color ambient = Mix(nightAmbient, Mix(dayAmbient, overcastAmbient, overcast), daylight);
   ambient.a = 1;
 
-  world().System<RenderSettings>().ambientLight = ambient;
+  // Thick fog hides the sky too, not only the land: the sky goes towards the fog's colour.
+  RenderSettings& rs = world().System<RenderSettings>();
+  const float veil = rs.fog ? 0.85f * Smooth(0.006f, 0.02f, rs.fogDensity) : 0.0f;
+  sky = Mix(sky, rs.fogColor, veil);
+  horizon = Mix(horizon, rs.fogColor, veil);
+  sky.a = horizon.a = 1;
+  rs.ambientLight = ambient;
   if (Material* m = skybox.get()) {
     if (force || Differs(sky, lastSky_)) m->SetColor("_SkyTint", lastSky_ = sky);
     if (force || Differs(horizon, lastHorizon_)) m->SetColor("_HorizonColor", lastHorizon_ = horizon);

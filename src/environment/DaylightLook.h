@@ -7,7 +7,8 @@
 //
 // The sky and the ambient light blend from their night colours to their day colours by
 // daylight, the horizon warms by dusk, and while the scene's cycle says it rains they go
-// towards the overcast colours (eased over `overcastTime` seconds). Below `lampsOnBelow`
+// towards the overcast colours (eased over `overcastTime` seconds); in thick fog the sky
+// takes the fog's colour. Below `lampsOnBelow`
 // daylight the `nightMaterials` get the keyword "_EMISSION" and the `nightObjects` are
 // active. A night is moonlit, never black: the night colours are the floor.
 //

@@ -165,15 +165,15 @@ def build(out, ground, network, layout, schema_check):
 def build_city_hud(canvas):
     """The clock panel in place of the forecast: the day dial and phase, the device's time
     with the weekday, and the date."""
-    panel = ui.panel(canvas.find("SceneControls"), "ClockPanel", "tr", (-16, -80), (256, 112),
+    panel = ui.panel(canvas.find("SceneControls"), "ClockPanel", "tr", (-16, -80), (330, 104),
                      [0.04, 0.05, 0.07, 0.78], pivot=(1, 1))
     ui.image(panel, "DialBack", "@textures/freeroam/dial.png", "tl", (10, -10), (56, 56), pivot=(0, 1))
     dial = ui.image(panel, "Dial", "@textures/freeroam/dial_fill.png", "tl", (10, -10), (56, 56),
                     color=[1.0, 0.7, 0.25, 1], pivot=(0, 1))
     dial.get("Image").set(type=3, fillMethod=4, fillOrigin=2, fillClockwise=True, fillAmount=0.86)
-    phase = ui.label(panel, "Phase", "Night", "tl", (76, -10), (170, 26), 20, ui.WHITE, ui.LEFT, True, pivot=(0, 1))
-    clock = ui.label(panel, "Clock", "", "tl", (76, -38), (170, 24), 18, ui.ORANGE, ui.LEFT, pivot=(0, 1))
-    date = ui.label(panel, "Date", "", "bl", (10, 8), (236, 24), 16, ui.DIM, ui.LEFT, pivot=(0, 0))
+    phase = ui.label(panel, "Phase", "Night", "tl", (76, -10), (240, 26), 20, ui.WHITE, ui.LEFT, True, pivot=(0, 1))
+    clock = ui.label(panel, "Clock", "", "tl", (76, -38), (240, 24), 18, ui.ORANGE, ui.LEFT, pivot=(0, 1))
+    date = ui.label(panel, "Date", "", "bl", (10, 8), (310, 24), 16, ui.DIM, ui.LEFT, pivot=(0, 0))
     return {"dial": dial, "phase": phase, "clock": clock, "date": date}
 
 
