@@ -27,13 +27,13 @@ MIXER = "@sounds/mixers/sfx.mixer.json"
 POSTFX = "postfx/freeroam"
 OWNED = [POSTFX]
 
-# One day lasts 12 minutes of game time; a scene starts a little after sunrise.
+# One day lasts 12 minutes of game time; a scene starts in the morning, the sun well up.
 DAY_LENGTH = 720.0
-START_TIME = 0.3
+START_TIME = 0.4
 
 # Fog densities (exponential squared, per metre): the haze of a normal day, a rainy day
 # (the far hills go) and a fog day (about 70 m of sight).
-NORMAL_FOG, RAINY_FOG, FOG_DAY = 0.0035, 0.011, 0.024
+NORMAL_FOG, RAINY_FOG, FOG_DAY = 0.0042, 0.011, 0.024
 
 # The songs: three per playlist, made by tools/gen_music.py.
 TUNING_SONGS = ["@sounds/music/tuning_%d.wav" % k for k in (1, 2, 3)]
