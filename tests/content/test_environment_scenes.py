@@ -7,22 +7,15 @@ the garage and the road's on the road; the night city uses the lighter component
 is a start point of the garage's location screen.
 
 These read the committed files, so they check what the game loads."""
-import json
 import os
 import sys
 import unittest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-ASSETS = os.path.join(ROOT, "assets")
-sys.path.insert(0, os.path.join(ROOT, "tools"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from freeroamgen import plan  # noqa: E402
+from test_freeroam import component, load  # noqa: E402  (the map's test's readers)
+from freeroamgen import plan  # noqa: E402  (test_freeroam put tools/ on the path)
 from garagegen import cars as carlib  # noqa: E402
-
-
-def load(rel):
-    with open(os.path.join(ASSETS, rel), encoding="utf-8") as f:
-        return json.load(f)
 
 
 def walk(entities, parent=""):
