@@ -9,9 +9,8 @@
 // The CPU column is the whole process's (the software renderer's threads too). Run under
 // `./dev bench` (Xvfb) or with SDL_VIDEODRIVER=offscreen; for the two-core figure, under
 // `taskset -c 0,1` with LP_NUM_THREADS=2.
-#include <benchmark/benchmark.h>
-
 #include <GL/gl.h>
+#include <benchmark/benchmark.h>
 
 #include <memory>
 #include <string>
@@ -40,7 +39,7 @@ std::unique_ptr<World> OpenMap() {
   wo.hidden = true;
   if (!Window::Open(*w, wo)) return nullptr;
   if (!w->scenes().LoadScene("FreeRoam")) return nullptr;
-  for (int i = 0; i < 150; ++i) w->Frame(kStep);
+  for (int i = 0; i < 100; ++i) w->Frame(kStep);
   return w;
 }
 
@@ -71,24 +70,33 @@ void BM_FreeRoamWeatherFrame(benchmark::State& state) {
       if (Entity* e = w->FindByPath(path)) e->SetActive(false);
   }
   if (kind == 2) {
+    // Raining, and wet at once (what the delayed effects do 40 s in).
     forecast->RainyDay();
-    Run(*w, static_cast<int>(46 / kStep));  // wet: the delayed effects have run
+    cycle->SetRoadWetness(true);
+    cycle->TransitionGlassAlpha(0.75f);
+    cycle->TransitionSecondAlpha(0.25f);
+    cycle->TransitionBump(cycle->rainBumpStrength);
   }
   if (kind == 4) forecast->FogDay();
-  Run(*w, 300);
+  Run(*w, 250);  // the transitions and the cloud deck settle
   for (auto _ : state) {
     w->Frame(kStep);
     glFinish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-  state.SetLabel(kind == 0 ? "no clock" : kind == 1 ? "noon" : kind == 2 ? "rain" : kind == 3 ? "night" : "fog");
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(kind == 0   ? "no clock"
+                 : kind == 1 ? "noon"
+                 : kind == 2 ? "rain"
+                 : kind == 3 ? "night"
+                             : "fog");
 }
 BENCHMARK(BM_FreeRoamWeatherFrame)
     ->DenseRange(0, 4)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->MinTime(3.0);
+    ->MinTime(2.0);
 
 }  // namespace
 }  // namespace kc

@@ -106,8 +106,10 @@ void DaylightLook::SetLamps(bool on) {
   lampsOn = on;
   for (const auto& m : nightMaterials) {
     if (!m) continue;
-    if (on) m->EnableKeyword("_EMISSION");
-    else m->DisableKeyword("_EMISSION");
+    if (on)
+      m->EnableKeyword("_EMISSION");
+    else
+      m->DisableKeyword("_EMISSION");
   }
   for (const EntityRef& r : nightObjects)
     if (Entity* e = r.get()) e->SetActive(on);

@@ -43,8 +43,8 @@ class DaylightLook : public Component {
   Color dayAmbient{0.42f, 0.45f, 0.5f, 1};
   Color nightAmbient{0.13f, 0.16f, 0.27f, 1};
   Color overcastAmbient{0.4f, 0.42f, 0.46f, 1};
-  float overcastTime = 6;    // seconds for the sky to cloud over or clear
-  float lampsOnBelow = 0.35f;  // daylight under which the lamps are lit
+  float overcastTime = 6;                                 // seconds for the sky to cloud over or clear
+  float lampsOnBelow = 0.35f;                             // daylight under which the lamps are lit
   std::vector<std::shared_ptr<Material>> nightMaterials;  // "_EMISSION" on at night
   std::vector<EntityRef> nightObjects;                    // active at night only
 

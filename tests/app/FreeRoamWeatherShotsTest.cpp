@@ -78,7 +78,8 @@ class WeatherShots : public ::testing::Test, public test::WindowWorld {
     Color s{0, 0, 0, 0};
     int n = 0;
     for (int y = static_cast<int>(kH * 0.16f); y < static_cast<int>(kH * 0.22f); ++y)
-      for (int x = static_cast<int>(kW * 0.3f); x < static_cast<int>(kW * 0.45f); ++x, ++n) s = s + t.GetPixel(x, y);
+      for (int x = static_cast<int>(kW * 0.3f); x < static_cast<int>(kW * 0.45f); ++x, ++n)
+        s = s + t.GetPixel(x, y);
     return s / static_cast<float>(n);
   }
   static int Count(const Texture& t, bool (*test)(Color)) {

@@ -3,9 +3,9 @@
 // thick fog veiling the sky.
 #include <gtest/gtest.h>
 
+#include "EnvFixture.h"
 #include "environment/DayNightCycle.h"
 #include "environment/DaylightLook.h"
-#include "EnvFixture.h"
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/render/Light.h"
@@ -45,8 +45,8 @@ TEST(DaylightLook, TheSkyAmbientAndLampsFollowTheSunsHeight) {
   struct Case {
     float angle;
     bool day, dusk, lamps;
-  } cases[] = {{60, true, false, false}, {20, true, false, false}, {8, false, true, false}, {3, false, true, true},
-               {-4, false, true, true},  {-40, false, false, true}};
+  } cases[] = {{60, true, false, false}, {20, true, false, false}, {8, false, true, false},
+               {3, false, true, true},   {-4, false, true, true},  {-40, false, false, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.angle);
     Sky s(c.angle);

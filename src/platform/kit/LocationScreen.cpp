@@ -11,7 +11,7 @@ namespace kc {
 namespace {
 constexpr const char* kSpawnKey = "SpawnSelected";
 constexpr const char* kLocationKey = "LocationSelected";  // the entry chosen last
-}
+}  // namespace
 
 void LocationEntry::Describe(Schema<LocationEntry>& s) {
   s.Field("Name", &LocationEntry::Name);
@@ -52,9 +52,9 @@ void LocationScreen::Start() {
     Selected = stored;
   } else {
     if (count() > 0 && stored != 0)
-      world().log().Warning("LocationScreen: the stored \"" + std::string(prefs.HasKey(kLocationKey) ? kLocationKey : kSpawnKey) +
-                            "\" " + std::to_string(stored) +
-                            " is not one of the " + std::to_string(count()) +
+      world().log().Warning("LocationScreen: the stored \"" +
+                            std::string(prefs.HasKey(kLocationKey) ? kLocationKey : kSpawnKey) + "\" " +
+                            std::to_string(stored) + " is not one of the " + std::to_string(count()) +
                             " locations; showing location 0");
     Selected = 0;
   }
