@@ -179,9 +179,9 @@ def build_city_hud(canvas):
 
 def build_square(s, W):
     """The square's clock sign and the season's decorations, switched by the real date."""
-    x, z = P.NODES["Square"]
+    x, z = _clear_spot(W, *P.NODES["Square"])
     y = W.ground.height(x, z)
-    sq = s.entity("Square", position=[x + 14, round(y, 3), z + 14])
+    sq = s.entity("Square", position=[round(x, 3), round(y, 3), round(z, 3)])
     sign = sq.child("ClockSign", rotation=[0, 225, 0])
     box(sign, "Post", mat("props"), (0, 2, 0), (0.25, 4, 0.25))
     box(sign, "Board", mat("props"), (0, 4.3, 0), (3.6, 1.0, 0.2))
@@ -225,6 +225,22 @@ def build_square(s, W):
              (math.cos(a) * 3, 2.5 + (k % 3) * 0.6, math.sin(a) * 3), (0.6, 0.75, 0.6), shadows=0)
     deco.add("kalendar", DecorationX=plain, Decoration1=autumn, Decoration2=xmas, Decoration3=eve,
              Decoration4=newyear)
+
+
+def _clear_spot(W, x0, z0):
+    """The first place round (x0, z0), nearest first, with room for the tree: off the
+    roads' edges and away from every house."""
+    for r in range(10, 60, 2):
+        for k in range(24):
+            a = 2 * math.pi * k / 24
+            x, z = x0 + r * math.cos(a), z0 + r * math.sin(a)
+            road = W.net.nearest(x, z, 30)
+            if road and road[0] - road[2] < 5:
+                continue
+            if any(math.hypot(x - hx, z - hz) < max(w, d) / 2 + 9 for hx, hz, w, d, *_ in W.layout.houses):
+                continue
+            return x, z
+    return x0, z0
 
 
 def write_assets(out):
