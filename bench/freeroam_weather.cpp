@@ -39,12 +39,14 @@ std::unique_ptr<World> OpenMap() {
   wo.hidden = true;
   if (!Window::Open(*w, wo)) return nullptr;
   if (!w->scenes().LoadScene("FreeRoam")) return nullptr;
-  for (int i = 0; i < 100; ++i) w->Frame(kStep);
+  for (int i = 0; i < 40; ++i) w->Frame(0.05f);  // the car spawned, the zones switched
   return w;
 }
 
-void Run(World& w, int frames) {
-  for (int i = 0; i < frames; ++i) w.Frame(kStep);
+// Lets the scene run for that long in frames of a tenth of a second (what settles is
+// eased by game time, not by frames).
+void Settle(World& w, float seconds) {
+  for (float t = 0; t < seconds; t += 0.1f) w.Frame(0.1f);
 }
 
 void BM_FreeRoamWeatherFrame(benchmark::State& state) {
@@ -78,7 +80,7 @@ void BM_FreeRoamWeatherFrame(benchmark::State& state) {
     cycle->TransitionBump(cycle->rainBumpStrength);
   }
   if (kind == 4) forecast->FogDay();
-  Run(*w, 250);  // the transitions and the cloud deck settle
+  Settle(*w, 6);  // the transitions and the cloud deck settle
   for (auto _ : state) {
     w->Frame(kStep);
     glFinish();
