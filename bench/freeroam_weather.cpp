@@ -98,7 +98,7 @@ BENCHMARK(BM_FreeRoamWeatherFrame)
     ->Unit(benchmark::kMillisecond)
     ->MeasureProcessCPUTime()
     ->UseRealTime()
-    ->MinTime(2.0);
+    ->Iterations(60);
 
 }  // namespace
 }  // namespace kc
