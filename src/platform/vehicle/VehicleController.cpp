@@ -325,6 +325,10 @@ bool VehicleController::BuildVehicle(BodyHandle handle, float mass) {
 
 void VehicleController::KillEngine() { engineRunning = false; }
 
+void VehicleController::SetGripFactor(float factor) {
+  gripFactor_ = std::isfinite(factor) ? std::clamp(factor, 0.05f, 2.0f) : 1.0f;
+}
+
 void VehicleController::StartEngine() {
   if (fuelTank > 0) engineRunning = true;
 }
@@ -549,7 +553,7 @@ void VehicleController::ApplyToWheels(const StepContext& s, float force) {
     vehicle_->setBrake(brake * s.dt, k);  // Bullet takes an impulse per step
     float grip = w.front ? preset.frontGrip : preset.rearGrip;
     if (w.handbrake && c.handbrake > 0) grip *= 1 + (preset.handbrakeGrip - 1) * c.handbrake;
-    vehicle_->getWheelInfo(k).m_frictionSlip = grip;
+    vehicle_->getWheelInfo(k).m_frictionSlip = grip * gripFactor_;
     vehicle_->setSteeringValue(w.steer ? glm::radians(steerAngle_) : 0.0f, k);
   }
 }

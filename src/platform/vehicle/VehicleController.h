@@ -103,6 +103,10 @@ class VehicleController : public Component {
   void KillEngine();   // stays off until StartEngine
   void StartEngine();  // needs fuel
   void SetExhaustFlame(bool on);
+  // Scales the tyres' grip of the driving behaviour (a wet road: below 1). Kept within
+  // 0.05..2; anything that is not a number is 1.
+  void SetGripFactor(float factor);
+  float gripFactor() const { return gripFactor_; }
   void SetDriverInput(const VehicleDriverInput& input) { manual_ = input; }
   // Direct controls for the next `frames` frames (0: until cleared): throttle -1..1
   // (negative: reverse once stopped), brake 0..1, steer -1..1, handbrake 0..1.
@@ -181,6 +185,7 @@ class VehicleController : public Component {
   Controls override_;
   float overrideThrottle_ = 0;
   int overrideFrames_ = -1;
+  float gripFactor_ = 1;
   float steerAngle_ = 0;  // degrees
   float shiftTimer_ = 0;
   bool flamesShown_ = false;
