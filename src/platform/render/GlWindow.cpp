@@ -24,9 +24,10 @@ namespace {
 #endif
 
 // The GL driver keeps a few small allocations to the end by design. In a leak-checked
-// build its libraries stay loaded after the window closes, so that the leak report names
-// them and their suppressions (tests/lsan.supp, by library name) apply; unloaded, their
-// frames read as an unknown module that nothing can name.
+// build its libraries stay loaded after the window closes: what their globals still point
+// at is then reachable, and what is left is named by library in the report, where the
+// suppressions (tests/lsan.supp) apply; unloaded, their frames read as an unknown module
+// that nothing can name.
 void KeepDriverLibrariesLoaded() {
 #ifdef KC_LEAK_CHECKED
   dl_iterate_phdr(
