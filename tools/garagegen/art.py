@@ -175,6 +175,7 @@ def plate_state():
 
 
 PLATES = [("plate_eu", plate_eu), ("plate_yellow", plate_yellow), ("plate_state", plate_state)]
+PLATE_NAMES = {"plate_eu": "EURO", "plate_yellow": "YELLOW", "plate_state": "STATE"}
 
 # ---- windscreen decals --------------------------------------------------------------------
 # The windscreen's uv spans the glass: (0, 0) at the bottom left, (1, 1) at the top right.
@@ -214,6 +215,8 @@ def decal_jdm():
 
 DECALS = [("decal_none", decal_clear), ("decal_kitcar", decal_kitcar), ("decal_turbo", decal_turbo),
           ("decal_jdm", decal_jdm)]
+DECAL_NAMES = {"decal_none": "NONE", "decal_kitcar": "KITCAR RACING", "decal_turbo": "TURBO",
+               "decal_jdm": "JDM SPIRIT"}
 
 # ---- body-kit category pictures -------------------------------------------------------------
 
@@ -291,9 +294,7 @@ def category_picture(index):
         cv.round_rect(20, 40, 108, 76, 5, (0.95, 0.95, 0.92, 1))
         cv.rect(20, 40, 30, 76, (0.1, 0.25, 0.7, 1))
         cv.text(70, 52, "KRVT", 2, DARK, align="center")
-    label = CATEGORY_NAMES[index]
-    scale = 2 if Canvas.text_width(label, 2) <= 118 else 1
-    cv.text(64, 106 - 3.5 * scale, label, scale, WHITE, align="center")
+    # The name is a text of the body shop's own, under the picture, at a readable size.
     return cv
 
 
