@@ -244,7 +244,7 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     # bar is the tint's opacity), the sliders set smoothness, metal flake and the pulse.
     paint_panel("Rim", "RIM COLOUR", False, alpha=False)
     wp = paint_panel("Windows", "WINDOW TINT", False)
-    ui.label(wp, "OpacityCaption", "COLOUR ABOVE, OPACITY IN THE LOWER BAR", "tl", (14, -356), (330, 22), 13, ui.DIM,
+    ui.label(wp, "OpacityCaption", "LOWER BAR: HOW DARK THE TINT IS", "tl", (14, -360), (330, 22), 15, ui.DIM,
              ui.LEFT, pivot=(0, 0.5))
     npn = paint_panel("Neon", "NEON UNDERGLOW", False, alpha=False)
     npulse = row_slider(npn, "NeonPulse", "PULSE", -370, 0, 3, 0,

@@ -185,7 +185,7 @@ def build_bodyshop(garage):
 
 def build_paintshop(garage):
     r = room_shell(garage, "PaintShop", anims.PAINTSHOP[0], gmat("floor_paint"), gmat("wall_booth"),
-                   gmat("sign_paint"))
+                   gmat("sign_paint"), sign_at=(2.0, 2.5))
     ceiling_panels(r, "panel_light", 3, 2, 8, 9)
     # The spray booth: bright light boxes along its walls and a gun on a hose.
     for s in (1, -1):
