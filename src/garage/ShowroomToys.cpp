@@ -13,6 +13,7 @@ void ShowroomToys::Describe(Schema<ShowroomToys>& s) {
   s.Field("RoofButton", &ShowroomToys::RoofButton);
   s.Field("RoofOff", &ShowroomToys::RoofOff);
   s.Field("RoofCars", &ShowroomToys::RoofCars);
+  s.Op("AllOff", &ShowroomToys::AllOff);
 }
 KC_COMPONENT(ShowroomToys);
 
@@ -25,11 +26,14 @@ void ShowroomToys::Update() {
   if (c && c->CarSelected != car_) Follow(c->CarSelected);
 }
 
+void ShowroomToys::AllOff() {
+  for (const Ref<Button>& b : SwitchOff)
+    if (Button* button = b.get(); button && button->entity().activeSelf()) button->RunClickActions();
+}
+
 void ShowroomToys::Follow(int car) {
   if (car == car_) return;
-  if (car_ >= 0)
-    for (const Ref<Button>& b : SwitchOff)
-      if (Button* button = b.get(); button && button->entity().activeSelf()) button->RunClickActions();
+  if (car_ >= 0) AllOff();
   car_ = car;
   const bool roof = std::find(RoofCars.begin(), RoofCars.end(), car) != RoofCars.end();
   if (Entity* off = RoofOff.get(); off && !roof) off->SetActive(false);

@@ -30,6 +30,8 @@ class ShowroomToys : public Component {
   // Puts the toys right for car (the catalogue calls it as soon as it shows another car;
   // Update catches any other change). Nothing happens for the car already followed.
   void Follow(int car);
+  // Switches every toy that is on off again (leaving the showroom).
+  void AllOff();
 
  private:
   int car_ = -1;

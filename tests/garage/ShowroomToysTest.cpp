@@ -98,3 +98,24 @@ TEST(ShowroomToys, TheNextCarStartsWithEveryToyOffAndTheRoofOnlyWhereItOpens) {
 
 }  // namespace
 }  // namespace kc
+
+namespace kc {
+namespace {
+
+TEST(ShowroomToys, LeavingTheShowroomSwitchesEveryToyOff) {
+  Showroom s;
+  s.Frame();
+  s.sel->SetCarFromList(1);  // the convertible
+  s.Frame();
+  s.lightsOn->GetComponent<Button>()->Press();
+  s.roofOn->GetComponent<Button>()->Press();
+  s.toys->AllOff();
+  EXPECT_EQ(s.counter->offs, 2);
+  EXPECT_TRUE(s.lightsOn->activeSelf());
+  EXPECT_TRUE(s.roofOn->activeSelf());  // the convertible keeps its roof button
+  s.toys->AllOff();  // nothing on: nothing to do
+  EXPECT_EQ(s.counter->offs, 2);
+}
+
+}  // namespace
+}  // namespace kc

@@ -138,6 +138,10 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     # The toys follow the browsed car: switched off for the next one, the roof only where it opens.
     U.toys = main.add("ShowroomToys", Catalogue=sel, SwitchOff=[b.get("Button") for b in (lights_off, doors_off, top_off)],
              RoofButton=top_on, RoofOff=top_off, RoofCars=[k for k, ch in enumerate(cars_h) if ch["cabrio"]])
+    # Leaving the showroom switches its toys off, so no car drives off with its doors open.
+    for b in (menu_gui.find("ToBodyShop"), menu_gui.find("ToPaintShop")):
+        acts = b.get("Button").fields["onClick"]
+        acts.insert(1, call(U.toys, "ShowroomToys.AllOff"))
     U.location = drive.build_drive(s, canvas, menu_gui, click)
     service_btn = ui.button(menu_gui, "Service", "SERVICE", "tr", (-16, -284), (140, 34), [], [0.12, 0.13, 0.16, 0.95],
                             14, pivot=(1, 1))
