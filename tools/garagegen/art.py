@@ -235,9 +235,10 @@ def _car_side(cv, col, x0=22, y0=40, w=84, h=26):
 
 
 def category_picture(index):
-    cv = Canvas(128, 128, (0, 0, 0, 0))
-    cv.round_rect(2, 2, 126, 126, 14, (0.1, 0.11, 0.13, 0.95))
-    cv.round_rect(2, 2, 126, 8, 4, ORANGE)
+    tile = Canvas(128, 128, (0, 0, 0, 0))
+    tile.round_rect(2, 2, 126, 126, 14, (0.1, 0.11, 0.13, 0.95))
+    tile.round_rect(2, 2, 126, 8, 4, ORANGE)
+    cv = Canvas(128, 128, (0, 0, 0, 0))  # the icon, set in the tile's middle below
     grey = (0.45, 0.47, 0.5, 1)
     hi = ORANGE
     if index in (0, 1, 2, 3, 4, 5):
@@ -294,8 +295,15 @@ def category_picture(index):
         cv.round_rect(20, 40, 108, 76, 5, (0.95, 0.95, 0.92, 1))
         cv.rect(20, 40, 30, 76, (0.1, 0.25, 0.7, 1))
         cv.text(70, 52, "KRVT", 2, DARK, align="center")
-    # The name is a text of the body shop's own, under the picture, at a readable size.
-    return cv
+    # The name is a text of the body shop's own, under the picture, at a readable size; the
+    # icon moves down into the middle of the tile, where the name used to leave room.
+    drop = 9
+    for y in range(cv.h - drop):
+        for x in range(cv.w):
+            r, g, b, a = cv.px[y * cv.w + x]
+            if a > 0:
+                tile.blend(x, y + drop, (r, g, b, 1.0), a)
+    return tile
 
 
 # ---- rooms ----------------------------------------------------------------------------------
