@@ -28,6 +28,7 @@ void RegisterGarageModule() {
   RegisterPropsModule();
   KC_REGISTER_COMPONENT(AcitveorDeacCall);
   KC_REGISTER_COMPONENT(ActiveSpoiler);
+  KC_REGISTER_COMPONENT(BalanceText);
   KC_REGISTER_COMPONENT(CameraController);
   KC_REGISTER_COMPONENT(CameraZoom);
   KC_REGISTER_COMPONENT(CarContainerAnimation);

@@ -213,7 +213,11 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     # ---- paint shop ----
     pg = ui.node(canvas, "PaintTuningGui", "stretch", active=False)
     U.paint_gui = pg
-    ui.title_bar(pg, "PAINT SHOP")
+    p_top = ui.title_bar(pg, "PAINT SHOP")
+    # Paint is free, but the balance is on every screen.
+    p_money = ui.label(p_top, "Money", "50000 $", "mr", (-24, 0), (260, 40), 26, ui.WHITE, ui.RIGHT, True,
+                       pivot=(1, 0.5))
+    p_money.add("BalanceText", StartMoney=sel.fields["StartMoney"])
     side = ui.panel(pg, "Side", "tl", (16, -80), (360, 560), pivot=(0, 1))
     sec_btn = ui.button(side, "Section", "", "tc", (0, -10), (340, 44), [call(paint, "ChangeColor.NextSection")],
                         [0.18, 0.19, 0.23, 1], 20, pivot=(0.5, 1))
