@@ -228,9 +228,12 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     menu_node = ui.node(body_sec, "PaintCanvas", "stretch")
     pcm = menu_node.add("PaintCanvasMenu")
     panels4 = {}
+    paint_tabs = []
     for i, nm in enumerate(("BODY", "RIMS", "WINDOWS", "NEON")):
-        ui.button(body_sec, "Tab" + nm.title(), nm, "tl", (10 + i * 85, -64), (82, 32),
-                  [click, call(pcm, "PaintCanvasMenu.switchmenu", i)], [0.12, 0.13, 0.16, 0.95], 13, pivot=(0, 1))
+        tab = ui.button(body_sec, "Tab" + nm.title(), nm, "tl", (10 + i * 85, -64), (82, 32),
+                        [click, call(pcm, "PaintCanvasMenu.switchmenu", i)],
+                        ui.ORANGE if i == 0 else [0.12, 0.13, 0.16, 0.95], 13, pivot=(0, 1))
+        paint_tabs.append(tab.get("Image"))
     pickers = {}
 
     def paint_panel(key, title, active, alpha=True):
@@ -258,7 +261,7 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     npulse = row_slider(npn, "NeonPulse", "PULSE", -370, 0, 3, 0,
                         [call(paint, "ChangeColor.SetNeonPulseSpeed", dynamic=True)])
     pcm.set(BodyPaintPanel=panels4["Body"], RimPaintPanel=panels4["Rim"], WindowsPaintPanel=panels4["Windows"],
-            NeonPaintPanel=panels4["Neon"])
+            NeonPaintPanel=panels4["Neon"], Tabs=paint_tabs)
     # The details: liveries, plates, plate text, windscreen decals.
     ui.label(det_sec, "LiveryTitle", "LIVERY", "tl", (14, -78), (300, 24), 16, ui.ORANGE, ui.LEFT, True, pivot=(0, 0.5))
     livery_buttons = []
