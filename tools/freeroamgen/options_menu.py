@@ -53,11 +53,12 @@ def build_options_menu(s, out, H, cam):
         return call(opt, ssl + name, arg)
 
     tabs = ui.node(dlg, "Tabs", "tl", (24, -84), (200, 4 * 58), pivot=(0, 1))
-    pages = []
+    pages, tab_lit = [], {}
     for k, (name, title) in enumerate((("GamePlayMenu", "GAMEPLAY"), ("ControllerMenu", "CONTROLS"),
                                        ("WeatherMenu", "WEATHER"), ("GraphicMenu", "GRAPHICS"))):
-        ui.button(tabs, "Tab%d" % k, title, "tl", (0, -58 * k), (200, 48), [click, op("switchmenu", k)],
-                  ui.PANEL_LIGHT, 18, pivot=(0, 1))
+        t = ui.button(tabs, "Tab%d" % k, title, "tl", (0, -58 * k), (200, 48), [click, op("switchmenu", k)],
+                      ui.PANEL_LIGHT, 18, pivot=(0, 1))
+        tab_lit[title] = ui.panel(t, "Selected", "ml", (0, 0), (5, 48), ui.ORANGE, active=(k == 0), pivot=(0, 0.5))
         pages.append(ui.panel(dlg, name, "tl", (244, -84), (812, 430), ui.PANEL, pivot=(0, 1), active=(k == 0)))
     gameplay, controller, weather, graphic = pages
     kw = dict(caption_w=200, button_w=140)
@@ -99,7 +100,7 @@ def build_options_menu(s, out, H, cam):
     filters.update(choice_row(graphic, "Filters2", "", -204,
                               [(n.upper(), [op("FilterSwitchet", k + 3)]) for k, (n, _d) in enumerate(FILTERS[3:])],
                               click, **kw))
-    for row in (units, shadows, touch, filters):
+    for row in (units, shadows, touch, filters, tab_lit):
         self_lit(row)
 
     ui.button(dlg, "Close", "CLOSE", "br", (-24, 20), (180, 50), [click, set_active(opt, False)], ui.GREY, 20,

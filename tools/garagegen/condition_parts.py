@@ -144,7 +144,7 @@ LAMP_OFF = [0.1, 0.11, 0.14, 0.8]
 def _canvas_lamps(canvas):
     """The odometer ("OdometerField") and the condition lamps, in a panel left of the
     speedometer: each lamp is a dim slot whose lit face is shown by its component."""
-    p = ui.panel(canvas, "Condition", "bc", (-210, 14), (160, 112), [0.03, 0.035, 0.05, 0.7], pivot=(0.5, 0))
+    p = ui.panel(canvas, "Condition", "bc", (-213, 14), (170, 112), [0.03, 0.035, 0.05, 0.7], pivot=(0.5, 0))
     p.get("Image").set(raycastTarget=False)
     ui.label(p, "OdometerCaption", "ODO", "tl", (8, -6), (40, 22), 16, ui.DIM, ui.LEFT, pivot=(0, 1))
     ui.label(p, "OdometerField", "000 000.0", "tr", (-8, -6), (110, 22), 16, ui.WHITE, ui.RIGHT, True, pivot=(1, 1))
@@ -155,15 +155,15 @@ def _canvas_lamps(canvas):
              ("FullTank", "FULL", [0.2, 0.68, 0.32, 1])]
     for k, (name, text, colour) in enumerate(specs):
         col, row = k % 3, k // 3
-        slot = ui.panel(p, name + "Slot", "tl", (6 + 50 * col, -32 - 26 * row), (48, 24), LAMP_OFF, pivot=(0, 1))
+        slot = ui.panel(p, name + "Slot", "tl", (4 + 55 * col, -32 - 26 * row), (53, 24), LAMP_OFF, pivot=(0, 1))
         slot.get("Image").set(raycastTarget=False)
-        ui.label(slot, "Dim", text, "mc", (0, 0), (48, 24), 16, [0.4, 0.42, 0.46, 1], ui.CENTRE)
+        ui.label(slot, "Dim", text, "mc", (0, 0), (53, 24), 16, [0.4, 0.42, 0.46, 1], ui.CENTRE)
         lit = ui.panel(slot, name, "stretch", (0, 0), (100, 100), colour, active=False)
         lit.get("Image").set(raycastTarget=False)
-        ui.label(lit, "Label", text, "mc", (0, 0), (48, 24), 16, ui.WHITE, ui.CENTRE, True)
+        ui.label(lit, "Label", text, "mc", (0, 0), (53, 24), 16, ui.WHITE, ui.CENTRE, True)
         out[name] = lit
     # The service panel's button, beside the last lamp.
-    out["ServiceButton"] = ui.button(p, "ServiceInfo", "SERVICE", "tl", (56, -84), (98, 24), [], [0.16, 0.42, 0.85, 1],
+    out["ServiceButton"] = ui.button(p, "ServiceInfo", "SERVICE", "tl", (59, -84), (108, 24), [], [0.16, 0.42, 0.85, 1],
                                      16, pivot=(0, 1))
     # The fan's lamp: its blade turns while the fan runs.
     fan = out["Fan"]
@@ -199,7 +199,7 @@ def _exhaust_smoke(root, c, g):
     smoke = ex.child("ExhaustSmoke", position=[0.38 * g["hw"] / 0.9 if c["style"] not in ("coupe", "cabrio", "suv")
                                                else 0, c["sill"] + 0.05, g["zR"] - 0.22], rotation=[0, 180, 0])
     smoke.add("ParticleSystem", materials=[car_mat(c, "exhaust_smoke")], playOnAwake=True, loop=True, duration=1,
-              startLifetime=1.4, startSpeed=0.8, startSize=0.22, rateOverTime=9, maxParticles=24, shapeAngle=12,
+              startLifetime=1.0, startSpeed=0.7, startSize=0.12, rateOverTime=6, maxParticles=16, shapeAngle=12,
               shapeRadius=0.03, gravityModifier=-0.03, simulationSpace=1, shadowCastingMode=0)
     return smoke
 
@@ -328,7 +328,8 @@ def _service_panel(canvas, root, c, i, hood_lift, opener):
     """The car's service panel over its canvas: odometer, distance since the oil change,
     the oil (drain, then fill: the hood opens while it drains) and the cleanliness bars.
     Rebuilt from the store whenever it is shown."""
-    d = ui.dialog(canvas, "ServicePanel", (680, 430), "CAR SERVICE", title_y=-34)
+    d = ui.dialog(canvas, "ServicePanel", (630, 430), "CAR SERVICE", title_y=-34)
+    d.get("RectTransformUI").set(anchoredPosition=[0, 40])
     close_acts = [call(d, "DistanceStatus.StopDrainAnimation"), call(d, "DistanceStatus.DisableDrainBtn"),
                   set_active(d, False)]
     opener.get("Button").fields["onClick"] = [set_active(d, True)]
@@ -379,8 +380,8 @@ def _service_panel(canvas, root, c, i, hood_lift, opener):
         bars.append(b)
     dirty = ui.label(d, "DirtNotification", "WASH THE CAR", "tr", (-30, -240), (240, 24), 18, ui.ORANGE, ui.LEFT, True,
                      pivot=(1, 1), active=False)
-    ui.label(d, "WashHint", "Water and the car wash by the town's service point clean it.", "tr", (-30, -268),
-             (240, 44), 16, ui.DIM, ui.LEFT, pivot=(1, 1)).get("Text").set(horizontalOverflow=0)
+    ui.label(d, "WashHint", "Water or the town's", "tr", (-30, -268), (240, 22), 16, ui.DIM, ui.LEFT, pivot=(1, 1))
+    ui.label(d, "WashHint2", "car wash cleans it.", "tr", (-30, -290), (240, 22), 16, ui.DIM, ui.LEFT, pivot=(1, 1))
     ui.button(d, "Close", "CLOSE", "br", (-24, 20), (150, 48), close_acts, ui.GREY, 18, pivot=(1, 0))
     d.add("DistanceStatus", CarIndex=i, CarHood=hood_lift, Odometer=odo.get("Text"), Interval=interval.get("Text"),
           OdometerInService=odo2.get("Text"), IntervalInService=int2.get("Text"), HoldInBtn=fill, HoldOutBtn=drain,

@@ -28,10 +28,11 @@ def build_options(s, canvas, menu_gui, click, main, camera):
         e.get("Image").set(raycastTarget=True)
     ui.title_bar(scr, "OPTIONS")
     tabs = ui.node(scr, "Tabs", "tl", (24, -88), (220, 4 * 60), pivot=(0, 1))
-    pages = []
+    pages, tab_lit = [], {}
     for k, name in enumerate(PAGES):
-        ui.button(tabs, "Tab" + name.title(), name, "tl", (0, -60 * k), (220, 50), [click, call(scr, go + "switchmenu", k)],
-                  ui.PANEL_LIGHT, 18, pivot=(0, 1))
+        t = ui.button(tabs, "Tab" + name.title(), name, "tl", (0, -60 * k), (220, 50),
+                      [click, call(scr, go + "switchmenu", k)], ui.PANEL_LIGHT, 18, pivot=(0, 1))
+        tab_lit[name] = ui.panel(t, "Selected", "ml", (0, 0), (5, 50), ui.ORANGE, active=(k == 0), pivot=(0, 0.5))
         pages.append(ui.panel(scr, name.title() + "Menu", "tl", (268, -88), (988, 520), ui.PANEL, pivot=(0, 1),
                               active=(k == 0)))
     graphics, sounds, gameplay, privacy = pages
@@ -72,7 +73,7 @@ def build_options(s, canvas, menu_gui, click, main, camera):
                                                                  for k, n in enumerate(("KEYBOARD", "TOUCH", "GAME PAD"))],
                          click)
     # Their operations show no indicator: each choice lights itself as it is pressed.
-    for row in (shadow, blur_row, units, damage, dirt):
+    for row in (shadow, blur_row, units, damage, dirt, tab_lit):
         self_lit(row)
     ui.label(gameplay, "Hint", "Damage and dirt take effect on the next drive.", "tl", (24, -346), (700, 24), 16,
              ui.DIM, ui.LEFT, pivot=(0, 1))
