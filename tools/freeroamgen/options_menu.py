@@ -49,8 +49,12 @@ def build_options_menu(s, out, H, cam):
     pause_frost.get("Image").set(raycastTarget=False)
     dlg = ui.dialog(opt, "Box", (1080, 600), "OPTIONS", active=True, title_y=-34)
 
+    # The loader lives on an object that is always active, so that it applies the stored
+    # options when the scene starts, not when the menu first opens.
+    holder = ui.node(canvas, "SceneSettings", "stretch")
+
     def op(name, arg=None):
-        return call(opt, ssl + name, arg)
+        return call(holder, ssl + name, arg)
 
     tabs = ui.node(dlg, "Tabs", "tl", (24, -84), (200, 4 * 58), pivot=(0, 1))
     pages, tab_lit = [], {}
@@ -112,7 +116,7 @@ def build_options_menu(s, out, H, cam):
     cam.add("PostProccesEnabler", PostProcessorCamera=cam)
     bloom = cam.add("Bloom", enabled=False, intensity=0.6, threshold=0.8)
     cam.add("CameraLoadOptions", Bloom=bloom)
-    opt.add("SceneSettingsLoader", SimulatorIndicator=behaviour["SIMULATOR"], RacingIndicator=behaviour["RACING"],
+    holder.add("SceneSettingsLoader", SimulatorIndicator=behaviour["SIMULATOR"], RacingIndicator=behaviour["RACING"],
             DriftIndicator=behaviour["DRIFT"], BlurPanel=frost, BlurPanel1=pause_frost, GamePlayMenu=gameplay,
             ControllerMenu=controller, GraphicMenu=graphic, WeatherMenu=weather, PostProcessorCamera=[cam],
             PostOn=post["ON"], PostOff=post["OFF"],

@@ -11,7 +11,9 @@ from .common import SCENE
 
 SFX_MIXER = asset("sounds/mixers/sfx.mixer.json")
 CAR_MIXER = asset("sounds/mixers/car.mixer.json")
-PAGES = ("GRAPHICS", "SOUNDS", "GAMEPLAY", "PRIVACY")
+# The pages: tab title and page object (named as GameOptions names the pages).
+PAGES = (("GRAPHICS", "GraphicsMenu"), ("SOUNDS", "SoundsMenu"), ("GAMEPLAY", "GamePlayMenu"),
+         ("PRIVACY", "PrivacyPolicyMenu"))
 PRIVACY = ("kitcar keeps its save data (money, cars, paint, options) on this device only.",
            "Nothing is sent anywhere; online rooms carry only your car's paint, parts and driving.",
            "DELETE ALL DATA below removes every saved value and starts the game as new.")
@@ -29,11 +31,11 @@ def build_options(s, canvas, menu_gui, click, main, camera):
     ui.title_bar(scr, "OPTIONS")
     tabs = ui.node(scr, "Tabs", "tl", (24, -88), (220, 4 * 60), pivot=(0, 1))
     pages, tab_lit = [], {}
-    for k, name in enumerate(PAGES):
+    for k, (name, page) in enumerate(PAGES):
         t = ui.button(tabs, "Tab" + name.title(), name, "tl", (0, -60 * k), (220, 50),
                       [click, call(scr, go + "switchmenu", k)], ui.PANEL_LIGHT, 18, pivot=(0, 1))
         tab_lit[name] = ui.panel(t, "Selected", "ml", (0, 0), (5, 50), ui.ORANGE, active=(k == 0), pivot=(0, 0.5))
-        pages.append(ui.panel(scr, name.title() + "Menu", "tl", (268, -88), (988, 520), ui.PANEL, pivot=(0, 1),
+        pages.append(ui.panel(scr, page, "tl", (268, -88), (988, 520), ui.PANEL, pivot=(0, 1),
                               active=(k == 0)))
     graphics, sounds, gameplay, privacy = pages
 
