@@ -122,7 +122,8 @@ class ConditionShots : public ::testing::Test, public test::WindowWorld {
     car_->transform().SetPosition(at);
     // The clean twin on its right: the traffic template of the same car, with the stock
     // parts and the player's paint, clean (its own copies of the paint).
-    Entity* twin = world().Instantiate("prefabs/cars/Piccolo_AI.json", at + right * 3.2f, car_->transform().rotation());
+    Entity* twin =
+        world().Instantiate("prefabs/cars/Piccolo_AI.json", at + right * 3.2f, car_->transform().rotation());
     ASSERT_NE(twin, nullptr);
     for (const char* type : {"RandomTuning", "RandomColor"})
       for (Entity* e : Subtree(*twin))
@@ -146,8 +147,8 @@ class ConditionShots : public ::testing::Test, public test::WindowWorld {
     // The clean paint is the catalogue's bright yellow; the dirty one a dull brown.
     EXPECT_GT(Saturation(clean), 0.4f) << size << " clean " << clean.r << " " << clean.g << " " << clean.b;
     EXPECT_GT(clean.g, 0.45f) << size;
-    EXPECT_LT(Saturation(dirty), 0.6f * Saturation(clean)) << size << " dirty " << dirty.r << " " << dirty.g << " "
-                                                           << dirty.b;
+    EXPECT_LT(Saturation(dirty), 0.6f * Saturation(clean))
+        << size << " dirty " << dirty.r << " " << dirty.g << " " << dirty.b;
     EXPECT_LT(dirty.g, 0.8f * clean.g) << size;
 
     // The doors: torn off, they lie beside the car and the openings show the cabin. The
@@ -168,7 +169,8 @@ class ConditionShots : public ::testing::Test, public test::WindowWorld {
     // The front wing ahead of it keeps its paint.
     Vec2 wing = OnScreen(*cam, car_->transform().TransformPoint({-0.85f, 0.55f, 1.45f}));
     Color paintNow = Mean(*doors, wing, 2);
-    EXPECT_GT(Saturation(paintNow), 0.3f) << size << " wing " << paintNow.r << " " << paintNow.g << " " << paintNow.b;
+    EXPECT_GT(Saturation(paintNow), 0.3f)
+        << size << " wing " << paintNow.r << " " << paintNow.g << " " << paintNow.b;
   }
 
   int width_ = 0, height_ = 0;
