@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "FreeRoamDrive.h"
 #include "driving/otvaranie.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
@@ -18,28 +19,13 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/vehicle/ChaseCamera.h"
-#include "support/WindowWorld.h"
 
 namespace kc {
 namespace {
 
-class ConditionShots : public ::testing::Test, public test::WindowWorld {
+class ConditionShots : public test::FreeRoamDrive {
  protected:
-  ConditionShots() : WindowWorld("condition-shots") {}
-
-  bool Drive(int w, int h) {
-    width_ = w;
-    height_ = h;
-    if (!OpenWindow(w, h)) return false;
-    Ok("pref set int CarSelected 0");
-    Ok("pref set int SpawnSelected 0");
-    Ok("load FreeRoam");
-    Ok("framelen 0.02");
-    Ok("wait 1.6");
-    car_ = world().FindWithTag("Player");
-    EXPECT_NE(car_, nullptr);
-    return car_ != nullptr;
-  }
+  ConditionShots() : FreeRoamDrive("condition-shots") {}
 
   // The driving camera, off its chase, looking at `target` from `from`.
   Camera* LookFrom(Vec3 from, Vec3 target) {
@@ -49,11 +35,6 @@ class ConditionShots : public ::testing::Test, public test::WindowWorld {
     cam->transform().SetPosition(from);
     cam->transform().LookAt(target);
     return cam;
-  }
-
-  Vec2 OnScreen(const Camera& cam, Vec3 p) const {
-    Vec3 s = cam.WorldToScreenPoint(p);
-    return {s.x, static_cast<float>(height_) - 1 - s.y};
   }
 
   // The mean colour of a square of the shot around `at`.
@@ -172,9 +153,6 @@ class ConditionShots : public ::testing::Test, public test::WindowWorld {
     EXPECT_GT(Saturation(paintNow), 0.3f)
         << size << " wing " << paintNow.r << " " << paintNow.g << " " << paintNow.b;
   }
-
-  int width_ = 0, height_ = 0;
-  Entity* car_ = nullptr;
 };
 
 TEST_F(ConditionShots, DirtAndLostDoorsAtFullSize) {
