@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Entity.h"
 #include "platform/render/Camera.h"
@@ -19,10 +20,10 @@ class FreeRoamDrive : public ::testing::Test, public WindowWorld {
 
   // Opens the map with car 0 at start point 0 and lets it settle: the car on its wheels,
   // the HUD holding its canvas, the zones switched.
-  bool Drive(int w, int h) {
+  bool Drive(int w, int h, World::Options options = WithSeed()) {
     width_ = w;
     height_ = h;
-    if (!OpenWindow(w, h)) return false;
+    if (!OpenWindow(w, h, std::move(options))) return false;
     Ok("pref set int CarSelected 0");
     Ok("pref set int SpawnSelected 0");
     Ok("load FreeRoam");
