@@ -340,12 +340,12 @@ def _service_panel(canvas, root, c, i, hood_lift, opener):
                         pivot=(0, 1))
     # The oil: its level and colour, and the oil change.
     ui.label(d, "OilCaption", "OIL", "tl", (30, -144), (100, 22), 16, ui.DIM, ui.LEFT, pivot=(0, 1))
-    level = ui.bar(d, "OilLevel", "tl", (30, -170), (300, 16), 1, fill=[0.75, 0.5, 0.2, 1], pivot=(0, 1))
-    swatch = ui.panel(d, "OilColor", "tl", (340, -162), (32, 32), [1, 0.75, 0.53, 0.58], pivot=(0, 1))
+    level = ui.bar(d, "OilLevel", "tl", (30, -170), (250, 16), 1, fill=[0.75, 0.5, 0.2, 1], pivot=(0, 1))
+    swatch = ui.panel(d, "OilColor", "tl", (292, -162), (32, 32), [1, 0.75, 0.53, 0.58], pivot=(0, 1))
     swatch.get("Image").set(raycastTarget=False)
     ui.button(d, "ChangeOil", "CHANGE OIL", "tl", (30, -200), (200, 44),
                [call(d, "DistanceStatus.EnableDrainBtn")], ui.ORANGE, 18, pivot=(0, 1))
-    oil = ui.panel(d, "OilCanvas", "tl", (20, -252), (380, 160), [0.08, 0.09, 0.12, 0.95], pivot=(0, 1), active=False)
+    oil = ui.panel(d, "OilCanvas", "tl", (20, -252), (330, 160), [0.08, 0.09, 0.12, 0.95], pivot=(0, 1), active=False)
     ui.label(oil, "Step", "OIL CHANGE", "tl", (10, -8), (200, 22), 16, ui.ORANGE, ui.LEFT, True, pivot=(0, 1))
     odo2 = ui.label(oil, "OdometerInService", "000 000.0", "tr", (-10, -8), (160, 22), 16, ui.DIM, ui.RIGHT,
                     pivot=(1, 1))
