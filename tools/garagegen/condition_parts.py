@@ -92,7 +92,7 @@ def write_materials(out):
     out.json(MAT + "/brake_lamp.mat", {"shader": "Standard", "keywords": ["_EMISSION"], "properties": {
         "_Color": [1, 0.08, 0.06, 1], "_EmissionColor": [2.4, 0.1, 0.05, 1]}})
     out.json(MAT + "/engine_smoke.mat", {"shader": "Kitcar/Smoke", "properties": {
-        "_TintColor": [0.82, 0.83, 0.85, 0.7]}})
+        "_TintColor": [0.5, 0.5, 0.52, 0.32]}})
     out.json(MAT + "/debris.mat", {"shader": "Particles/Alpha Blended", "properties": {
         "_TintColor": [0.35, 0.35, 0.37, 0.9]}})
     out.json(MAT + "/engine_oil.mat", {"shader": "Standard", "properties": {
@@ -167,7 +167,7 @@ def _canvas_lamps(canvas):
                                      16, pivot=(0, 1))
     # The fan's lamp: its blade turns while the fan runs.
     fan = out["Fan"]
-    blade = ui.panel(fan, "Blade", "ml", (6, 0), (12, 3), ui.WHITE, pivot=(0.5, 0.5))
+    blade = ui.panel(fan, "Blade", "ml", (5, 0), (8, 3), ui.WHITE, pivot=(0.5, 0.5))
     blade.get("Image").set(raycastTarget=False)
     an = fan.add("Animator", controller=_ctl(FAN_GUI_CONTROLLER), keepStateOnDisable=True)
     fan.add("anim", animator=an)
@@ -219,7 +219,7 @@ def _engine_bay(root, c, g):
     smoke = bay.child("Smoke", position=[0, y_top(g, (h0 + h1) / 2) + 0.05, (h0 + h1) / 2 + 0.2],
                       rotation=[-90, 0, 0], active=False)
     smoke.add("ParticleSystem", materials=[mat("engine_smoke")], playOnAwake=True, loop=True, duration=1,
-              startLifetime=2.2, startSpeed=1.6, startSize=0.55, rateOverTime=22, maxParticles=60, shapeAngle=25,
+              startLifetime=1.8, startSpeed=1.4, startSize=0.4, rateOverTime=30, maxParticles=70, shapeAngle=25,
               shapeRadius=0.35, gravityModifier=-0.05, simulationSpace=1, shadowCastingMode=0)
     sound = bay.child("CoolingFanSound", position=[0, c["sill"] + 0.3, zF - 0.3], active=False)
     sound.add("AudioSource", clip="@sounds/cooling_fan_loop.wav", loop=True, playOnAwake=True, volume=0.55,
