@@ -8,7 +8,7 @@ from kcgen.scene import Scene
 
 from garagegen import cars as carlib
 
-from . import art, condition, hud, options_menu, photo
+from . import art, condition, hud, options_menu, pad, photo
 from . import plan as P
 from .world import World, mat
 
@@ -69,6 +69,7 @@ def build_scene(out, ground, network, layout, debug_car=None):
     H = hud.build_hud(s, spawner, rig, restart_here, to_garage, quitter)
     map_canvas = hud.build_map_canvas(s, rig)
     options_menu.build_options_menu(s, out, H, cam)
+    pad.build_pad_buttons(s, H, spawner, cam)
 
     services = s.entity("ServicePoints")
     for name, x, y, z, heading, rad, _top in W.service_sites:
