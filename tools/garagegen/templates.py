@@ -4,7 +4,7 @@ road parts and the car's own canvas (the player's car) or random tuning, paint a
 (traffic)."""
 from kcgen.scene import Prefab
 
-from . import art, carcanvas, env_parts
+from . import art, carcanvas, condition_parts, env_parts
 from . import cars as carlib
 from .common import tex
 from .model import build_model
@@ -42,6 +42,7 @@ def build_templates(geoms):
                 sig, horn, wip = carcanvas.add_road_parts(root, c, g)
                 canvas = carcanvas.build_car_canvas(root, c, root.get("VehicleController"), sig, horn, wip,
                                                     CAMERA_HEIGHT[c["style"]])
+                condition_parts.add_condition(root, c, g, i)
                 # The player's car is on the "Player" layer (the big map's camera shows it
                 # on the way down); its canvas stays on "UI".
                 on_canvas = {id(e) for e in _subtree(canvas)}
