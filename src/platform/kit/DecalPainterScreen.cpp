@@ -1,13 +1,573 @@
 #include "platform/kit/DecalPainterScreen.h"
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/core/Entity.h"
+#include "platform/core/World.h"
+#include "platform/kit/LiveryFiles.h"
+#include "platform/render/FontAtlas.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiLayout.h"
+#include "platform/ui/UiSystem.h"
+
 namespace kc {
 
+void DecalSticker::Describe(Schema<DecalSticker>& s) {
+  s.Field("Name", &DecalSticker::Name);
+  s.Field("Picture", &DecalSticker::Picture);
+  s.Field("Readable", &DecalSticker::Readable);
+}
+
 void DecalPainterScreen::Describe(Schema<DecalPainterScreen>& s) {
-  s.Field("CarSelected", &DecalPainterScreen::CarSelected);
+  DescribeShared(s);
+  s.Field("BodyMaterials", &DecalPainterScreen::BodyMaterials);
+  s.Field("Stickers", &DecalPainterScreen::Stickers);
+  s.Field("CanvasSize", &DecalPainterScreen::CanvasSize).Range(16, 4096);
+  s.Field("CanvasView", &DecalPainterScreen::CanvasView);
+  s.Field("ToolIndicators", &DecalPainterScreen::ToolIndicators);
+  s.Field("SlotIndicators", &DecalPainterScreen::SlotIndicators);
+  s.Field("SlotTexts", &DecalPainterScreen::SlotTexts);
+  s.Field("StickerView", &DecalPainterScreen::StickerView);
+  s.Field("StickerName", &DecalPainterScreen::StickerName);
+  s.Field("ColorSwatch", &DecalPainterScreen::ColorSwatch);
+  s.Field("MirrorIndicator", &DecalPainterScreen::MirrorIndicator);
+  s.Field("BothSidesIndicator", &DecalPainterScreen::BothSidesIndicator);
+  s.Field("BrushSizeText", &DecalPainterScreen::BrushSizeText);
+  s.Field("ScaleText", &DecalPainterScreen::ScaleText);
+  s.Field("RotationText", &DecalPainterScreen::RotationText);
+  s.Field("Tool", &DecalPainterScreen::Tool);
+  s.Field("PaintColor", &DecalPainterScreen::PaintColor);
+  s.Field("BrushSize", &DecalPainterScreen::BrushSize).Unit("canvas pixels");
+  s.Field("Sticker", &DecalPainterScreen::Sticker);
+  s.Field("StickerScale", &DecalPainterScreen::StickerScale);
+  s.Field("StickerRotation", &DecalPainterScreen::StickerRotation).Unit("degrees");
+  s.Field("Mirror", &DecalPainterScreen::Mirror);
+  s.Field("BothSides", &DecalPainterScreen::BothSides);
+  s.Field("Lettering", &DecalPainterScreen::Lettering);
+  s.Field("Slot", &DecalPainterScreen::Slot);
   s.Op("SetCarSelected", &DecalPainterScreen::SetCarSelected);
+  s.Op("Open", &DecalPainterScreen::Open);
+  s.Op("Close", &DecalPainterScreen::Close);
+  s.Op("SetTool", &DecalPainterScreen::SetTool);
+  s.Op("SetColor", &DecalPainterScreen::SetColor);
+  s.Op("SetBrushSize", &DecalPainterScreen::SetBrushSize);
+  s.Op("SelectSticker", &DecalPainterScreen::SelectSticker);
+  s.Op("NextSticker", &DecalPainterScreen::NextSticker);
+  s.Op("PreviousSticker", &DecalPainterScreen::PreviousSticker);
+  s.Op("SetStickerScale", &DecalPainterScreen::SetStickerScale);
+  s.Op("SetStickerRotation", &DecalPainterScreen::SetStickerRotation);
+  s.Op("ToggleMirror", &DecalPainterScreen::ToggleMirror);
+  s.Op("ToggleBothSides", &DecalPainterScreen::ToggleBothSides);
+  s.Op("SetText", &DecalPainterScreen::SetText);
+  s.Op("SelectSlot", &DecalPainterScreen::SelectSlot);
+  s.Op("Save", &DecalPainterScreen::Save);
+  s.Op("LoadSlot", &DecalPainterScreen::LoadSlot);
+  s.Op("Undo", &DecalPainterScreen::Undo);
+  s.Op("ClearCanvas", &DecalPainterScreen::ClearCanvas);
+  s.Op("Refresh", &DecalPainterScreen::Refresh);
 }
 KC_COMPONENT(DecalPainterScreen);
 
-void DecalPainterScreen::SetCarSelected(int car) { CarSelected = car; }
+namespace {
+
+constexpr float kMinBrush = 1, kMaxBrush = 96;
+constexpr float kMinStickerScale = 0.1f, kMaxStickerScale = 6;
+constexpr size_t kMaxLettering = 24;  // characters
+constexpr float kLetteringEm = 96;    // pixels the text is drawn at before its scale
+const Color kBare{1, 1, 1, 1};
+
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+
+void SetShown(const EntityRef& e, bool on) {
+  if (Entity* x = e.get()) x->SetActive(on);
+}
+
+void ShowText(const Ref<Text>& t, std::string s) {
+  if (Text* x = t.get()) x->text = std::move(s);
+}
+
+std::string Number(float v, int decimals) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, static_cast<double>(v));
+  return buf;
+}
+
+// The lettering as a sticker: white glyphs, their coverage in alpha, from a font baked
+// large enough for the canvas (the interface's bold font when the file is missing).
+std::shared_ptr<Texture> Letter(World& world, const std::string& text) {
+  static thread_local std::unique_ptr<FontAtlas> big;
+  static thread_local bool tried = false;
+  if (!tried) {
+    tried = true;
+    big = FontAtlas::FromFile(UiSystem::kDefaultBoldFont, kLetteringEm);
+  }
+  const FontAtlas& font = big ? *big : world.System<UiSystem>().FontFor(true);
+  const float size = kLetteringEm;
+  std::vector<FontAtlas::Quad> quads;
+  const float width = font.Layout(text, size, {0, 0}, &quads);
+  const float line = font.LineHeight(size);
+  const int w = std::max(1, static_cast<int>(std::ceil(width)) + 8);
+  const int h = std::max(1, static_cast<int>(std::ceil(line)) + 8);
+  auto out = std::make_shared<Texture>(w, h, Texture::Format::RGBA8, Color(1, 1, 1, 0));
+  const Texture& atlas = *font.texture();
+  const float baseline = 4 + line * 0.78f;
+  for (const FontAtlas::Quad& q : quads) {
+    const int x0 = static_cast<int>(std::floor(q.p0.x)) + 4, x1 = static_cast<int>(std::ceil(q.p1.x)) + 4;
+    const int y0 = static_cast<int>(std::floor(q.p0.y + baseline)), y1 = static_cast<int>(std::ceil(q.p1.y + baseline));
+    const float qw = std::max(q.p1.x - q.p0.x, 1e-3f), qh = std::max(q.p1.y - q.p0.y, 1e-3f);
+    for (int y = std::max(y0, 0); y < std::min(y1, h); ++y)
+      for (int x = std::max(x0, 0); x < std::min(x1, w); ++x) {
+        const float fu = (x + 0.5f - 4 - q.p0.x) / qw, fv = (y + 0.5f - baseline - q.p0.y) / qh;
+        if (fu < 0 || fu > 1 || fv < 0 || fv > 1) continue;
+        const float u = q.uv0.x + (q.uv1.x - q.uv0.x) * fu, v = q.uv0.y + (q.uv1.y - q.uv0.y) * fv;
+        const Color a = atlas.GetPixel(static_cast<int>(u * atlas.width()), static_cast<int>(v * atlas.height()));
+        const float cover = std::max(out->GetPixel(x, y).a, a.a);
+        out->SetPixel(x, y, Color(1, 1, 1, cover));
+      }
+  }
+  return out;
+}
+
+}  // namespace
+
+DecalPainterScreen::DecalPainterScreen() = default;
+
+DecalPainterScreen::~DecalPainterScreen() {
+  // A save still encoding finishes first (the future waits); its file is not written,
+  // as the World may be going.
+  if (saving_.valid()) saving_.wait();
+}
+
+void DecalPainterScreen::OnDisable() {
+  FinishSave();
+  Close();
+}
+
+Material* DecalPainterScreen::body() {
+  const int car = open_ ? paintingCar_ : CarSelected;
+  if (car < 0 || car >= static_cast<int>(BodyMaterials.size())) return nullptr;
+  return BodyMaterials[static_cast<size_t>(car)].get();
+}
+
+void DecalPainterScreen::EnsureCanvas() {
+  const int size = std::clamp(CanvasSize, 16, 4096);
+  if (canvas_ && canvas_->size() == size) return;
+  canvas_ = std::make_unique<LiveryCanvas>(size);
+  view_ = std::make_shared<Texture>(std::max(size / 2, 1), std::max(size / 2, 1), Texture::Format::RGBA8, kBare);
+  view_->wrap = Texture::Wrap::Clamp;
+  UpdateView({0, 0, size, size});
+}
+
+void DecalPainterScreen::SetCarSelected(int car) {
+  RecordHandedCar(car);
+  const bool wasOpen = open_;
+  if (wasOpen) Close();
+  CarSelected = car;
+  if (wasOpen) Open();
+  Refresh();
+}
+
+void DecalPainterScreen::Open() {
+  EnsureCanvas();
+  if (open_) return;
+  open_ = true;
+  paintingCar_ = CarSelected;
+  if (Material* m = body()) {
+    previous_ = m->GetTexture("_MainTex");
+    m->SetTexture("_MainTex", canvas_->picture());
+  }
+  live_.reset();
+  UpdateView({0, 0, canvas_->size(), canvas_->size()});
+  Say("");
+  Refresh();
+}
+
+void DecalPainterScreen::Close() {
+  if (!open_) return;
+  EndLiveStamp();
+  pressed_ = false;
+  if (Material* m = body()) m->SetTexture("_MainTex", previous_);
+  previous_.reset();
+  open_ = false;
+  paintingCar_ = -1;
+}
+
+void DecalPainterScreen::ShowOne(const std::vector<EntityRef>& list, int index) {
+  for (size_t i = 0; i < list.size(); ++i) SetShown(list[i], static_cast<int>(i) == index);
+}
+
+void DecalPainterScreen::SetTool(int tool) {
+  PlaySound(ButtonSound);
+  if (tool < 0 || tool > static_cast<int>(DecalTool::Text)) return;
+  EndLiveStamp();
+  Tool = tool;
+  Refresh();
+}
+
+void DecalPainterScreen::SetColor(Color c) {
+  if (!std::isfinite(c.r) || !std::isfinite(c.g) || !std::isfinite(c.b)) return;
+  PaintColor = Color(std::clamp(c.r, 0.0f, 1.0f), std::clamp(c.g, 0.0f, 1.0f), std::clamp(c.b, 0.0f, 1.0f), 1);
+  if (live_) PlaceStamp(live_->centre);
+  Refresh();
+}
+
+void DecalPainterScreen::SetBrushSize(float radius) {
+  if (!std::isfinite(radius)) return;
+  BrushSize = std::clamp(radius, kMinBrush, kMaxBrush);
+  Refresh();
+}
+
+void DecalPainterScreen::SelectSticker(int index) {
+  if (index < 0 || index >= static_cast<int>(Stickers.size())) return;
+  PlaySound(ButtonSound);
+  Sticker = index;
+  if (Tool != static_cast<int>(DecalTool::Sticker)) {
+    EndLiveStamp();
+    Tool = static_cast<int>(DecalTool::Sticker);
+  } else if (live_) {
+    PlaceStamp(live_->centre);
+  }
+  Refresh();
+}
+
+void DecalPainterScreen::NextSticker() {
+  if (Stickers.empty()) return;
+  SelectSticker((Sticker + 1) % static_cast<int>(Stickers.size()));
+}
+
+void DecalPainterScreen::PreviousSticker() {
+  if (Stickers.empty()) return;
+  const int n = static_cast<int>(Stickers.size());
+  SelectSticker((Sticker + n - 1) % n);
+}
+
+void DecalPainterScreen::SetStickerScale(float scale) {
+  if (!std::isfinite(scale)) return;
+  StickerScale = std::clamp(scale, kMinStickerScale, kMaxStickerScale);
+  if (live_) PlaceStamp(live_->centre);
+  Refresh();
+}
+
+void DecalPainterScreen::SetStickerRotation(float degrees) {
+  if (!std::isfinite(degrees)) return;
+  StickerRotation = std::fmod(degrees, 360.0f);
+  if (live_) PlaceStamp(live_->centre);
+  Refresh();
+}
+
+void DecalPainterScreen::ToggleMirror() {
+  PlaySound(ButtonSound);
+  Mirror = !Mirror;
+  if (live_) PlaceStamp(live_->centre);
+  Refresh();
+}
+
+void DecalPainterScreen::ToggleBothSides() {
+  PlaySound(ButtonSound);
+  BothSides = !BothSides;
+  if (live_) PlaceStamp(live_->centre);
+  Refresh();
+}
+
+void DecalPainterScreen::SetText(std::string text) {
+  // Whole characters only: cut at a character boundary.
+  size_t chars = 0, cut = 0;
+  while (cut < text.size() && chars < kMaxLettering) {
+    const unsigned char b = static_cast<unsigned char>(text[cut]);
+    cut += b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+    ++chars;
+  }
+  Lettering = text.substr(0, std::min(cut, text.size()));
+  if (live_ && Tool == static_cast<int>(DecalTool::Text)) PlaceStamp(live_->centre);
+}
+
+void DecalPainterScreen::SelectSlot(int slot) {
+  if (slot < 0 || slot >= kCustomLiverySlots) return;
+  PlaySound(ButtonSound);
+  Slot = slot;
+  Refresh();
+}
+
+const Texture* DecalPainterScreen::StampPicture() {
+  if (Tool == static_cast<int>(DecalTool::Text)) {
+    if (Lettering.empty()) return nullptr;
+    if (!lettering_ || letteringShown_ != Lettering) {
+      lettering_ = Letter(world(), Lettering);
+      letteringShown_ = Lettering;
+    }
+    return lettering_.get();
+  }
+  if (Sticker < 0 || Sticker >= static_cast<int>(Stickers.size())) return nullptr;
+  return Stickers[static_cast<size_t>(Sticker)].Picture.get();
+}
+
+// The live stamp at centre: the last one is taken off and stamped again with the
+// controls as they are now, on one flank or both.
+void DecalPainterScreen::PlaceStamp(Vec2 centre) {
+  EnsureCanvas();
+  const Texture* picture = StampPicture();
+  if (!picture) return;
+  PixelRect changed;
+  if (live_) {
+    canvas_->Resume();
+    canvas_->RestoreStepArea();
+    changed = {0, 0, canvas_->size(), canvas_->size()};
+  } else {
+    canvas_->Begin();
+  }
+  StampPlacement p;
+  p.centre = centre;
+  p.scale = StickerScale;
+  p.rotation = StickerRotation;
+  p.mirror = Mirror;
+  changed = changed.United(canvas_->Stamp(*picture, p, PaintColor));
+  if (BothSides) {
+    const bool readable = Tool == static_cast<int>(DecalTool::Text) ||
+                          (Sticker >= 0 && Sticker < static_cast<int>(Stickers.size()) &&
+                           Stickers[static_cast<size_t>(Sticker)].Readable);
+    changed = changed.United(canvas_->Stamp(*picture, OtherSide(p, canvas_->size(), readable), PaintColor));
+  }
+  canvas_->End();
+  live_ = p;
+  UpdateView(changed);
+}
+
+void DecalPainterScreen::EndLiveStamp() { live_.reset(); }
+
+void DecalPainterScreen::PressAt(Vec2 uv) {
+  EnsureCanvas();
+  const Vec2 at = glm::clamp(uv, Vec2(0), Vec2(1)) * static_cast<float>(canvas_->size());
+  pressed_ = true;
+  last_ = at;
+  switch (static_cast<DecalTool>(Tool)) {
+    case DecalTool::Brush:
+    case DecalTool::Eraser: {
+      EndLiveStamp();
+      const bool erase = Tool == static_cast<int>(DecalTool::Eraser);
+      canvas_->Begin();
+      PixelRect r = canvas_->Dab(at, BrushSize, PaintColor, erase);
+      if (BothSides) {
+        const Vec2 other(at.x, canvas_->size() - at.y);
+        r = r.United(canvas_->Dab(other, BrushSize, PaintColor, erase));
+      }
+      UpdateView(r);
+      break;
+    }
+    case DecalTool::Sticker:
+    case DecalTool::Text:
+      // A new press places a new stamp; the one before stays where it is.
+      EndLiveStamp();
+      PlaceStamp(at);
+      break;
+  }
+}
+
+void DecalPainterScreen::DragTo(Vec2 uv) {
+  if (!pressed_ || !canvas_) return;
+  const Vec2 at = glm::clamp(uv, Vec2(0), Vec2(1)) * static_cast<float>(canvas_->size());
+  switch (static_cast<DecalTool>(Tool)) {
+    case DecalTool::Brush:
+    case DecalTool::Eraser: {
+      const bool erase = Tool == static_cast<int>(DecalTool::Eraser);
+      const float s = static_cast<float>(canvas_->size());
+      PixelRect r = canvas_->Line(last_, at, BrushSize, PaintColor, erase);
+      if (BothSides)
+        r = r.United(canvas_->Line({last_.x, s - last_.y}, {at.x, s - at.y}, BrushSize, PaintColor, erase));
+      UpdateView(r);
+      break;
+    }
+    case DecalTool::Sticker:
+    case DecalTool::Text:
+      if (live_) PlaceStamp(at);
+      break;
+  }
+  last_ = at;
+}
+
+void DecalPainterScreen::Release() {
+  if (!pressed_) return;
+  pressed_ = false;
+  if (canvas_ && (Tool == static_cast<int>(DecalTool::Brush) || Tool == static_cast<int>(DecalTool::Eraser)))
+    canvas_->End();
+}
+
+void DecalPainterScreen::Undo() {
+  PlaySound(ButtonSound);
+  EndLiveStamp();
+  if (!canvas_ || !canvas_->Undo()) {
+    Say("Nothing to undo");
+    return;
+  }
+  UpdateView({0, 0, canvas_->size(), canvas_->size()});
+  Say("");
+}
+
+void DecalPainterScreen::ClearCanvas() {
+  PlaySound(ButtonSound);
+  EnsureCanvas();
+  EndLiveStamp();
+  canvas_->Clear(false);
+  UpdateView({0, 0, canvas_->size(), canvas_->size()});
+  Say("Canvas cleared (UNDO brings it back)");
+}
+
+void DecalPainterScreen::Save() {
+  PlaySound(ButtonSound);
+  EnsureCanvas();
+  if (saving_.valid()) {
+    Say("Still saving...");
+    return;
+  }
+  EndLiveStamp();
+  // The pixels are copied now; the PNG is made on another thread and the file written
+  // on the main thread once it is ready.
+  auto copy = std::make_shared<Texture>(canvas_->size(), canvas_->size());
+  copy->Reset(canvas_->size(), canvas_->size(), Texture::Format::RGBA8, canvas_->picture()->data());
+  savingCar_ = CarSelected;
+  savingSlot_ = Slot;
+  saving_ = std::async(std::launch::async, [copy] { return EncodeCustomLivery(*copy); });
+  Say("Saving to slot " + std::to_string(Slot + 1) + "...");
+}
+
+void DecalPainterScreen::FinishSave() {
+  if (!saving_.valid()) return;
+  std::vector<uint8_t> png = saving_.get();
+  if (WriteCustomLivery(world(), savingCar_, savingSlot_, png)) {
+    PlaySound(BuySound);
+    Say("Saved to slot " + std::to_string(savingSlot_ + 1) + ": choose MY LIVERY " + std::to_string(savingSlot_ + 1) +
+        " in the paint shop");
+  } else {
+    PlaySound(NotMoneySound);
+    Say("Could not save slot " + std::to_string(savingSlot_ + 1));
+  }
+  Refresh();
+}
+
+void DecalPainterScreen::Update() {
+  if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishSave();
+}
+
+void DecalPainterScreen::LoadSlot() {
+  PlaySound(ButtonSound);
+  EnsureCanvas();
+  EndLiveStamp();
+  std::shared_ptr<Texture> picture = LoadCustomLivery(world(), CarSelected, Slot);
+  if (!picture) {
+    Say("Slot " + std::to_string(Slot + 1) + " is empty");
+    return;
+  }
+  if (picture->width() != canvas_->size() || picture->height() != canvas_->size())
+    world().log().Warning("DecalPainterScreen: slot " + std::to_string(Slot) + " of car " + std::to_string(CarSelected) +
+                          " is " + std::to_string(picture->width()) + "x" + std::to_string(picture->height()) +
+                          ", not " + std::to_string(canvas_->size()) + "x" + std::to_string(canvas_->size()) +
+                          "; scaled to the canvas");
+  canvas_->Load(*picture);
+  UpdateView({0, 0, canvas_->size(), canvas_->size()});
+  Say("Slot " + std::to_string(Slot + 1) + " loaded");
+}
+
+// The screen's picture of the canvas: half size, each pixel the average of four, over the
+// car's paint as the body shows it (the paint where the canvas is bare).
+void DecalPainterScreen::UpdateView(const PixelRect& r) {
+  if (!canvas_ || !view_ || r.empty()) return;
+  Color paint(1, 1, 1, 1);
+  if (Material* m = body()) paint = m->GetColor("_Color");
+  const int vs = view_->width();
+  const int s = canvas_->size();
+  const std::vector<uint8_t>& src = canvas_->picture()->data();
+  std::vector<uint8_t>& dst = view_->mutableData();
+  const int x0 = std::max(r.x0 / 2, 0), y0 = std::max(r.y0 / 2, 0);
+  const int x1 = std::min((r.x1 + 1) / 2, vs), y1 = std::min((r.y1 + 1) / 2, vs);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      float acc[4] = {0, 0, 0, 0};
+      for (int dy = 0; dy < 2; ++dy)
+        for (int dx = 0; dx < 2; ++dx) {
+          const int sx = std::min(x * 2 + dx, s - 1), sy = std::min(y * 2 + dy, s - 1);
+          const uint8_t* p = &src[(static_cast<size_t>(sy) * s + sx) * 4];
+          for (int i = 0; i < 4; ++i) acc[i] += p[i] / 255.0f * 0.25f;
+        }
+      const float a = acc[3];
+      uint8_t* d = &dst[(static_cast<size_t>(y) * vs + x) * 4];
+      d[0] = Byte(acc[0] * (1 - a) + acc[0] * paint.r * a);
+      d[1] = Byte(acc[1] * (1 - a) + acc[1] * paint.g * a);
+      d[2] = Byte(acc[2] * (1 - a) + acc[2] * paint.b * a);
+      d[3] = 255;
+    }
+  view_->Apply();
+}
+
+void DecalPainterScreen::Refresh() {
+  EnsureCanvas();
+  ShowBalanceAndName();
+  if (Image* v = CanvasView.get()) v->sprite = view_;
+  ShowOne(ToolIndicators, Tool);
+  ShowOne(SlotIndicators, Slot);
+  for (int i = 0; i < static_cast<int>(SlotTexts.size()) && i < kCustomLiverySlots; ++i) {
+    const std::string path = LiveryPath(world(), CarSelected, i);
+    std::error_code ec;
+    const bool saved = !path.empty() && std::filesystem::is_regular_file(path, ec);
+    ShowText(SlotTexts[static_cast<size_t>(i)], std::to_string(i + 1) + (saved ? "  SAVED" : "  EMPTY"));
+  }
+  const DecalSticker* st =
+      Sticker >= 0 && Sticker < static_cast<int>(Stickers.size()) ? &Stickers[static_cast<size_t>(Sticker)] : nullptr;
+  if (Image* v = StickerView.get()) {
+    v->sprite = st ? st->Picture : nullptr;
+    v->color = PaintColor;
+  }
+  ShowText(StickerName, st ? st->Name : "");
+  if (Image* v = ColorSwatch.get()) v->color = PaintColor;
+  SetShown(MirrorIndicator, Mirror);
+  SetShown(BothSidesIndicator, BothSides);
+  ShowText(BrushSizeText, Number(BrushSize, 0) + " px");
+  ShowText(ScaleText, Number(StickerScale * 100, 0) + "%");
+  ShowText(RotationText, Number(StickerRotation, 0) + " deg");
+}
+
+// ---- the pad ----------------------------------------------------------------------------------
+
+void DecalCanvasPad::Describe(Schema<DecalCanvasPad>& s) { s.Field("Painter", &DecalCanvasPad::Painter); }
+KC_COMPONENT(DecalCanvasPad);
+
+void DecalCanvasPad::OnEnable() { world().System<UiSystem>().AddControl(this); }
+
+void DecalCanvasPad::OnDisable() {
+  if (UiSystem* ui = world().FindSystem<UiSystem>()) ui->RemoveControl(this);
+  if (DecalPainterScreen* p = Painter.get()) p->Release();
+}
+
+std::optional<Vec2> DecalCanvasPad::CanvasPoint(Vec2 screen) const {
+  auto frame = UiLayout::FrameOf(entity(), world().screen());
+  if (!frame) return std::nullopt;
+  const UiRect r = frame->ScreenRect();
+  const Vec2 size = r.max - r.min;
+  if (size.x <= 0 || size.y <= 0) return std::nullopt;
+  // Screen y runs up, canvas rows down.
+  return Vec2((screen.x - r.min.x) / size.x, (r.max.y - screen.y) / size.y);
+}
+
+void DecalCanvasPad::OnUiPointerDown(const UiPointerEvent& e) {
+  DecalPainterScreen* p = Painter.get();
+  if (!p) return;
+  if (auto uv = CanvasPoint(e.position)) p->PressAt(*uv);
+}
+
+void DecalCanvasPad::OnUiDrag(const UiPointerEvent& e) {
+  DecalPainterScreen* p = Painter.get();
+  if (!p) return;
+  if (auto uv = CanvasPoint(e.position)) p->DragTo(*uv);
+}
+
+void DecalCanvasPad::OnUiPointerUp(const UiPointerEvent&) {
+  if (DecalPainterScreen* p = Painter.get()) p->Release();
+}
 
 }  // namespace kc
