@@ -17,6 +17,7 @@ TEST(KitKeys, SharedKeysAreTheGamesKeys) {
   EXPECT_EQ(kitkeys::kUnitsIndicator, keys::UnitsIndicator());
   EXPECT_EQ(kitkeys::kMusicVolume, keys::MusicVolume());
   for (int car : {0, 3, 12}) {
+    EXPECT_EQ(kitkeys::GameCarKey(car, kitkeys::kCarUnlocked), keys::CarKey(car, keys::kCarUnlocked));
     EXPECT_EQ(kitkeys::GameCarKey(car, kitkeys::kCarTraveledDistance), keys::CarKey(car, keys::kCarTraveledDistance));
     EXPECT_EQ(kitkeys::GameCarKey(car, kitkeys::kCarServicedDistance), keys::CarKey(car, keys::kCarServicedDistance));
     EXPECT_EQ(kitkeys::GameCarKey(car, kitkeys::kCarIndexDirt), keys::CarKey(car, keys::kCarIndexDirt));

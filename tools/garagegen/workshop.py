@@ -263,10 +263,16 @@ def build_painter(canvas, main, back_to):
     op = lambda name, arg=None, dynamic=False: call(comp, "DecalPainterScreen." + name, arg, dynamic=dynamic)
     # The canvas, on the left; the car turns in the middle; the tools on the right.
     frame = ui.panel(scr, "CanvasFrame", "tl", (16, -76), (420, 446), pivot=(0, 1))
-    ui.label(frame, "Caption", "LIVERY  (top: left side   middle: roof   bottom: right side)", "tc", (0, -12),
+    ui.label(frame, "Caption", "EACH SIDE AS SEEN FROM THAT SIDE, ROOF AT THE MIDDLE", "tc", (0, -12),
              (410, 20), 12, ui.DIM, ui.CENTRE)
     view = ui.panel(frame, "Canvas", "bc", (0, 8), (404, 404), ui.WHITE, pivot=(0.5, 0))
     view.add("DecalCanvasPad", Painter=comp)
+    # The two flanks meet at the middle; each says which it is and where its nose is.
+    ui.panel(view, "Divider", "mc", (0, 0), (404, 2), [0.2, 0.2, 0.24, 0.8]).get("Image").set(raycastTarget=False)
+    ui.label(view, "LeftSide", "< NOSE     LEFT SIDE", "tl", (6, -4), (200, 16), 11, [0.3, 0.3, 0.34, 1], ui.LEFT,
+             pivot=(0, 1))
+    ui.label(view, "RightSide", "RIGHT SIDE     NOSE >", "br", (-6, 4), (200, 16), 11, [0.3, 0.3, 0.34, 1], ui.RIGHT,
+             pivot=(1, 0))
     tools = ui.panel(scr, "Tools", "tr", (-16, -76), (330, 560), pivot=(1, 1))
     tool_marks = []
     for k, nm in enumerate(("BRUSH", "ERASER", "STICKER", "TEXT")):

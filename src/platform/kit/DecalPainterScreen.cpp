@@ -228,13 +228,10 @@ void DecalPainterScreen::SetBrushSize(float radius) {
 void DecalPainterScreen::SelectSticker(int index) {
   if (index < 0 || index >= static_cast<int>(Stickers.size())) return;
   PlaySound(ButtonSound);
+  // The sticker placed last stays as it is; the next press places the new one.
+  EndLiveStamp();
   Sticker = index;
-  if (Tool != static_cast<int>(DecalTool::Sticker)) {
-    EndLiveStamp();
-    Tool = static_cast<int>(DecalTool::Sticker);
-  } else if (live_) {
-    PlaceStamp(live_->centre);
-  }
+  Tool = static_cast<int>(DecalTool::Sticker);
   Refresh();
 }
 
@@ -313,6 +310,9 @@ const Texture* DecalPainterScreen::StampPicture() {
 // controls as they are now, on one flank or both.
 void DecalPainterScreen::PlaceStamp(Vec2 centre) {
   EnsureCanvas();
+  // The left flank's half of the canvas is seen turned half round on the car (and so on
+  // the screen's picture of it): a stamp there is turned too, to stand as the player put it.
+  const bool turned = centre.y < canvas_->size() * 0.5f;
   const Texture* picture = StampPicture();
   if (!picture) return;
   PixelRect changed;
@@ -326,7 +326,7 @@ void DecalPainterScreen::PlaceStamp(Vec2 centre) {
   StampPlacement p;
   p.centre = centre;
   p.scale = StickerScale;
-  p.rotation = StickerRotation;
+  p.rotation = StickerRotation + (turned ? 180.0f : 0.0f);
   p.mirror = Mirror;
   changed = changed.United(canvas_->Stamp(*picture, p, PaintColor));
   if (BothSides) {
@@ -342,9 +342,21 @@ void DecalPainterScreen::PlaceStamp(Vec2 centre) {
 
 void DecalPainterScreen::EndLiveStamp() { live_.reset(); }
 
+// The screen shows each flank as it is seen from its side: the canvas's upper half (the
+// left flank) turned half round on the upper half of the picture, the lower half (the
+// right flank) as it is. A point of the picture, 0..1 from its top-left corner, to canvas
+// pixels.
+Vec2 DecalPainterScreen::CanvasPoint(Vec2 uv) const {
+  const float s = static_cast<float>(canvas_ ? canvas_->size() : std::max(CanvasSize, 1));
+  uv = glm::clamp(uv, Vec2(0), Vec2(1));
+  if (!std::isfinite(uv.x) || !std::isfinite(uv.y)) uv = Vec2(0.5f);
+  if (uv.y < 0.5f) return Vec2(1 - uv.x, 0.5f - uv.y) * s;
+  return uv * s;
+}
+
 void DecalPainterScreen::PressAt(Vec2 uv) {
   EnsureCanvas();
-  const Vec2 at = glm::clamp(uv, Vec2(0), Vec2(1)) * static_cast<float>(canvas_->size());
+  const Vec2 at = CanvasPoint(uv);
   pressed_ = true;
   last_ = at;
   switch (static_cast<DecalTool>(Tool)) {
@@ -372,7 +384,7 @@ void DecalPainterScreen::PressAt(Vec2 uv) {
 
 void DecalPainterScreen::DragTo(Vec2 uv) {
   if (!pressed_ || !canvas_) return;
-  const Vec2 at = glm::clamp(uv, Vec2(0), Vec2(1)) * static_cast<float>(canvas_->size());
+  const Vec2 at = CanvasPoint(uv);
   switch (static_cast<DecalTool>(Tool)) {
     case DecalTool::Brush:
     case DecalTool::Eraser: {
@@ -475,33 +487,48 @@ void DecalPainterScreen::LoadSlot() {
 }
 
 // The screen's picture of the canvas: half size, each pixel the average of four, over the
-// car's paint as the body shows it (the paint where the canvas is bare).
+// car's paint as the body shows it (the paint where the canvas is bare), each flank as it
+// is seen from its side (see CanvasPoint).
 void DecalPainterScreen::UpdateView(const PixelRect& r) {
   if (!canvas_ || !view_ || r.empty()) return;
   Color paint(1, 1, 1, 1);
   if (Material* m = body()) paint = m->GetColor("_Color");
   const int vs = view_->width();
+  const int half = vs / 2;
   const int s = canvas_->size();
   const std::vector<uint8_t>& src = canvas_->picture()->data();
   std::vector<uint8_t>& dst = view_->mutableData();
-  const int x0 = std::max(r.x0 / 2, 0), y0 = std::max(r.y0 / 2, 0);
-  const int x1 = std::min((r.x1 + 1) / 2, vs), y1 = std::min((r.y1 + 1) / 2, vs);
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      float acc[4] = {0, 0, 0, 0};
-      for (int dy = 0; dy < 2; ++dy)
-        for (int dx = 0; dx < 2; ++dx) {
-          const int sx = std::min(x * 2 + dx, s - 1), sy = std::min(y * 2 + dy, s - 1);
-          const uint8_t* p = &src[(static_cast<size_t>(sy) * s + sx) * 4];
-          for (int i = 0; i < 4; ++i) acc[i] += p[i] / 255.0f * 0.25f;
-        }
-      const float a = acc[3];
-      uint8_t* d = &dst[(static_cast<size_t>(y) * vs + x) * 4];
-      d[0] = Byte(acc[0] * (1 - a) + acc[0] * paint.r * a);
-      d[1] = Byte(acc[1] * (1 - a) + acc[1] * paint.g * a);
-      d[2] = Byte(acc[2] * (1 - a) + acc[2] * paint.b * a);
-      d[3] = 255;
-    }
+  // The view pixels showing canvas pixels of r: the lower half as it is, the upper half
+  // turned.
+  const int cx0 = std::max(r.x0 / 2, 0), cy0 = std::max(r.y0 / 2, 0);
+  const int cx1 = std::min((r.x1 + 1) / 2, vs), cy1 = std::min((r.y1 + 1) / 2, vs);
+  auto draw = [&](int vx0, int vy0, int vx1, int vy1) {
+    for (int y = std::max(vy0, 0); y < std::min(vy1, vs); ++y)
+      for (int x = std::max(vx0, 0); x < std::min(vx1, vs); ++x) {
+        // The canvas pixel pair this view pixel shows.
+        const bool upper = y < half;
+        const int hx = upper ? vs - 1 - x : x;
+        const int hy = upper ? half - 1 - y : y;
+        float acc[4] = {0, 0, 0, 0};
+        for (int dy = 0; dy < 2; ++dy)
+          for (int dx = 0; dx < 2; ++dx) {
+            const int sx = std::min(hx * 2 + dx, s - 1), sy = std::min(hy * 2 + dy, s - 1);
+            const uint8_t* p = &src[(static_cast<size_t>(sy) * s + sx) * 4];
+            for (int i = 0; i < 4; ++i) acc[i] += p[i] / 255.0f * 0.25f;
+          }
+        const float a = acc[3];
+        uint8_t* d = &dst[(static_cast<size_t>(y) * vs + x) * 4];
+        d[0] = Byte(acc[0] * (1 - a) + acc[0] * paint.r * a);
+        d[1] = Byte(acc[1] * (1 - a) + acc[1] * paint.g * a);
+        d[2] = Byte(acc[2] * (1 - a) + acc[2] * paint.b * a);
+        d[3] = 255;
+      }
+  };
+  if (cy1 > half) draw(cx0, std::max(cy0, half), cx1, cy1);
+  if (cy0 < half) {
+    const int y0 = cy0, y1 = std::min(cy1, half);
+    draw(vs - cx1, half - y1, vs - cx0, half - y0);
+  }
   view_->Apply();
 }
 

@@ -97,11 +97,15 @@ class DecalPainterScreen : public WorkshopScreen {
   void Refresh();
 
   // The pad's pointer, in canvas coordinates 0..1 from the top-left corner.
+  // The upper half of the screen's picture is the left flank, turned so that it looks as
+  // it does from the car's left; the lower half the right flank.
   void PressAt(Vec2 uv);
   void DragTo(Vec2 uv);
   void Release();
 
   LiveryCanvas* canvas() { return canvas_.get(); }
+  // A point of the screen's picture (0..1 from its top-left corner) in canvas pixels.
+  Vec2 CanvasPoint(Vec2 uv) const;
   bool isOpen() const { return open_; }
   bool saving() const { return saving_.valid(); }
   // Waits for a save in progress and writes it (tests, quitting).

@@ -45,6 +45,8 @@ inline constexpr std::string_view kCarDirtSet = "CarDirtSet";
 inline constexpr std::string_view kUnitsIndicator = "UnitsIndicator";
 // Music volume (float, 0..1).
 inline constexpr std::string_view kMusicVolume = "MusicVolume";
+// 1 when the car is bought (int): car index followed by the word.
+inline constexpr std::string_view kCarUnlocked = "CarUnlocked";
 // Driving state per car (floats): car index followed by the word.
 inline constexpr std::string_view kCarTraveledDistance = "CarTraveledDistance";
 inline constexpr std::string_view kCarServicedDistance = "CarServicedDistance";

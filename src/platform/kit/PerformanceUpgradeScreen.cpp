@@ -5,6 +5,8 @@
 
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
+#include "platform/kit/KitKeys.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -34,6 +36,7 @@ void PerformanceUpgradeScreen::Describe(Schema<PerformanceUpgradeScreen>& s) {
   s.Field("TopSpeedBar", &PerformanceUpgradeScreen::TopSpeedBar);
   s.Field("AccelBar", &PerformanceUpgradeScreen::AccelBar);
   s.Field("WeightBar", &PerformanceUpgradeScreen::WeightBar);
+  s.Field("RequireBought", &PerformanceUpgradeScreen::RequireBought);
   s.Op("SetCarSelected", &PerformanceUpgradeScreen::SetCarSelected);
   s.Op("Buy", &PerformanceUpgradeScreen::Buy);
   s.Op("Refresh", &PerformanceUpgradeScreen::Refresh);
@@ -79,6 +82,11 @@ void PerformanceUpgradeScreen::Buy(int kind) {
   if (!info || !c) {
     world().log().Warning("PerformanceUpgradeScreen: no upgrade " + std::to_string(kind) + " for car " +
                           std::to_string(CarSelected));
+    return;
+  }
+  if (RequireBought && Prefs(world()).GetInt(kitkeys::GameCarKey(CarSelected, kitkeys::kCarUnlocked), 0) != 1) {
+    PlaySound(NotMoneySound);
+    Say("Buy this car in the showroom first");
     return;
   }
   levels_ = LoadUpgrades(world(), CarSelected);

@@ -37,6 +37,7 @@ class PerformanceUpgradeScreen : public WorkshopScreen {
   std::vector<EntityRef> BuyButtons;    // per kind: hidden at the top level
   Ref<Text> PowerText, TopSpeedText, AccelText, WeightText;
   Ref<Slider> PowerBar, TopSpeedBar, AccelBar, WeightBar;
+  bool RequireBought = true;  // only a bought car ("CarUnlocked" 1) is upgraded
 
   static void Describe(Schema<PerformanceUpgradeScreen>& s);
   void Start() override;

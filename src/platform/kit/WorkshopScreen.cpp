@@ -15,7 +15,7 @@ namespace {
 class WorkshopHandOff : public WorldSystem {
  public:
   explicit WorkshopHandOff(World&) {}
-  SystemPlace place() const override { return SystemPlace::Interface; }
+  SystemPlace place() const override { return SystemPlace::Workshop; }
   int car = -1;
 };
 

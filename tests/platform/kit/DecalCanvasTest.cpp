@@ -178,8 +178,13 @@ TEST(DecalPainter, PaintsStampsAndSavesASlotThePaintShopCanRead) {
   p->PressAt({0.25f, 0.25f});
   p->DragTo({0.5f, 0.25f});
   p->Release();
-  ExpectPixel(*p->canvas(), 48, 32, Own(Color(0, 1, 0, 1)));
-  ExpectPixel(*p->canvas(), 48, 96, Own(Color(0, 1, 0, 1)));  // both flanks
+  // The upper half of the picture is the left flank seen from the left: turned on the
+  // canvas, so the stroke runs from x 96 to 64 on row 32.
+  EXPECT_EQ(p->CanvasPoint({0.25f, 0.25f}), Vec2(96, 32));
+  EXPECT_EQ(p->CanvasPoint({0.25f, 0.75f}), Vec2(32, 96));
+  ExpectPixel(*p->canvas(), 80, 32, Own(Color(0, 1, 0, 1)));
+  ExpectPixel(*p->canvas(), 80, 96, Own(Color(0, 1, 0, 1)));  // both flanks
+  ExpectPixel(*p->canvas(), 48, 32, kBare);
   p->SelectSticker(0);
   p->SetColor(Color::White());
   p->PressAt({0.75f, 0.5f});
@@ -197,7 +202,7 @@ TEST(DecalPainter, PaintsStampsAndSavesASlotThePaintShopCanRead) {
   ASSERT_NE(back, nullptr);
   EXPECT_EQ(back->width(), 128);
   EXPECT_EQ(back->format(), Texture::Format::RGBA8);
-  EXPECT_EQ(back->GetPixel(48, 32), p->canvas()->Pixel(48, 32));
+  EXPECT_EQ(back->GetPixel(80, 32), p->canvas()->Pixel(80, 32));
   EXPECT_EQ(back->GetPixel(90, 64), p->canvas()->Pixel(90, 64));
   p->Close();
   EXPECT_EQ(body->GetTexture("_MainTex"), own);
@@ -205,10 +210,31 @@ TEST(DecalPainter, PaintsStampsAndSavesASlotThePaintShopCanRead) {
   p->Undo();
   ExpectPixel(*p->canvas(), 90, 64, kBare);
   p->Undo();
-  ExpectPixel(*p->canvas(), 48, 32, kBare);
+  ExpectPixel(*p->canvas(), 80, 32, kBare);
   // Loading the slot brings the saved picture back to paint on.
   p->LoadSlot();
   ExpectPixel(*p->canvas(), 90, 64, Own(kRed));
+}
+
+// A sticker put upright on the left flank's half of the picture is turned on the canvas,
+// because that flank shows the canvas turned half round.
+TEST(DecalPainter, AStickerOnTheLeftFlankStandsAsPlaced) {
+  World w;
+  auto* p = w.CreateEntity("Painter")->AddComponent<DecalPainterScreen>();
+  p->CanvasSize = 128;
+  p->BothSides = false;
+  p->Stickers = {DecalSticker{"TWO", std::make_shared<Texture>(TwoTone()), false}};
+  w.Frame(0.02f);
+  p->SelectSticker(0);
+  p->SetColor(Color::White());
+  p->PressAt({0.25f, 0.25f});  // canvas (96, 32), turned
+  p->Release();
+  ExpectPixel(*p->canvas(), 93, 32, Own(kBlue));
+  ExpectPixel(*p->canvas(), 98, 32, Own(kRed));
+  p->PressAt({0.25f, 0.75f});  // canvas (32, 96), as placed
+  p->Release();
+  ExpectPixel(*p->canvas(), 29, 96, Own(kRed));
+  ExpectPixel(*p->canvas(), 34, 96, Own(kBlue));
 }
 
 TEST(DecalPainter, ADamagedOrMissingSlotLeavesTheCanvasAndAWrongSizeIsScaled) {

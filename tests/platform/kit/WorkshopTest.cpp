@@ -35,6 +35,7 @@ struct UpgradeShop {
     for (int i = 0; i < cars; ++i) screen->Cars.push_back(WorkshopCar{});
     screen->NotMoney = not_money;
     screen->Notice = t;
+    for (int i = 0; i < cars; ++i) Prefs(w).SetInt(std::to_string(i) + "CarUnlocked", 1);
     w.Frame(0.02f);
   }
 };
@@ -109,6 +110,16 @@ TEST(WorkshopUpgrades, BuyingPaysFromMoneyAndStoresTheLevelForThatCarOnly) {
   // Another car starts from stock.
   shop.screen->SetCarSelected(2);
   EXPECT_EQ(shop.screen->levels()[0], 0);
+}
+
+TEST(WorkshopUpgrades, OnlyABoughtCarIsUpgraded) {
+  UpgradeShop shop;
+  Prefs(shop.w).SetInt("1CarUnlocked", 0);
+  shop.screen->SetCarSelected(1);
+  shop.screen->Buy(0);
+  EXPECT_FALSE(Prefs(shop.w).HasKey("Money"));
+  EXPECT_FALSE(Prefs(shop.w).HasKey("kit.perf.1.engine"));
+  EXPECT_EQ(shop.screen->noticeText(), "Buy this car in the showroom first");
 }
 
 TEST(WorkshopUpgrades, WithoutStoredMoneyTheStartMoneyIsTheBalance) {
