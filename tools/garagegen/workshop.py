@@ -148,13 +148,13 @@ def add_loader(root, index, c):
 
 # ---- the screens ---------------------------------------------------------------------------------
 
-def _screen(canvas, name, title, money_default="50000 $"):
+def _screen(canvas, name, title, money_default="50000 $", per_car=True):
     scr = ui.node(canvas, name, "stretch", active=False)
     top = ui.title_bar(scr, title)
     money = ui.label(top, "Money", money_default, "mr", (-24, 0), (260, 40), 26, ui.WHITE, ui.RIGHT, True,
                      pivot=(1, 0.5))
     ui.label(top, "MoneyCaption", "BALANCE", "mr", (-210, 0), (120, 30), 14, ui.DIM, ui.RIGHT, pivot=(1, 0.5))
-    car_name = ui.label(top, "CarName", "", "mc", (0, 0), (400, 40), 22, ui.WHITE, ui.CENTRE, True)
+    car_name = ui.label(top, "CarName", "", "mc", (0, 0), (400, 40), 22, ui.WHITE, ui.CENTRE, True) if per_car else None
     notice = ui.label(scr, "Notice", "", "bc", (0, 100), (900, 30), 19, ui.ORANGE, ui.CENTRE, True)
     return scr, money, car_name, notice
 
@@ -168,9 +168,11 @@ def _not_money(canvas, name, screen_comp, text):
 
 
 def _shared(comp, money, car_name, notice, not_money=None):
-    comp.set(MoneyText=money.get("Text"), CarNameText=car_name.get("Text"), Notice=notice.get("Text"),
-             CarNames=[c["name"] for c in carlib.CARS], StartMoney=50000, ButtonSound=sound("ui_click"),
+    # Every screen sounds through the garage manager's one source.
+    comp.set(AuSource=comp.entity.get("AudioSource"), MoneyText=money.get("Text"), Notice=notice.get("Text"), StartMoney=50000, ButtonSound=sound("ui_click"),
              BuySound=sound("ui_buy"), NotMoneySound=sound("ui_error"))
+    if car_name is not None:
+        comp.set(CarNameText=car_name.get("Text"), CarNames=[c["name"] for c in carlib.CARS])
     if not_money is not None:
         comp.set(NotMoney=not_money)
 
@@ -377,7 +379,7 @@ def build_repair(canvas, main, back_to):
 
 
 def build_settings(canvas, main, back_to):
-    scr, money, car_name, notice = _screen(canvas, "SettingsScreen", "SETTINGS")
+    scr, money, car_name, notice = _screen(canvas, "SettingsScreen", "SETTINGS", per_car=False)
     comp = main.add("SettingsScreen")
     # Applies at once what the engine keeps (the quality level and the speed units).
     options = main.add("GameOptions")
