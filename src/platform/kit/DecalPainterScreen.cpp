@@ -82,6 +82,7 @@ constexpr float kMinBrush = 1, kMaxBrush = 96;
 constexpr float kMinStickerScale = 0.1f, kMaxStickerScale = 6;
 constexpr size_t kMaxLettering = 24;  // characters
 constexpr float kLetteringEm = 96;    // pixels the text is drawn at before its scale
+constexpr float kPublishEvery = 0.25f;  // seconds between the car's updates during a stroke
 const Color kBare{1, 1, 1, 1};
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -163,6 +164,7 @@ void DecalPainterScreen::EnsureCanvas() {
   canvas_ = std::make_unique<LiveryCanvas>(size);
   view_ = std::make_shared<Texture>(std::max(size / 2, 1), std::max(size / 2, 1), Texture::Format::RGBA8, kBare);
   view_->wrap = Texture::Wrap::Clamp;
+  view_->filter = Texture::Filter::Bilinear;
   UpdateView({0, 0, size, size});
 }
 
@@ -409,6 +411,7 @@ void DecalPainterScreen::Release() {
   pressed_ = false;
   if (canvas_ && (Tool == static_cast<int>(DecalTool::Brush) || Tool == static_cast<int>(DecalTool::Eraser)))
     canvas_->End();
+  if (canvas_) canvas_->Publish();
 }
 
 void DecalPainterScreen::Undo() {
@@ -465,6 +468,16 @@ void DecalPainterScreen::FinishSave() {
 
 void DecalPainterScreen::Update() {
   if (saving_.valid() && saving_.wait_for(std::chrono::seconds(0)) == std::future_status::ready) FinishSave();
+  // The car on the turntable takes the canvas a few times a second while a stroke goes
+  // on (each hand-over copies the whole picture to the GPU), and at once when it ends.
+  // The screen's picture of it follows every move.
+  if (canvas_ && canvas_->changed()) {
+    sincePublished_ += time().unscaledDeltaTime;
+    if (!pressed_ || sincePublished_ >= kPublishEvery) {
+      canvas_->Publish();
+      sincePublished_ = 0;
+    }
+  }
 }
 
 void DecalPainterScreen::LoadSlot() {

@@ -128,6 +128,7 @@ class DecalPainterScreen : public WorkshopScreen {
   int paintingCar_ = -1;
   bool open_ = false;
   bool pressed_ = false;
+  float sincePublished_ = 0;
   Vec2 last_{0, 0};
   std::optional<StampPlacement> live_;  // the last stamp, still following the controls
   std::future<std::vector<uint8_t>> saving_;

@@ -45,6 +45,16 @@ LiveryCanvas::LiveryCanvas(int size)
     : size_(std::max(size, 1)),
       picture_(std::make_shared<Texture>(size_, size_, Texture::Format::RGBA8, kBare)) {
   picture_->wrap = Texture::Wrap::Clamp;
+  // No mipmaps: the picture changes while it is painted, and each change would make them
+  // again.
+  picture_->filter = Texture::Filter::Bilinear;
+}
+
+bool LiveryCanvas::Publish() {
+  if (!changed_) return false;
+  changed_ = false;
+  picture_->Apply();
+  return true;
 }
 
 LiveryCanvas::~LiveryCanvas() = default;
@@ -59,7 +69,7 @@ void LiveryCanvas::Clear(bool forget) {
     End();
   }
   picture_->Fill(kBare);
-  picture_->Apply();
+  changed_ = true;
 }
 
 void LiveryCanvas::Load(const Texture& from) {
@@ -77,7 +87,7 @@ void LiveryCanvas::Load(const Texture& from) {
       d[0] = Byte(c.r), d[1] = Byte(c.g), d[2] = Byte(c.b), d[3] = Byte(c.a);
     }
   }
-  picture_->Apply();
+  changed_ = true;
 }
 
 void LiveryCanvas::Begin() {
@@ -119,7 +129,7 @@ void LiveryCanvas::RestoreStepArea() {
       std::memcpy(&px[(static_cast<size_t>(y0 + y) * size_ + x0) * 4], &saved[static_cast<size_t>(y) * w * 4],
                   static_cast<size_t>(w) * 4);
   }
-  picture_->Apply();
+  changed_ = true;
 }
 
 PixelRect LiveryCanvas::Clip(PixelRect r) const {
@@ -180,7 +190,7 @@ PixelRect LiveryCanvas::Dab(Vec2 centre, float radius, const Color& c, bool eras
       const float d = glm::length(Vec2(x + 0.5f, y + 0.5f) - centre);
       Mix(x, y, target, std::clamp((radius - d) / rim, 0.0f, 1.0f));
     }
-  picture_->Apply();
+  changed_ = true;
   return r;
 }
 
@@ -257,7 +267,7 @@ PixelRect LiveryCanvas::Stamp(const Texture& sticker, const StampPlacement& p, c
       const Color own(straight(0) * tint.r, straight(1) * tint.g, straight(2) * tint.b, 0);
       Mix(x, y, own, coverage);
     }
-  picture_->Apply();
+  changed_ = true;
   return r;
 }
 

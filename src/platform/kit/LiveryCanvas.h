@@ -78,6 +78,10 @@ class LiveryCanvas {
   PixelRect Stamp(const Texture& sticker, const StampPlacement& p, const Color& tint);
 
   Color Pixel(int x, int y) const;
+  // Edits change the pixels only; this hands them to what shows the picture (the GPU copy
+  // refreshes). True when there was a change to hand over.
+  bool Publish();
+  bool changed() const { return changed_; }
   // Puts the pixels of r back as they were before the current step began changing them
   // (the sticker being moved is taken off before it is stamped again).
   void RestoreStepArea();
@@ -94,6 +98,7 @@ class LiveryCanvas {
   std::shared_ptr<Texture> picture_;
   std::vector<Step> steps_;
   bool open_ = false;
+  bool changed_ = false;
 };
 
 }  // namespace kc
