@@ -102,47 +102,30 @@ void RepairScreen::CleanGarageCar() {
   if (Material* m = DirtMaterials[static_cast<size_t>(CarSelected)].get()) m->SetFloat("_Blend", 0);
 }
 
-void RepairScreen::Wash() {
-  if (!NeedsWash()) {
-    PlaySound(ButtonSound);
-    Say("The car is clean already");
-    return;
-  }
-  if (!Pay(WashPrice)) return Refresh();
-  Prefs(world()).SetFloat(kitkeys::GameCarKey(CarSelected, kitkeys::kCarIndexDirt), 0);
-  CleanGarageCar();
-  Refresh();
-  Say("Washed for " + MoneyLabel(WashPrice));
-}
+void RepairScreen::Wash() { Sell(true, false); }
+void RepairScreen::OilService() { Sell(false, true); }
+void RepairScreen::FullRepair() { Sell(true, true); }
 
-void RepairScreen::OilService() {
-  if (!NeedsOil()) {
-    PlaySound(ButtonSound);
-    Say("The oil is fresh");
-    return;
-  }
-  if (!Pay(OilPrice)) return Refresh();
-  Prefs(world()).SetFloat(kitkeys::GameCarKey(CarSelected, kitkeys::kCarServicedDistance), 0);
-  Refresh();
-  Say("Oil changed for " + MoneyLabel(OilPrice));
-}
-
-void RepairScreen::FullRepair() {
-  const bool wash = NeedsWash(), oil = NeedsOil();
+// Sells the jobs asked for that the car needs; only those are charged, so a full service
+// of a car that only needs one job costs that job.
+void RepairScreen::Sell(bool askWash, bool askOil) {
+  const bool wash = askWash && NeedsWash(), oil = askOil && NeedsOil();
+  const bool both = wash && oil;
   if (!wash && !oil) {
     PlaySound(ButtonSound);
-    Say("Nothing to repair");
+    Say(askWash && askOil ? "Nothing to repair" : askWash ? "The car is clean already" : "The oil is fresh");
     return;
   }
-  // Only what the car needs is charged: a car that only needs one job pays for that one.
-  const int price = wash && oil ? RepairPrice : (wash ? WashPrice : OilPrice);
+  const int price = both ? RepairPrice : (wash ? WashPrice : OilPrice);
   if (!Pay(price)) return Refresh();
   PreferenceStore& store = Prefs(world());
-  store.SetFloat(kitkeys::GameCarKey(CarSelected, kitkeys::kCarIndexDirt), 0);
-  store.SetFloat(kitkeys::GameCarKey(CarSelected, kitkeys::kCarServicedDistance), 0);
-  CleanGarageCar();
+  if (wash) {
+    store.SetFloat(kitkeys::GameCarKey(CarSelected, kitkeys::kCarIndexDirt), 0);
+    CleanGarageCar();
+  }
+  if (oil) store.SetFloat(kitkeys::GameCarKey(CarSelected, kitkeys::kCarServicedDistance), 0);
   Refresh();
-  Say("Repaired for " + MoneyLabel(price));
+  Say(std::string(both ? "Repaired" : wash ? "Washed" : "Oil changed") + " for " + MoneyLabel(price));
 }
 
 void RepairScreen::Refresh() {

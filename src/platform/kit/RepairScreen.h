@@ -48,6 +48,7 @@ class RepairScreen : public WorkshopScreen {
   bool NeedsWash();
   bool NeedsOil();
   void CleanGarageCar();
+  void Sell(bool wash, bool oil);
 };
 
 }  // namespace kc
