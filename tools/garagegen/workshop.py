@@ -258,7 +258,7 @@ def build_alignment(canvas, main, cars_h, back_to):
     return scr, comp, [call(comp, "WheelAlignmentScreen.Refresh")]
 
 
-def build_painter(canvas, main, back_to):
+def build_painter(canvas, main, cars_h, back_to):
     scr, money, car_name, notice = _screen(canvas, "DecalScreen", "DECAL PAINTER")
     comp = main.get("DecalPainterScreen")
     click = call(comp, "DecalPainterScreen.genBut")
@@ -330,7 +330,7 @@ def build_painter(canvas, main, back_to):
     ui.button(scr, "Undo", "UNDO", "bl", (192, 24), (110, 60), [op("Undo")], ui.GREY, 18, pivot=(0, 0))
     ui.button(scr, "Clear", "CLEAR", "bl", (310, 24), (110, 60), [op("ClearCanvas")], ui.GREY, 18, pivot=(0, 0))
     _shared(comp, money, car_name, notice)
-    comp.set(BodyMaterials=[carlib.car_mat(c, "body") for c in carlib.CARS],
+    comp.set(BodyMaterials=[carlib.car_mat(c, "body") for c in carlib.CARS], CarRoots=[h["root"] for h in cars_h],
              Stickers=[dict(Name=shown, Picture=tex(name), Readable=readable) for name, shown, _, readable in STICKERS],
              CanvasSize=CANVAS_SIZE, CanvasView=view.get("Image"), ToolIndicators=tool_marks, SlotIndicators=slot_marks,
              SlotTexts=slot_texts, StickerName=sticker_name.get("Text"), ColorSwatch=swatch.get("Image"),
@@ -424,7 +424,7 @@ def build_workshop(s, out, U, main, cam, cars_h):
     menu_gui = U.menu_gui
     screens = [("UPGRADES", build_upgrades(U.canvas, main, menu_gui)),
                ("ALIGNMENT", build_alignment(U.canvas, main, cars_h, menu_gui)),
-               ("DECALS", build_painter(U.canvas, main, menu_gui)),
+               ("DECALS", build_painter(U.canvas, main, cars_h, menu_gui)),
                ("REPAIR", build_repair(U.canvas, main, menu_gui)),
                ("SETTINGS", build_settings(U.canvas, main, menu_gui))]
     sel_click = call(main.get("CarSelector"), "CarSelector.genBut")

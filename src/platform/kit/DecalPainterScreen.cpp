@@ -5,12 +5,15 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <unordered_map>
 
 #include "platform/core/Entity.h"
 #include "platform/core/World.h"
 #include "platform/kit/LiveryFiles.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -29,6 +32,7 @@ void DecalSticker::Describe(Schema<DecalSticker>& s) {
 void DecalPainterScreen::Describe(Schema<DecalPainterScreen>& s) {
   DescribeShared(s);
   s.Field("BodyMaterials", &DecalPainterScreen::BodyMaterials);
+  s.Field("CarRoots", &DecalPainterScreen::CarRoots);
   s.Field("Stickers", &DecalPainterScreen::Stickers);
   s.Field("CanvasSize", &DecalPainterScreen::CanvasSize).Range(16, 4096);
   s.Field("CanvasView", &DecalPainterScreen::CanvasView);
@@ -82,7 +86,10 @@ constexpr float kMinBrush = 1, kMaxBrush = 96;
 constexpr float kMinStickerScale = 0.1f, kMaxStickerScale = 6;
 constexpr size_t kMaxLettering = 24;  // characters
 constexpr float kLetteringEm = 96;    // pixels the text is drawn at before its scale
-constexpr float kPublishEvery = 0.25f;  // seconds between the car's updates during a stroke
+constexpr float kPublishEvery = 0.25f;
+// The car's panel outlines are drawn over the canvas in this grey, this strongly.
+constexpr float kOutline = 0.7f;
+const Color kVeil{0.55f, 0.57f, 0.62f, 1};  // seconds between the car's updates during a stroke
 const Color kBare{1, 1, 1, 1};
 
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
@@ -187,9 +194,59 @@ void DecalPainterScreen::Open() {
     m->SetTexture("_MainTex", canvas_->picture());
   }
   live_.reset();
+  BuildGuide();
   UpdateView({0, 0, canvas_->size(), canvas_->size()});
   Say("");
   Refresh();
+}
+
+// The outlines of the car's panels that wear the body material (doors, bonnet, boot,
+// the wheel arches' cut-outs), laid on the picture by their texture coordinates: the edges
+// that only one triangle of a panel has. The screen draws them over the canvas.
+void DecalPainterScreen::BuildGuide() {
+  guide_.clear();
+  Material* m = body();
+  const int car = paintingCar_;
+  Entity* root = car >= 0 && car < static_cast<int>(CarRoots.size()) ? CarRoots[static_cast<size_t>(car)].get()
+                                                                      : nullptr;
+  if (!m || !root || !view_) return;
+  const int n = view_->width();
+  std::vector<uint8_t> mask(static_cast<size_t>(n) * n, 0);
+  bool any = false;
+  auto line = [&](Vec2 a, Vec2 b) {
+    const int steps = std::min(4 * n, std::max(1, static_cast<int>(glm::length(b - a) * 2)));
+    for (int i = 0; i <= steps; ++i) {
+      const Vec2 p = a + (b - a) * (static_cast<float>(i) / steps);
+      const int x = static_cast<int>(p.x), y = static_cast<int>(p.y);
+      if (x >= 0 && y >= 0 && x < n && y < n) mask[static_cast<size_t>(y) * n + x] = 1;
+    }
+    any = true;
+  };
+  for (MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>()) {
+    bool wears = false;
+    for (const auto& sm : r->sharedMaterials()) wears = wears || sm.get() == m;
+    std::shared_ptr<Mesh> mesh = wears ? r->resolvedMesh() : nullptr;
+    if (!mesh || mesh->uv.size() != mesh->vertices.size()) continue;
+    // Edges by their ends' picture pixels (vertices are split where normals differ).
+    auto at = [&](uint32_t i) { return Vec2(mesh->uv[i].x, 1 - mesh->uv[i].y) * static_cast<float>(n); };
+    auto key = [&](Vec2 p) { return static_cast<int64_t>(std::lround(p.x * 4)) * 1000003 + std::lround(p.y * 4); };
+    std::unordered_map<int64_t, std::pair<int, std::pair<Vec2, Vec2>>> edges;
+    const auto& tri = mesh->triangles;
+    for (size_t t = 0; t + 2 < tri.size(); t += 3) {
+      if (tri[t] >= mesh->uv.size() || tri[t + 1] >= mesh->uv.size() || tri[t + 2] >= mesh->uv.size()) continue;
+      for (int k = 0; k < 3; ++k) {
+        Vec2 a = at(tri[t + k]), b = at(tri[t + (k + 1) % 3]);
+        int64_t ka = key(a), kb = key(b);
+        if (ka > kb) std::swap(ka, kb), std::swap(a, b);
+        auto& e = edges[ka * 7919 + kb];
+        ++e.first;
+        e.second = {a, b};
+      }
+    }
+    for (const auto& [k, e] : edges)
+      if (e.first == 1) line(e.second.first, e.second.second);
+  }
+  if (any) guide_ = std::move(mask);
 }
 
 void DecalPainterScreen::Close() {
@@ -198,6 +255,7 @@ void DecalPainterScreen::Close() {
   pressed_ = false;
   if (Material* m = body()) m->SetTexture("_MainTex", previous_);
   previous_.reset();
+  guide_.clear();
   open_ = false;
   paintingCar_ = -1;
 }
@@ -530,10 +588,12 @@ void DecalPainterScreen::UpdateView(const PixelRect& r) {
             for (int i = 0; i < 4; ++i) acc[i] += p[i] / 255.0f * 0.25f;
           }
         const float a = acc[3];
+        // The panels' outlines, in grey over the canvas.
+        const float veil = !guide_.empty() && guide_[static_cast<size_t>(hy) * vs + hx] ? kOutline : 0.0f;
         uint8_t* d = &dst[(static_cast<size_t>(y) * vs + x) * 4];
-        d[0] = Byte(acc[0] * (1 - a) + acc[0] * paint.r * a);
-        d[1] = Byte(acc[1] * (1 - a) + acc[1] * paint.g * a);
-        d[2] = Byte(acc[2] * (1 - a) + acc[2] * paint.b * a);
+        d[0] = Byte((acc[0] * (1 - a) + acc[0] * paint.r * a) * (1 - veil) + kVeil.r * veil);
+        d[1] = Byte((acc[1] * (1 - a) + acc[1] * paint.g * a) * (1 - veil) + kVeil.g * veil);
+        d[2] = Byte((acc[2] * (1 - a) + acc[2] * paint.b * a) * (1 - veil) + kVeil.b * veil);
         d[3] = 255;
       }
   };

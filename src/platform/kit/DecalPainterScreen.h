@@ -44,6 +44,7 @@ enum class DecalTool { Brush = 0, Eraser, Sticker, Text };
 class DecalPainterScreen : public WorkshopScreen {
  public:
   std::vector<std::shared_ptr<Material>> BodyMaterials;  // by car index: what the car wears
+  std::vector<EntityRef> CarRoots;  // by car index: the garage car, whose panels the picture outlines
   std::vector<DecalSticker> Stickers;
   int CanvasSize = 1024;
   Ref<Image> CanvasView;                // shows the canvas over the car's paint
@@ -119,11 +120,15 @@ class DecalPainterScreen : public WorkshopScreen {
   void EndLiveStamp();
   void UpdateView(const PixelRect& changed);
   void ShowOne(const std::vector<EntityRef>& list, int index);
+  void BuildGuide();
 
   std::unique_ptr<LiveryCanvas> canvas_;
   std::shared_ptr<Texture> view_;      // the canvas over the paint, half size, for the screen
   std::shared_ptr<Texture> previous_;  // the car's own livery while the screen is open
   std::shared_ptr<Texture> lettering_;
+  // 1 where an outline of the car's painted panels lies, at the screen picture's size in
+  // canvas rows; empty: no car to outline.
+  std::vector<uint8_t> guide_;
   std::string letteringShown_;
   int paintingCar_ = -1;
   bool open_ = false;
