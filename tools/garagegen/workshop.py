@@ -321,7 +321,7 @@ def build_painter(canvas, main, cars_h, back_to):
     for k in range(6):
         b = ui.button(tools, "Slot%d" % k, "", "tl", ui.cell(k, 6, (10, -490), (52, 0)), (48, 56), [op("SelectSlot", k)],
                       [0.18, 0.19, 0.23, 1], pivot=(0, 1))
-        slot_texts.append(ui.label(b, "Label", "%d" % (k + 1), "mc", (0, 0), (46, 50), 11, ui.WHITE, ui.CENTRE,
+        slot_texts.append(ui.label(b, "Label", "%d" % (k + 1), "mc", (0, 0), (46, 50), 22, ui.DIM, ui.CENTRE,
                                    True).get("Text"))
         slot_marks.append(_indicator(b, "Chosen", "bc", (0, 0), (48, 4)))
     # The actions along the bottom.

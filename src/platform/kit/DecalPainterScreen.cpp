@@ -87,6 +87,8 @@ constexpr float kMinStickerScale = 0.1f, kMaxStickerScale = 6;
 constexpr size_t kMaxLettering = 24;  // characters
 constexpr float kLetteringEm = 96;    // pixels the text is drawn at before its scale
 constexpr float kPublishEvery = 0.25f;
+const Color kSavedSlot{0.35f, 0.9f, 0.45f, 1};
+const Color kEmptySlot{0.55f, 0.57f, 0.62f, 1};
 // The car's panel outlines are drawn over the canvas in this grey, this strongly.
 constexpr float kOutline = 0.7f;
 const Color kVeil{0.55f, 0.57f, 0.62f, 1};  // seconds between the car's updates during a stroke
@@ -615,7 +617,11 @@ void DecalPainterScreen::Refresh() {
     const std::string path = LiveryPath(world(), CarSelected, i);
     std::error_code ec;
     const bool saved = !path.empty() && std::filesystem::is_regular_file(path, ec);
-    ShowText(SlotTexts[static_cast<size_t>(i)], std::to_string(i + 1) + (saved ? "  SAVED" : "  EMPTY"));
+    // The slot's number, green once something is saved in it.
+    if (Text* t = SlotTexts[static_cast<size_t>(i)].get()) {
+      t->text = std::to_string(i + 1);
+      t->color = saved ? kSavedSlot : kEmptySlot;
+    }
   }
   const DecalSticker* st =
       Sticker >= 0 && Sticker < static_cast<int>(Stickers.size()) ? &Stickers[static_cast<size_t>(Sticker)] : nullptr;

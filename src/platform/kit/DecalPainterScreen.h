@@ -50,7 +50,7 @@ class DecalPainterScreen : public WorkshopScreen {
   Ref<Image> CanvasView;                // shows the canvas over the car's paint
   std::vector<EntityRef> ToolIndicators;  // by tool
   std::vector<EntityRef> SlotIndicators;  // the chosen slot's
-  std::vector<Ref<Text>> SlotTexts;       // "SLOT 1  EMPTY"
+  std::vector<Ref<Text>> SlotTexts;       // each slot's number, green once saved
   Ref<Image> StickerView;
   Ref<Text> StickerName;
   Ref<Image> ColorSwatch;
