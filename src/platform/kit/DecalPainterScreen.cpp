@@ -377,29 +377,32 @@ void DecalPainterScreen::PlaceStamp(Vec2 centre) {
   const bool turned = centre.y < canvas_->size() * 0.5f;
   const Texture* picture = StampPicture();
   if (!picture) return;
+  // Where the live stamp was, and where it goes, need the screen's picture again.
   PixelRect changed;
   if (live_) {
     canvas_->Resume();
     canvas_->RestoreStepArea();
-    changed = {0, 0, canvas_->size(), canvas_->size()};
+    changed = liveRect_;
   } else {
     canvas_->Begin();
   }
+  PixelRect placed;
   StampPlacement p;
   p.centre = centre;
   p.scale = StickerScale;
   p.rotation = StickerRotation + (turned ? 180.0f : 0.0f);
   p.mirror = Mirror;
-  changed = changed.United(canvas_->Stamp(*picture, p, PaintColor));
+  placed = canvas_->Stamp(*picture, p, PaintColor);
   if (BothSides) {
     const bool readable = Tool == static_cast<int>(DecalTool::Text) ||
                           (Sticker >= 0 && Sticker < static_cast<int>(Stickers.size()) &&
                            Stickers[static_cast<size_t>(Sticker)].Readable);
-    changed = changed.United(canvas_->Stamp(*picture, OtherSide(p, canvas_->size(), readable), PaintColor));
+    placed = placed.United(canvas_->Stamp(*picture, OtherSide(p, canvas_->size(), readable), PaintColor));
   }
   canvas_->End();
   live_ = p;
-  UpdateView(changed);
+  liveRect_ = placed;
+  UpdateView(changed.United(placed));
 }
 
 void DecalPainterScreen::EndLiveStamp() { live_.reset(); }

@@ -136,6 +136,7 @@ class DecalPainterScreen : public WorkshopScreen {
   float sincePublished_ = 0;
   Vec2 last_{0, 0};
   std::optional<StampPlacement> live_;  // the last stamp, still following the controls
+  PixelRect liveRect_;                  // the canvas it covers
   std::future<std::vector<uint8_t>> saving_;
   int savingCar_ = 0, savingSlot_ = 0;
 };

@@ -231,11 +231,14 @@ PixelRect LiveryCanvas::Stamp(const Texture& sticker, const StampPlacement& p, c
   Touch(r);
   const std::vector<uint8_t>& src = sticker.data();
   const int ch = sticker.channels();
-  auto texel = [&](int x, int y, int i) -> float {
+  const float tintA = std::clamp(tint.a, 0.0f, 1.0f);
+  // One texel, premultiplied by its alpha, outside the sticker clamped to its edge.
+  auto texel = [&](int x, int y, float out[4]) {
     x = std::clamp(x, 0, sw - 1);
     y = std::clamp(y, 0, sh - 1);
-    if (i == 3 && ch == 3) return 1.0f;
-    return src[(static_cast<size_t>(y) * sw + x) * ch + i] / 255.0f;
+    const uint8_t* t = &src[(static_cast<size_t>(y) * sw + x) * ch];
+    const float a = ch == 4 ? t[3] / 255.0f : 1.0f;
+    out[0] = t[0] / 255.0f * a, out[1] = t[1] / 255.0f * a, out[2] = t[2] / 255.0f * a, out[3] = a;
   };
   for (int y = r.y0; y < r.y1; ++y)
     for (int x = r.x0; x < r.x1; ++x) {
@@ -244,28 +247,21 @@ PixelRect LiveryCanvas::Stamp(const Texture& sticker, const StampPlacement& p, c
       const Vec2 q(cs * d.x + sn * d.y, -sn * d.x + cs * d.y);
       const Vec2 s = q / scale * Vec2(mx, my) + half;
       if (s.x < 0 || s.y < 0 || s.x >= sw || s.y >= sh) continue;
-      // Bilinear between the four texels round s.
+      // Bilinear between the four texels round s, premultiplied, so a transparent
+      // neighbour does not darken the rim.
       const float fx = s.x - 0.5f, fy = s.y - 0.5f;
       const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
       const float tx = fx - x0, ty = fy - y0;
-      float v[4];
-      for (int i = 0; i < 4; ++i) {
-        const float top = texel(x0, y0, i) * (1 - tx) + texel(x0 + 1, y0, i) * tx;
-        const float bottom = texel(x0, y0 + 1, i) * (1 - tx) + texel(x0 + 1, y0 + 1, i) * tx;
-        v[i] = top * (1 - ty) + bottom * ty;
-      }
-      const float coverage = v[3] * std::clamp(tint.a, 0.0f, 1.0f);
+      float a[4], b[4], c[4], e[4], v[4];
+      texel(x0, y0, a);
+      texel(x0 + 1, y0, b);
+      texel(x0, y0 + 1, c);
+      texel(x0 + 1, y0 + 1, e);
+      for (int i = 0; i < 4; ++i) v[i] = (a[i] * (1 - tx) + b[i] * tx) * (1 - ty) + (c[i] * (1 - tx) + e[i] * tx) * ty;
+      const float coverage = v[3] * tintA;
       if (coverage <= 0) continue;
-      // Colour from the premultiplied average, so a transparent neighbour does not darken
-      // the rim.
-      auto straight = [&](int i) {
-        const float top = texel(x0, y0, i) * texel(x0, y0, 3) * (1 - tx) + texel(x0 + 1, y0, i) * texel(x0 + 1, y0, 3) * tx;
-        const float bottom = texel(x0, y0 + 1, i) * texel(x0, y0 + 1, 3) * (1 - tx) +
-                             texel(x0 + 1, y0 + 1, i) * texel(x0 + 1, y0 + 1, 3) * tx;
-        return (top * (1 - ty) + bottom * ty) / std::max(v[3], 1e-6f);
-      };
-      const Color own(straight(0) * tint.r, straight(1) * tint.g, straight(2) * tint.b, 0);
-      Mix(x, y, own, coverage);
+      const float inv = 1.0f / std::max(v[3], 1e-6f);
+      Mix(x, y, Color(v[0] * inv * tint.r, v[1] * inv * tint.g, v[2] * inv * tint.b, 0), coverage);
     }
   changed_ = true;
   return r;
