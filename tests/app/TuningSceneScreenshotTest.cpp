@@ -256,5 +256,36 @@ TEST_F(TuningSceneShots, AlignmentLowersTheGarageCarOverItsWheels) {
   EXPECT_NEAR(tyre1.y, tyre0.y, 1.5f);
 }
 
+// Each workshop screen opens over the showroom for the browsed car: the catalogue's green
+// BUY goes, the screen's BACK and its panel are drawn, and BACK brings the showroom back.
+TEST_F(TuningSceneShots, EachWorkshopScreenOpensFromTheShowroomAndGoesBack) {
+  OpenGarage({});
+  Ok("click /Canvas/MenuGui/Next");
+  auto green = [](Color c) { return c.g > 0.45f && c.r < 0.35f && c.b < 0.45f; };
+  auto grey = [](Color c) { return std::abs(c.r - c.g) < 0.06f && c.r > 0.15f && c.r < 0.4f; };
+  // Beside the buttons' labels: the BUY button's left part, the BACK button's left edge.
+  const Vec2 buy{kW * 0.5f - 70, kH - 52.0f}, back{20, kH - 40.0f};
+  EXPECT_GT(Share(*Shot("workshop_showroom"), buy, 4, green), 0.8f);
+  for (const char* s : {"Upgrades", "Alignment", "Decals", "Repair", "Settings"}) {
+    SCOPED_TRACE(s);
+    const std::string screen = std::string("/Canvas/") +
+                               (std::string(s) == "Upgrades"    ? "UpgradeScreen"
+                                : std::string(s) == "Alignment" ? "AlignmentScreen"
+                                : std::string(s) == "Decals"    ? "DecalScreen"
+                                : std::string(s) == "Repair"    ? "RepairScreen"
+                                                                : "SettingsScreen");
+    Ok(std::string("click /Canvas/MenuGui/Workshop/To") + s);
+    Ok("frames 1");
+    auto shot = Shot(std::string("workshop_") + s);
+    EXPECT_LT(Share(*shot, buy, 4, green), 0.2f);
+    EXPECT_GT(Share(*shot, back, 4, grey), 0.8f);
+    // The balance on its title bar.
+    EXPECT_EQ(Value("text " + screen + "/TopBar/Money"), "50000 $");
+    Ok("click " + screen + "/Back");
+    Ok("frames 1");
+    EXPECT_GT(Share(*Shot(std::string("workshop_back_") + s), buy, 4, green), 0.8f);
+  }
+}
+
 }  // namespace
 }  // namespace kc
