@@ -51,6 +51,8 @@ std::string Fixed(float v, int decimals) {
   return buf;
 }
 
+constexpr const char* kNotOwned = "Buy this car in the showroom first";
+
 void SetBar(const Ref<Slider>& bar, float value) {
   if (Slider* s = bar.get()) s->SetValueWithoutNotify(value);
 }
@@ -58,6 +60,10 @@ void SetBar(const Ref<Slider>& bar, float value) {
 }  // namespace
 
 void PerformanceUpgradeScreen::Start() { Refresh(); }
+
+bool PerformanceUpgradeScreen::Owned() {
+  return !RequireBought || Prefs(world()).GetInt(kitkeys::GameCarKey(CarSelected, kitkeys::kCarUnlocked), 0) == 1;
+}
 
 const WorkshopCar* PerformanceUpgradeScreen::car() const {
   if (CarSelected < 0 || CarSelected >= static_cast<int>(Cars.size())) return nullptr;
@@ -84,9 +90,9 @@ void PerformanceUpgradeScreen::Buy(int kind) {
                           std::to_string(CarSelected));
     return;
   }
-  if (RequireBought && Prefs(world()).GetInt(kitkeys::GameCarKey(CarSelected, kitkeys::kCarUnlocked), 0) != 1) {
+  if (!Owned()) {
     PlaySound(NotMoneySound);
-    Say("Buy this car in the showroom first");
+    Say(kNotOwned);
     return;
   }
   levels_ = LoadUpgrades(world(), CarSelected);
@@ -111,6 +117,9 @@ void PerformanceUpgradeScreen::Refresh() {
   levels_ = LoadUpgrades(world(), CarSelected);
   ShowBalanceAndName();
   const WorkshopCar* c = car();
+  // A car not bought yet shows what it would cost, without BUY buttons.
+  const bool owned = Owned();
+  if (!owned) Say(kNotOwned);
   for (int k = 0; k < kUpgradeKinds; ++k) {
     const UpgradeKind& info = kUpgradeKindsTable[static_cast<size_t>(k)];
     const int level = levels_[static_cast<size_t>(k)];
@@ -122,7 +131,7 @@ void PerformanceUpgradeScreen::Refresh() {
     if (i < PriceTexts.size())
       if (Text* t = PriceTexts[i].get()) t->text = level >= info.maxLevel ? "MAX" : MoneyLabel(price);
     if (i < BuyButtons.size())
-      if (Entity* e = BuyButtons[i].get()) e->SetActive(level < info.maxLevel && c);
+      if (Entity* e = BuyButtons[i].get()) e->SetActive(level < info.maxLevel && c && owned);
   }
   const CarFigures f = figures();
   if (Text* t = PowerText.get()) t->text = Fixed(f.powerHp, 0) + " hp";

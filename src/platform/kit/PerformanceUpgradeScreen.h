@@ -54,6 +54,7 @@ class PerformanceUpgradeScreen : public WorkshopScreen {
 
  private:
   const WorkshopCar* car() const;
+  bool Owned();
   UpgradeLevels levels_{};
 };
 
