@@ -121,6 +121,12 @@ void main() {
   vec4 tex = texture(uMainTex, vUV);
   vec3 albedo = uColor.rgb * tex.rgb;
   float alpha = uColor.a * tex.a;
+  if (uMode == MODE_CAR_PAINT) {
+    // A livery's alpha is how much of the paint shows through it: 1 tints the paint by
+    // the picture, 0 is the picture's own colour (the decal painter's stickers).
+    albedo = mix(tex.rgb, albedo, tex.a);
+    alpha = uColor.a;
+  }
   float gloss = clamp(uGloss, 0.0, 1.0);
   float metal = clamp(uMetal, 0.0, 1.0);
   vec3 n = normalize(vNormal);
