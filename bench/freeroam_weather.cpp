@@ -67,7 +67,7 @@ void BM_FreeRoamWeatherFrame(benchmark::State& state) {
   cycle->timeOfDay = kind == 3 ? 0.9f : 0.5f;
   if (kind == 0) {
     manager->SetActive(false);
-    for (const char* path : {"/Main Camera/Clouds", "/Main Camera/StarDome", "/Main Camera/Rain",
+    for (const char* path : {"/Clouds", "/Main Camera/StarDome", "/Main Camera/Rain",
                              "/Main Camera/RainSplashes", "/StreetLights"})
       if (Entity* e = w->FindByPath(path)) e->SetActive(false);
   }

@@ -31,6 +31,9 @@ void Underwater::OnTriggerEnter(Collider& other) {
   PostProcessing* effect = holder ? holder->GetComponent<PostProcessing>() : nullptr;
   if (effect) {
     if (PostProcessorIndex == 0) effect->SetEnabled(true);
+    // The settings the options chose, put back on surfacing (a second water volume met
+    // while already under keeps the first ones).
+    if (effect->profile != UnderwaterFilter) surfaceProfile_ = effect->profile;
     effect->profile = UnderwaterFilter;
   }
   if (AudioSource* s = zvuk.get()) s->Play();
@@ -44,7 +47,7 @@ void Underwater::OnTriggerExit(Collider& other) {
   PostProcessing* effect = holder ? holder->GetComponent<PostProcessing>() : nullptr;
   if (effect) {
     if (PostProcessorIndex == 0) effect->SetEnabled(false);
-    effect->profile = Filter1;
+    effect->profile = surfaceProfile_ ? surfaceProfile_ : Filter1;
   }
   if (AudioSource* s = zvuk.get()) s->Pause();
 }

@@ -177,6 +177,8 @@ TEST(changewaterleve, AZoneSetsTheLevelInsideAndRestoresTheLastCarThatEntered) {
   EXPECT_EQ(level->objScript.get(), b.f);
 }
 
+// The camera's effect is the options' one: it carries the filter the player chose, which
+// comes back on surfacing (not the scene's fallback settings).
 TEST(Underwater, TheFilterAndSoundFollowTheCameraUnderTheSurfaceByThePostProcessingOption) {
   for (int postSet : {0, 1}) {
     SCOPED_TRACE(postSet);
@@ -193,7 +195,8 @@ TEST(Underwater, TheFilterAndSoundFollowTheCameraUnderTheSurfaceByThePostProcess
     effect->SetEnabled(postSet == 1);
     auto normal = std::make_shared<PostProcessProfile>();
     auto under = std::make_shared<PostProcessProfile>();
-    effect->profile = normal;
+    auto chosen = std::make_shared<PostProcessProfile>();
+    effect->profile = chosen;
     auto* water = cam->AddComponent<Underwater>();
     water->ObjPostProcess = cam;
     water->Filter1 = normal;
@@ -210,7 +213,7 @@ TEST(Underwater, TheFilterAndSoundFollowTheCameraUnderTheSurfaceByThePostProcess
     cam->transform().SetPosition({0, 5, 0});
     RunFor(w, 0.06f);
     EXPECT_EQ(effect->enabled(), postSet == 1);
-    EXPECT_EQ(effect->profile, normal);
+    EXPECT_EQ(effect->profile, chosen);
     EXPECT_FALSE(water->zvuk->isPlaying()) << "paused";
   }
 }

@@ -133,14 +133,13 @@ def build(out, ground, network, layout, schema_check):
     sun = env.find("Sun")
     env.get("SceneRenderSettings").set(fogColor=[0.05, 0.07, 0.13, 1], fogDensity=0.005)
     cam = _root(s, "Main Camera")
-    cam.components = [c for c in cam.components if c.type not in ("Rigidbody", "SphereCollider", "PostProcessing",
-                                                                   "Underwater")]
+    cam.components = [c for c in cam.components if c.type not in ("Rigidbody", "SphereCollider", "Underwater")]
     removed += _drop(cam, lambda c: c.name != "UnderwaterSound")
     rain = cam.find("Rain")
     rain.active = False
     rain.get("ParticleSystem").set(playOnAwake=True)
     removed += _drop(cam, lambda c: c.name != "RainSplashes")
-    clouds = cam.find("Clouds")
+    clouds = _root(s, "Clouds")
     stars = cam.find("StarDome")
     hud = build_city_hud(canvas)
     night = s.entity("NightLook")

@@ -27,6 +27,14 @@ def _preset(k):
     return asset("%s/Filter%d.post" % (POST, k + 1))
 
 
+# The preset the driving camera's effect starts with.
+DEFAULT_FILTER = 1
+
+
+def default_preset():
+    return _preset(DEFAULT_FILTER)
+
+
 def write_presets(out):
     out.own(POST)
     for k, (_name, doc) in enumerate(FILTERS):
@@ -112,7 +120,7 @@ def build_options_menu(s, out, H, cam):
     ui.button(box, "Options", "OPTIONS", "tl", (30, -22), (160, 44), [click, set_active(opt, True)], ui.ORANGE, 18,
               pivot=(0, 1))
 
-    cam.add("PostProcessing", profile=_preset(1), enabled=False)
+    cam.add("PostProcessing", profile=default_preset(), enabled=False)
     cam.add("PostProccesEnabler", PostProcessorCamera=cam)
     bloom = cam.add("Bloom", enabled=False, intensity=0.6, threshold=0.8)
     cam.add("CameraLoadOptions", Bloom=bloom)

@@ -19,6 +19,7 @@ from kcgen.scene import asset, call, set_active
 from garagegen import cars as carlib
 
 from . import art
+from . import options_menu
 from . import plan as P
 from .world import mat
 
@@ -90,7 +91,7 @@ def build(s, W, H, parts):
     night_probe = p.env.child("NightReflections")
     night_probe.add("ReflectionProbe", enabled=False, skyColor=[0.05, 0.07, 0.14, 1],
                     horizonColor=[0.1, 0.12, 0.2, 1], groundColor=[0.03, 0.03, 0.04, 1], intensity=0.5)
-    sky = sky_objects(p.cam)
+    sky = sky_objects(s, p.cam, p.spawner)
     widget = build_weather_hud(H)
     build_ambience(p.weather)
     build_music(s)
@@ -128,16 +129,22 @@ def build(s, W, H, parts):
 
 # ---- the sky: stars, clouds, rain ---------------------------------------------------------
 
-def sky_objects(cam):
-    """Objects that go with the driving camera: the star dome, the cloud layer, the rain
-    and the splashes round the car."""
+def sky_objects(s, cam, spawner):
+    """Objects that go with the driving camera (the star dome, the rain and the splashes
+    round the car) and the cloud layer over the car (spawner: the scene's car spawner)."""
     out = {}
     stars = cam.child("StarDome", scale=[1500, 1500, 1500])
     render(stars, mat("stars"), primitive="Sphere", shadows=0, receive=False)
-    # Clouds drift high over the car, a few by fair weather and a low grey deck in rain.
-    clouds = cam.child("Clouds", position=[0, 140, 0], rotation=[0, 90, 0])
+    # Clouds float high over the car, a few by fair weather and a low grey deck in rain.
+    # The emitter's disc lies level 140 m over the car, its cone pointing up (the clouds
+    # rise slowly while they live): it follows the car without turning, since a disc that
+    # turned with the camera would tilt, and an upright one (the camera's yaw) would lay
+    # clouds on the ground and below, where the fog paints them as pale sheets over the
+    # distant town.
+    clouds = s.entity("Clouds", position=[0, 140, 0], rotation=[-90, 0, 0])
+    clouds.add("FollowTarget", Target=spawner, offset=[0, 140, 0])
     clouds.add("ParticleSystem", materials=[mat("clouds")], duration=40, loop=True, playOnAwake=True,
-               startLifetime=60, startSpeed=2.5, startSize=150, maxParticles=14, rateOverTime=1.2,
+               startLifetime=60, startSpeed=0.3, startSize=150, maxParticles=14, rateOverTime=1.2,
                shapeAngle=8, shapeRadius=420, simulationSpace=1, startColor=[1, 1, 1, 1])
     out["clouds"] = clouds
     # The rain falls round the camera: streaks that stay upright, in the world (the car
@@ -239,11 +246,13 @@ def build_underwater(cam):
     camera carries a small trigger that meets the water volumes (tagged "Water")."""
     cam.add("Rigidbody", isKinematic=True, useGravity=False)
     cam.add("SphereCollider", isTrigger=True, radius=0.2)
-    cam.add("PostProcessing", enabled=False, profile=asset(POSTFX + "/normal.post"))
+    # The camera's one post-processing effect is the options' (options_menu.py): under
+    # water it shows the underwater settings, and on surfacing the ones the player chose
+    # (the options' default preset until the effect had any).
     src = cam.child("UnderwaterSound")
     src.add("AudioSource", clip="@sounds/underwater_loop.wav", loop=True, playOnAwake=False, volume=0.7,
             spatialBlend=0, mixer=MIXER, mixerGroup="Ambience")
-    cam.add("Underwater", ObjPostProcess=cam, Filter1=asset(POSTFX + "/normal.post"),
+    cam.add("Underwater", ObjPostProcess=cam, Filter1=options_menu.default_preset(),
             UnderwaterFilter=asset(POSTFX + "/underwater.post"), zvuk=src.get("AudioSource"))
 
 
@@ -346,7 +355,6 @@ def write_assets(out):
     out.picture(art.TEX + "/dial_fill.png", dial_picture(True))
     for kind in ("clear", "normal", "rain", "fog"):
         out.picture(art.TEX + "/weather_%s.png" % kind, weather_icon(kind))
-    out.text(POSTFX + "/normal.post", '{"name": "Normal"}\n')
     out.text(POSTFX + "/underwater.post",
              '{"name": "Underwater",\n'
              ' "colorTint": {"enabled": true, "color": [0.45, 0.8, 0.78]},\n'
