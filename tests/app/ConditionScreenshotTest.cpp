@@ -84,6 +84,13 @@ class ConditionShots : public test::FreeRoamDrive {
   }
 
   void Check(const std::string& size) {
+    // A clear midday, as the paint's colours are told by: the day clock's morning sun is
+    // low behind the cars, leaving the faces this looks at in shade.
+    Ok("call /WeatherManager RandomWeatherGenerator.ClearDay");
+    Ok("set /WeatherManager DayNightCycle.timeOfDay 0.5");
+    Ok("framelen 0.1");
+    Ok("wait 6");
+    Ok("framelen 0.02");
     const Vec3 at = car_->transform().position();
     const Vec3 right = car_->transform().TransformDirection({1, 0, 0});
     const Vec3 fwd = car_->transform().TransformDirection({0, 0, 1});

@@ -9,6 +9,8 @@
 #include <string>
 
 #include "platform/core/Entity.h"
+#include "platform/core/Transform.h"
+#include "platform/render/ParticleSystem.h"
 #include "support/WindowWorld.h"
 
 namespace kc {
@@ -121,6 +123,16 @@ TEST_F(WeatherShots, NoonSunsetAndNightEachReadAsTheirTimeOfDay) {
   const Color nightSky = SkyAt(*night);
   EXPECT_GT(nightSky.b, nightSky.r);
   EXPECT_GT(Count(*night, LitWindow), 200) << "lit windows";
+  // Whichever clouds the layer drew in those 25 seconds, all of them float high over the
+  // car: a cloud near the ground would stand, fogged pale, in front of the town.
+  Entity* clouds = world().FindByPath("/Clouds");
+  Entity* car = world().FindWithTag("Player");
+  ASSERT_TRUE(clouds && car);
+  auto* layer = clouds->GetComponent<ParticleSystem>();
+  ASSERT_NE(layer, nullptr);
+  EXPECT_GT(layer->particleCount(), 3);
+  for (const ParticleSystem::Particle& p : layer->particles())
+    EXPECT_GT(p.position.y - car->transform().position().y, 100.0f) << "a cloud at " << p.position.y;
 }
 
 TEST_F(WeatherShots, RainGreysTheSkyFallsInStreaksAndWetsTheRoadFogHidesTheDistance) {
