@@ -10,6 +10,7 @@ tools/gen_freeroam.py.
     world.py    the geometry as scene objects (ground, roads, bridge, water, zones, points)
     hud.py      the HUD "DriveCanvas" and the big map's controls
     scene.py    the scene, its cameras, spawner, volumes and the big map's rig
+    online.py   "FreeRoamOnline": the same map made into an online room
     art.py      the pictures
 """
 import json
@@ -17,7 +18,7 @@ import os
 
 from kcgen.schema import SchemaError
 
-from . import art, plan, props, roads, terrain
+from . import art, online, plan, props, roads, terrain
 from .scene import SCENE, build_scene, write_materials
 
 OWNED = ["materials/freeroam", "meshes/freeroam", "textures/freeroam"]
@@ -48,17 +49,19 @@ def silent_buttons(doc):
 
 
 def update_build_list(assets_root, out, scene, after):
-    """Puts scene into the build list read from assets_root (right after `after`, or at
-    the end), written to out; the other entries keep their order."""
+    """Puts scene (a name, or several in order) into the build list read from assets_root
+    (right after `after`, or at the end), written to out; the other entries keep their
+    order."""
+    new = [scene] if isinstance(scene, str) else list(scene)
     path = os.path.join(assets_root, "scenes/build.json")
     try:
         with open(path, encoding="utf-8") as f:
             doc = json.load(f)
     except (OSError, ValueError):
         doc = {"scenes": []}
-    scenes = [n for n in doc.get("scenes", []) if n != scene]
+    scenes = [n for n in doc.get("scenes", []) if n not in new]
     at = scenes.index(after) + 1 if after in scenes else len(scenes)
-    doc["scenes"] = scenes[:at] + [scene] + scenes[at:]
+    doc["scenes"] = scenes[:at] + new + scenes[at:]
     out.json("scenes/build.json", doc)
 
 
@@ -84,7 +87,10 @@ def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     if silent:
         raise GenerationError("%s: these buttons play no sound: %s" % (SCENE, ", ".join(silent)))
     out.document("scenes/%s.json" % SCENE, scene)
-    update_build_list(assets_root, out, SCENE, "TuningScene")
-    return "%s: %d entities, %d houses, %d trees, %d lamps, %d zones" % (
+    # The online map: the same builders, made into a room.
+    online_summary = online.write(out, scene, lambda doc, what: check(schema, doc, what, allow_missing))
+    update_build_list(assets_root, out, [SCENE, online.SCENE], "TuningScene")
+    summary = "%s: %d entities, %d houses, %d trees, %d lamps, %d zones" % (
         SCENE, scene.entity_count(), len(layout.houses), len(layout.trees), len(layout.lamps),
         sum(1 for _ in world.zone_geo))
+    return summary + "\n" + online_summary
