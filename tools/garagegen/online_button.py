@@ -10,9 +10,9 @@ ONLINE_SCENE = "FreeRoamOnline"
 def add_online(scr, menu_gui, click, map_scene):
     """scr: the location screen's entity; menu_gui: the showroom's menu with the DRIVE
     button ("ToDrive"); map_scene: the single-player map."""
-    banner = ui.panel(scr, "OnlineBanner", "tc", (0, -72), (560, 30), [0.1, 0.35, 0.6, 0.95], pivot=(0.5, 1),
+    banner = ui.panel(scr, "OnlineBanner", "tc", (0, -67), (560, 26), [0.1, 0.35, 0.6, 0.95], pivot=(0.5, 1),
                       active=False)
-    ui.label(banner, "Label", "ONLINE: you join a room of up to 4 players", "mc", (0, 0), (540, 28), 16, ui.WHITE,
+    ui.label(banner, "Label", "ONLINE: you join a room of up to 4 players", "mc", (0, 0), (540, 24), 16, ui.WHITE,
              ui.CENTRE, True)
     to_drive = menu_gui.find("ToDrive")
     scene_of = lambda name: call(scr, "LocationScreen.SetMapScene", name)
