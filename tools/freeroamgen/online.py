@@ -265,6 +265,7 @@ def _hud(s, h, rm, notes):
     # The pause menu, for a game that goes on: respawns in place of the tow, leaving.
     menu = c.find("PauseMenu")
     box = menu.find("Box")
+    box.find("Title").get("Text").set(text="MENU")
     box.children.remove(box.find("Repair"))
     left = box.find("Actions")
     resume = left.find("Resume")
