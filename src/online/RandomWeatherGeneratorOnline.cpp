@@ -116,10 +116,14 @@ void RandomWeatherGeneratorOnline::SkipWeather() {
 
 std::string RandomWeatherGeneratorOnline::GetWeatherAction(int type) {
   switch (type) {
-    case static_cast<int>(WeatherType::Clear): return "ClearDay";
-    case static_cast<int>(WeatherType::Rain): return "RainyDay";
-    case static_cast<int>(WeatherType::Fog): return "FogDay";
-    default: return "NormalDay";
+    case static_cast<int>(WeatherType::Clear):
+      return "ClearDay";
+    case static_cast<int>(WeatherType::Rain):
+      return "RainyDay";
+    case static_cast<int>(WeatherType::Fog):
+      return "FogDay";
+    default:
+      return "NormalDay";
   }
 }
 
@@ -148,7 +152,8 @@ void RandomWeatherGeneratorOnline::RPC_SetForecast(int now, int next1, int next2
   SetTypes(now, next1, next2);
   ApplyWeather(now);
   UpdateForecastUI();
-  const float duration = now == static_cast<int>(WeatherType::Fog) ? fogWeatherDuration : defaultWeatherDuration;
+  const float duration =
+      now == static_cast<int>(WeatherType::Fog) ? fogWeatherDuration : defaultWeatherDuration;
   countdownTime = currentWeatherDuration = Usable(duration);
   StopRoutine(countdown_);
   countdown_ = StartRoutine(Countdown());

@@ -28,7 +28,7 @@ enum class WeatherType : int { Clear = 0, Normal = 1, Rain = 2, Fog = 3 };
 
 class RandomWeatherGeneratorOnline : public RandomWeatherGenerator, public NetListener {
  public:
-  float TOD = 0;                        // the clock as last taken (start, time-of-day call)
+  float TOD = 0;                            // the clock as last taken (start, time-of-day call)
   std::vector<int> forecastTypes{0, 0, 0};  // WeatherType: in force, next, the one after
 
   static void Describe(Schema<RandomWeatherGeneratorOnline>& s);
