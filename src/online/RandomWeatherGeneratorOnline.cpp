@@ -147,7 +147,21 @@ void RandomWeatherGeneratorOnline::UpdateForecastUI() {
 
 // ---- what arrives -----------------------------------------------------------------------------
 
+// The room's weather and clock are the master's to set. A newcomer hears them from every
+// peer already in the room; the master's copy is the one that counts, and a call from any
+// other peer (the room server vouches for the sender's number) is dropped with a line.
+bool RandomWeatherGeneratorOnline::FromMaster(const char* op) {
+  NetClient* net = netcalls::Client(*this);
+  if (!net) return true;
+  const int sender = net->callSender();
+  if (sender == 0 || sender == net->localActor() || sender == net->masterActor()) return true;
+  world().log().Warning(std::string("RandomWeatherGeneratorOnline: ") + op + " from actor " +
+                        std::to_string(sender) + " ignored: only the room's master sets the weather");
+  return false;
+}
+
 void RandomWeatherGeneratorOnline::RPC_SetForecast(int now, int next1, int next2) {
+  if (!FromMaster("RPC_SetForecast")) return;
   decided_ = true;
   SetTypes(now, next1, next2);
   ApplyWeather(now);
@@ -162,6 +176,7 @@ void RandomWeatherGeneratorOnline::RPC_SetForecast(int now, int next1, int next2
 }
 
 void RandomWeatherGeneratorOnline::RPC_SetTimeOfDay(float newTimeOfDay) {
+  if (!FromMaster("RPC_SetTimeOfDay")) return;
   // The clock is a fraction of a day; anything else is no clock a peer could have.
   if (!(newTimeOfDay >= 0 && newTimeOfDay <= 1)) {
     world().log().Warning("RandomWeatherGeneratorOnline: a time of day of " + std::to_string(newTimeOfDay) +

@@ -60,6 +60,7 @@ class RandomWeatherGeneratorOnline : public RandomWeatherGenerator, public NetLi
   bool countdownRunning() const;
 
  private:
+  bool FromMaster(const char* op);  // false (said in the log) for a call from a non-master peer
   DayNightCycleOnline* Cycle() const;
   NetClient* Net() const;
   // The first forecast, drawn by the master once it is in a room.

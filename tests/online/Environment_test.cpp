@@ -229,6 +229,32 @@ TEST_F(EnvironmentTest, CallsThatDoNotFitApplyNothing) {
   EXPECT_NEAR(skyB.cycle->timeOfDay, 0.75f, 0.01f);
 }
 
+// The weather and the clock are the master's: the same calls sent by another peer change
+// nothing anywhere and are named in the log (the server vouches for the sender's number).
+TEST_F(EnvironmentTest, AForecastOrClockFromAPeerThatIsNotTheMasterIsIgnored) {
+  auto [a, skyA] = JoinWithSky("Ann");
+  auto [b, skyB] = JoinWithSky("Bob");
+  auto [c, skyC] = JoinWithSky("Cid");
+  Frames(3);
+  const std::string before = skyA.types();
+  const float clock = skyC.cycle->timeOfDay;
+  NetworkView* fromBob = skyB.gen->GetComponent<NetworkView>();
+  const int other = before == "111" ? 2 : 1;
+  for (NetPeer* to : {a, c}) fromBob->RpcTo("RPC_SetForecast", to->net->localActor(), {other, other, other});
+  fromBob->RpcTo("RPC_SetTimeOfDay", c->net->localActor(), {clock < 0.5f ? 0.9f : 0.1f});
+  Frames(3);
+  EXPECT_EQ(skyA.types(), before);
+  EXPECT_EQ(skyC.types(), before);
+  EXPECT_NEAR(skyC.cycle->timeOfDay, clock, 0.01f);
+  EXPECT_TRUE(c->world->log().Contains("RPC_SetForecast from actor"));
+  EXPECT_TRUE(c->world->log().Contains("RPC_SetTimeOfDay from actor"));
+  // The master's own calls still go through.
+  skyA.gen->SkipWeather();
+  Frames(3);
+  EXPECT_EQ(skyC.types(), skyA.types());
+  EXPECT_NE(skyC.types(), before);
+}
+
 // The online cycle's spray goes through the online zone grid to the local car only, and a
 // car found in the rain later (a respawn) gets the spray too.
 TEST_F(EnvironmentTest, TheSprayReachesTheLocalCarThroughTheOnlineGrid) {
