@@ -84,6 +84,13 @@ def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     if silent:
         raise GenerationError("%s: these buttons play no sound: %s" % (SCENE, ", ".join(silent)))
     out.document("scenes/%s.json" % SCENE, scene)
+    for path, prefab in world.prefabs:
+        out.document(path, check(schema, prefab, path, allow_missing))
+    for path, doc in world.controllers:
+        problems = schema.check_controller(doc)
+        if problems:
+            raise GenerationError("%s: %s" % (path, "; ".join(problems)))
+        out.json(path, doc)
     update_build_list(assets_root, out, SCENE, "TuningScene")
     return "%s: %d entities, %d houses, %d trees, %d lamps, %d zones" % (
         SCENE, scene.entity_count(), len(layout.houses), len(layout.trees), len(layout.lamps),
