@@ -5,6 +5,7 @@
 #include "platform/drone/DroneController.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
+#include "platform/vehicle/VehicleController.h"
 #include "props/CutsceneHud.h"
 #include "props/PropZones.h"
 
@@ -51,6 +52,11 @@ void DroneLauncher::Launch() {
     c->HoldHere();
   }
   flying = true;
+  // The keys and sticks fly the drone now, not the car.
+  if (VehicleController* vc = car_->GetComponent<VehicleController>()) {
+    carHadControl_ = vc->canControl;
+    vc->canControl = false;
+  }
   props::SetShown(DroneView, true);
   if (Camera* cam = MainCamera.get()) cam->SetEnabled(false);
   props::SetShown(WorldSkyCamera, false);
@@ -62,6 +68,8 @@ void DroneLauncher::Launch() {
 void DroneLauncher::Land() {
   if (!flying) return;
   flying = false;
+  if (Entity* car = car_.get())
+    if (VehicleController* vc = car->GetComponent<VehicleController>()) vc->canControl = carHadControl_;
   car_ = EntityRef();
   if (Entity* drone = Drone.get()) {
     if (DroneController* c = drone->GetComponent<DroneController>()) c->ReleaseSticks();

@@ -1,6 +1,6 @@
 // The HUD's drone button: takes the camera drone off the player's car and brings it back.
 // Launch() puts the drone (inactive in the scene) `launchHeight` metres over the car
-// (tagged "Player"), turns the driving camera off and the drone's camera on, hides the
+// (tagged "Player"), takes the keys from the car, turns the driving camera off and the drone's camera on, hides the
 // car's controls and shows the drone's own (its sticks, signal bars and the land
 // button). Land() puts everything back and the drone away. The driving camera's object
 // stays active: the traffic generator and the sound's listener on it go on.
@@ -37,6 +37,7 @@ class DroneLauncher : public Component {
 
  private:
   EntityRef car_;
+  bool carHadControl_ = true;
 };
 
 }  // namespace kc

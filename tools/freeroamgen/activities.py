@@ -328,8 +328,8 @@ def build_ferry(s, W, H, cam, sky, click):
              minDistance=20, maxDistance=500)
     anim = ship.add("Animator", controller=ctl("ferry"))
     # The ship camera: high over the stern, looking along the deck to the far shore.
-    scam = ship.child("ShipCamera", active=False, position=[-18.0, DECK_Y + 9.0, -16.0],
-                      rotation=look_euler((-18.0, DECK_Y + 9.0, -16.0), (6.0, DECK_Y, 4.0)))
+    scam = ship.child("ShipCamera", active=False, position=[-18.0, DECK_Y + 9.0, 16.0],
+                      rotation=look_euler((-18.0, DECK_Y + 9.0, 16.0), (6.0, DECK_Y, -4.0)))
     scam.add("Camera", fieldOfView=55, nearClipPlane=0.3, farClipPlane=900, depth=0, clearFlags=3,
              cullingMask=[n for n in _all_layers() if n not in ("UI_mapa", "MaxiMap")])
     scam.add("AudioListener")
@@ -358,7 +358,7 @@ def build_ferry(s, W, H, cam, sky, click):
     ui.panel(fc, "BarBottom", "bc", (0, 0), (1280, 70), [0, 0, 0, 0.85], pivot=(0.5, 0))
     ui.label(fc, "Title", "CROSSING THE CHANNEL", "bc", (0, 18), (700, 36), 26, ui.WHITE, ui.CENTRE, True,
              pivot=(0.5, 0))
-    q = ui.panel(H.canvas, "FerryQuestion", "mc", (0, 80), (460, 170), DARK, active=False)
+    q = ui.panel(H.scene_ui, "FerryQuestion", "mc", (0, 80), (460, 170), DARK, active=False)
     ui.accent(q, "Accent", "tc", (0, 0), (460, 4))
     ui.label(q, "Title", "TAKE THE FERRY ACROSS?", "tc", (0, -18), (440, 30), 22, ui.WHITE, ui.CENTRE, True,
              pivot=(0.5, 1))
@@ -366,7 +366,7 @@ def build_ferry(s, W, H, cam, sky, click):
     ui.label(travel_ui, "Text", "THE FERRY IS ON ITS WAY", "mc", (0, 0), (400, 40), 20, ui.ORANGE, ui.CENTRE, True)
 
     def pier_panel(name, title):
-        p = ui.panel(H.canvas, name, "ml", (16, -40), (300, 150), DARK, active=False, pivot=(0, 0.5))
+        p = ui.panel(H.scene_ui, name, "ml", (16, 0), (300, 84), DARK, active=False, pivot=(0, 0.5))
         ui.label(p, "Title", title, "tc", (0, -12), (280, 26), 20, ui.ORANGE, ui.CENTRE, True, pivot=(0.5, 1))
         ui.label(p, "Hint", "drive onto the deck to cross", "tc", (0, -42), (280, 22), 16, ui.DIM, ui.CENTRE,
                  pivot=(0.5, 1))
@@ -374,9 +374,9 @@ def build_ferry(s, W, H, cam, sky, click):
 
     old_panel = pier_panel("OldPierPanel", "FERRY - WEST LANDING")
     new_panel = pier_panel("NewPierPanel", "FERRY - EAST LANDING")
-    to_new = _button(new_panel, "CallShipToNew", "CALL THE FERRY", "bc", (0, 14), (260, 56),
+    to_new = _button(new_panel, "CallShipToNew", "CALL THE FERRY", "bc", (0, -64), (300, 56),
                      [call(ship, "Ferry.JustShipToNewMap")], ui.BLUE, click, 18, pivot=(0.5, 0))
-    to_old = _button(old_panel, "CallShipToOld", "CALL THE FERRY", "bc", (0, 14), (260, 56),
+    to_old = _button(old_panel, "CallShipToOld", "CALL THE FERRY", "bc", (0, -64), (300, 56),
                      [call(ship, "Ferry.JustShipToOldMap")], ui.BLUE, click, 18, pivot=(0.5, 0))
     _button(q, "Travel", "TRAVEL", "bl", (20, 18), (200, 60), [set_active(q, False), call(ship, "Ferry.Transport")],
             ui.GREEN, click, 22, pivot=(0, 0))
@@ -416,7 +416,7 @@ def build_winch(s, W, H, click):
     pad = root.child("Pad", position=[0, -0.15, 0])
     box(pad, "Slab", m("act_deck"), (0, 0, 0), (12.0, 0.4, 12.0), shadows=0)
     # The buttons, shown while the car is at the winch.
-    panel = ui.panel(H.canvas, "WinchPanel", "mr", (-160, -20), (300, 220), DARK, active=False, pivot=(1, 0.5))
+    panel = ui.panel(H.scene_ui, "WinchPanel", "mr", (-160, -20), (300, 220), DARK, active=False, pivot=(1, 0.5))
     ui.label(panel, "Title", "WINCH", "tc", (0, -10), (280, 28), 22, ui.ORANGE, ui.CENTRE, True, pivot=(0.5, 1))
     ui.label(panel, "Hint", "hold to pull up or let down", "tc", (0, -40), (280, 22), 16, ui.DIM, ui.CENTRE,
              pivot=(0.5, 1))
@@ -527,20 +527,20 @@ def build_trailers(s, W, H, click):
     show.add("ActiveTow", Trailer=parked)
 
     # The HUD: the spawn buttons while the car is in the yard, the hitch button always.
-    panel = ui.panel(H.canvas, "TrailerPanel", "mr", (-160, -20), (300, 176), DARK, active=False, pivot=(1, 0.5))
+    panel = ui.panel(H.scene_ui, "TrailerPanel", "mr", (-160, -20), (300, 200), DARK, active=False, pivot=(1, 0.5))
     ui.label(panel, "Title", "TRAILER YARD", "tc", (0, -10), (280, 28), 22, ui.ORANGE, ui.CENTRE, True,
              pivot=(0.5, 1))
     ui.label(panel, "Hint", "tow one to the green zone", "tc", (0, -40), (280, 22), 16, ui.DIM, ui.CENTRE,
              pivot=(0.5, 1))
-    _button(panel, "Spawn1", "BOX TRAILER", "bc", (0, 78), (272, 48), [call(spawn, "SpawnTrailers.Spawn1")],
+    _button(panel, "Spawn1", "BOX TRAILER", "bc", (0, 74), (272, 48), [call(spawn, "SpawnTrailers.Spawn1")],
             ui.BLUE, click, 18, pivot=(0.5, 0))
-    _button(panel, "Spawn2", "FLATBED", "bc", (0, 18), (272, 48), [call(spawn, "SpawnTrailers.Spawn2")], ui.GREY,
+    _button(panel, "Spawn2", "FLATBED", "bc", (0, 16), (272, 48), [call(spawn, "SpawnTrailers.Spawn2")], ui.GREY,
             click, 18, pivot=(0.5, 0))
     zone = yard.child("ButtonZone", layer="Ignore Raycast", position=[-4.0, 1.5, 0])
     zone.add("BoxCollider", isTrigger=True, size=[34.0, 3.0, 26.0])
     zone.add("PlayerTriggerEnter", obj=panel)
-    tow = ui.node(H.scene_ui, "TowControls", "br", (-330, 250), (160, 52), pivot=(1, 0))
-    hitch = _button(tow, "HitchButton", "HITCH", "mc", (0, 0), (160, 52), [], ui.ORANGE, click, 20, active=False)
+    tow = ui.node(H.scene_ui, "TowControls", "bc", (0, 140), (200, 52), pivot=(0.5, 0))
+    hitch = _button(tow, "HitchButton", "HITCH", "mc", (0, 0), (200, 52), [], ui.ORANGE, click, 20, active=False)
     hitch.get("Button").fields["onClick"].append(call(tow, "TrailerTow.Toggle"))
     tow.add("TrailerTow", Button=hitch, Label=hitch.find("Label").get("Text"))
 
@@ -592,7 +592,7 @@ def build_zones(s, W, H, heli_button):
         zone.add("BoxCollider", isTrigger=True, size=[1.6, 1.4, 1.6])
         zone.add("ExploOnCollision", lifetime=3, zvuk=src, OBj=barrel, ExploEffects=ps)
     # The town's no-fly zone: the helicopter cannot be called here.
-    note = ui.panel(H.canvas, "NoFlyNotice", "tc", (0, -84), (420, 56), [0.5, 0.08, 0.06, 0.88], active=False,
+    note = ui.panel(H.scene_ui, "NoFlyNotice", "tc", (0, -84), (420, 56), [0.5, 0.08, 0.06, 0.88], active=False,
                     pivot=(0.5, 1))
     ui.label(note, "Text", "NO-FLY ZONE: NO HELICOPTER HERE", "mc", (0, 0), (400, 36), 18, ui.WHITE, ui.CENTRE, True)
     (cx, cz) = P.NODES["Church"]
@@ -674,7 +674,7 @@ def build_drone(s, W, H, cam_c, sky, spawner, click):
               Bar1=bar_e[0], FixButton=fix, DroneWaterSplash=splash, DroneElectricDamage=sparks)
     del ctrl
     launcher = s.entity("DroneLauncher")
-    launch = _button(H.scene_ui, "DroneButton", "DRONE", "tr", (-412, -16), (124, 52), [], DARK_BTN, click, 20,
+    launch = _button(H.scene_ui, "DroneButton", "DRONE", "tr", (-280, -76), (124, 52), [], DARK_BTN, click, 20,
                      pivot=(1, 1))
     launch.get("Button").fields["onClick"].append(call(launcher, "DroneLauncher.Launch"))
     land.get("Button").fields["onClick"].append(call(launcher, "DroneLauncher.Land"))
