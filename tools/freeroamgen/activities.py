@@ -100,8 +100,17 @@ def _ferry_controller():
         return [[0, [0, 0, 0]], [FERRY_CROSSING * 0.3, [0, sign * 14, 0]], [FERRY_CROSSING * 0.7, [0, -sign * 10, 0]],
                 [FERRY_CROSSING, [0, 0, 0]]]
 
+    def gates(west_open, east_open):
+        # The ship's end gates: open only towards the pier it lies at.
+        return [step(curve("active", [[0, 0 if west_open else 1]], "GateWest")),
+                step(curve("active", [[0, 0 if east_open else 1]], "GateEast"))]
+
+    def step(c):
+        c["interpolation"] = "step"
+        return c
+
     def docked(name, at, next_new):
-        return {"name": name, "clip": clip(name, [
+        return {"name": name, "clip": clip(name, gates(next_new, not next_new) + [
             curve("localPosition", [[0, [at[0], 0.0, at[1]]]]),
             curve("localRotation", [[0, [0, 0, 0]]]),
             curve("Ferry.anim1", [[0, 1 if next_new else 0]]),
@@ -109,7 +118,7 @@ def _ferry_controller():
 
     def crossing(name, a, b, to_new):
         leave = "ActiveOldBarrier" if to_new else "ActiveNewBarrier"
-        return {"name": name, "clip": clip(name, [
+        return {"name": name, "clip": clip(name, gates(False, False) + [
             curve("localPosition", route(a, b)),
             curve("localRotation", yaw(1 if to_new else -1)),
             # Where the ship will lie when it arrives (what Check shows then).
@@ -322,6 +331,12 @@ def build_ferry(s, W, H, cam, sky, click):
     for side in (-1, 1):
         wall = ship.child("Wall%s" % ("N" if side > 0 else "S"), position=[0, DECK_Y + 0.5, side * (SHIP_W / 2 - 0.2)])
         wall.add("BoxCollider", size=[SHIP_LEN - 1.0, 1.0, 0.25])
+    # Gates across both ends of the deck (the animation opens the one at the pier).
+    for name, x in (("GateWest", -SHIP_LEN / 2), ("GateEast", SHIP_LEN / 2)):
+        g = ship.child(name, position=[x, DECK_Y, 0])
+        box(g, "Bar", m("act_yellow"), (0, 0.8, 0), (0.2, 0.2, SHIP_W - 1.0))
+        box(g, "Low", m("act_yellow"), (0, 0.35, 0), (0.2, 0.2, SHIP_W - 1.0), shadows=0)
+        g.add("BoxCollider", size=[0.3, 1.2, SHIP_W - 0.6], center=[0, 0.6, 0])
     ship.add("BoxCollider", isTrigger=True, size=[SHIP_LEN - 2.0, 2.5, SHIP_W - 1.5], center=[0, DECK_Y + 1.3, 0])
     horn = ship.child("Horn", position=[0, DECK_Y + 4, 0])
     horn.add("AudioSource", clip="@sounds/ship_horn.wav", playOnAwake=True, volume=0.8, spatialBlend=1.0,
