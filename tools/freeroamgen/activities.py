@@ -697,10 +697,10 @@ def build_drone(s, W, H, cam_c, sky, spawner, click):
                  LaunchButton=launch, UI=H.canvas, launchHeight=2.5)
     # Water the drone falls into: just under the channel's and the lake's surfaces.
     wet = s.entity("DroneWater", layer="Water")
-    ch = wet.child("ChannelSurface", tag="Water", layer="Water", position=[P.channel_x(0), P.SEA - 0.6, 0])
+    ch = wet.child("ChannelSurface", tag="Water", layer="Water", position=[P.channel_x(0), P.SEA - 0.45, 0])
     ch.add("BoxCollider", isTrigger=True, size=[2 * P.CHANNEL_HALF + 16, 1.0, P.SIZE + 200])
     lk = P.LAKE
-    lake = wet.child("LakeSurface", tag="Water", layer="Water", position=[lk["cx"], P.LAKE_LEVEL - 0.6, lk["cz"]])
+    lake = wet.child("LakeSurface", tag="Water", layer="Water", position=[lk["cx"], P.LAKE_LEVEL - 0.45, lk["cz"]])
     lake.add("BoxCollider", isTrigger=True, size=[lk["rx"] * 2, 1.0, lk["rz"] * 2])
     return drone
 
