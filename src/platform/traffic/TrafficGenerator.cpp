@@ -77,30 +77,26 @@ bool TrafficGenerator::ClearOfCars(const Vec3& p) const {
 }
 
 bool TrafficGenerator::FindPlace(const Vec3& from, WaypointPath*& lane, float& s) {
-  std::vector<WaypointPath*> lanes;
-  float total = 0;
+  // The lanes that come within reach, and where each comes nearest.
+  struct Near {
+    WaypointPath* lane;
+    float s;
+  };
+  std::vector<Near> near;
   for (const Ref<WaypointPath>& r : paths)
     if (WaypointPath* p = r.get(); p && p->IsActiveAndEnabled() && p->length() > 0) {
-      lanes.push_back(p);
-      total += p->length();
+      const WaypointPath::Spot spot = p->Nearest(from);
+      if (spot.distance <= spawnDistance) near.push_back({p, spot.s});
     }
-  if (lanes.empty()) return false;
+  if (near.empty()) return false;
   Random& rnd = world().random();
   for (int t = 0; t < kPlaceTries; ++t) {
-    // A place uniform over the whole length of the lanes.
-    float at = rnd.Range(0.0f, total);
-    WaypointPath* pick = lanes.back();
-    for (WaypointPath* p : lanes) {
-      if (at < p->length()) {
-        pick = p;
-        break;
-      }
-      at -= p->length();
-    }
-    const Vec3 point = pick->PointAt(at);
+    const Near& pick = near[static_cast<size_t>(rnd.Range(0, static_cast<int>(near.size())))];
+    const float at = pick.lane->Wrap(pick.s + rnd.Range(-spawnDistance, spawnDistance));
+    const Vec3 point = pick.lane->PointAt(at);
     const float d = glm::distance(point, from);
     if (d < minSpawnDistance || d > spawnDistance || !ClearOfCars(point)) continue;
-    lane = pick;
+    lane = pick.lane;
     s = at;
     return true;
   }
