@@ -7,9 +7,8 @@
 // Run under `./dev bench` (Xvfb), or with SDL_VIDEODRIVER=offscreen; for the software
 // renderer on two cores: `taskset -c 0,1` with LP_NUM_THREADS=2. The CPU column is the
 // whole process's (the software renderer's threads too).
-#include <benchmark/benchmark.h>
-
 #include <GL/gl.h>
+#include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <memory>
@@ -93,10 +92,16 @@ void BM_MapFrameTraffic(benchmark::State& state) {
     w->Frame(kStep);
     glFinish();
   }
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cars"] = TrafficCars(*w);
 }
-BENCHMARK(BM_MapFrameTraffic)->Arg(0)->Arg(10)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MapFrameTraffic)
+    ->Arg(0)
+    ->Arg(10)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // 0: the player's car alone; 20: twenty traffic cars and a box trailer on the player's car.
 void BM_MapPhysicsStep(benchmark::State& state) {
@@ -117,8 +122,8 @@ void BM_MapPhysicsStep(benchmark::State& state) {
       return;
     }
     Entity& car = vc->entity();
-    Entity* trailer =
-        w->Instantiate(*spawner->Trailer1, car.transform().TransformPoint({0, 0.1f, -5.5f}), car.transform().rotation());
+    Entity* trailer = w->Instantiate(*spawner->Trailer1, car.transform().TransformPoint({0, 0.1f, -5.5f}),
+                                     car.transform().rotation());
     Frames(*w, 10);
     auto* hitch = trailer ? trailer->GetComponent<TrailerHitch>() : nullptr;
     if (!hitch || !hitch->HookTo(car)) {
@@ -130,7 +135,12 @@ void BM_MapPhysicsStep(benchmark::State& state) {
   for (auto _ : state) physics.OnPhysicsStep(kStep);
   state.counters["cars"] = TrafficCars(*w);
 }
-BENCHMARK(BM_MapPhysicsStep)->Arg(0)->Arg(20)->Unit(benchmark::kMicrosecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_MapPhysicsStep)
+    ->Arg(0)
+    ->Arg(20)
+    ->Unit(benchmark::kMicrosecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 // The drivers' work alone, per car and step, on the map with twenty traffic cars.
 void BM_MapTrafficDriverPerCar(benchmark::State& state) {

@@ -31,7 +31,8 @@ void DroneLauncher::Launch() {
   Entity* drone = Drone.get();
   Entity* car = world().FindWithTag(props::kPlayerTag);
   if (!drone || !car) {
-    world().log().Info(std::string("DroneLauncher: ") + (drone ? "no car to launch the drone from" : "no drone"));
+    world().log().Info(std::string("DroneLauncher: ") +
+                       (drone ? "no car to launch the drone from" : "no drone"));
     return;
   }
   if (flying) return;

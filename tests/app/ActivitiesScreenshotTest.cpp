@@ -101,7 +101,8 @@ TEST_F(ActivityShots, TheHelicopterCarriesTheCarOnItsRope) {
   Vec2 mid = OnScreen(*cam, (hook->transform().position() + end->transform().position()) * 0.5f);
   EXPECT_GT(Share(*shot, mid, 6, Dark), 0.05f) << "the rope at " << mid.x << ", " << mid.y;
   // No HUD during the cut-scene: the gas pedal's green is gone.
-  EXPECT_LT(Share(*shot, {static_cast<float>(width_) - 90, static_cast<float>(height_) - 150}, 3, Green), 0.2f);
+  EXPECT_LT(Share(*shot, {static_cast<float>(width_) - 90, static_cast<float>(height_) - 150}, 3, Green),
+            0.2f);
 }
 
 TEST_F(ActivityShots, TheFerryCrossesTheChannelUnderItsOwnScreen) {
@@ -137,7 +138,8 @@ TEST_F(ActivityShots, TheFerryCrossesTheChannelUnderItsOwnScreen) {
   EXPECT_LT(Share(*shot, car, 3, Water), 0.2f);
   // The crossing's screen: black bars over and under the picture.
   EXPECT_GT(Share(*shot, {static_cast<float>(width_) * 0.2f, 8}, 3, Black), 0.9f);
-  EXPECT_GT(Share(*shot, {static_cast<float>(width_) * 0.2f, static_cast<float>(height_) - 8}, 3, Black), 0.9f);
+  EXPECT_GT(Share(*shot, {static_cast<float>(width_) * 0.2f, static_cast<float>(height_) - 8}, 3, Black),
+            0.9f);
 }
 
 TEST_F(ActivityShots, TrafficDrivesTheRoadAheadOfThePlayer) {

@@ -158,8 +158,8 @@ TEST_F(CarTemplates, TrafficCarsWearTheirOwnPaintAndNeverThePlayers) {
   Console console(*world_);
   ASSERT_NE(console.Execute("load TuningScene").find("\"ok\":true"), std::string::npos);
   world_->Frame(0.02f);
-  ASSERT_NE(console.Execute("call /GarageManager ChangeColor.OnChangeColor [0.2,0.7,0.3,1]").find("\"ok\":true"),
-            std::string::npos);
+  const std::string paint = console.Execute("call /GarageManager ChangeColor.OnChangeColor [0.2,0.7,0.3,1]");
+  ASSERT_NE(paint.find("\"ok\":true"), std::string::npos);
   for (const std::string& name : kCars) {
     SCOPED_TRACE(name);
     std::string key = name;
@@ -191,7 +191,8 @@ TEST_F(CarTemplates, TrafficCarsWearTheirOwnPaintAndNeverThePlayers) {
         true);
     EXPECT_GT(bodySlots, 5) << "the body, doors, hood and bumpers";
     EXPECT_TRUE(sameLook) << "one random colour over the whole car";
-    EXPECT_FALSE(std::abs(first.r - 0.2f) < 1e-4f && std::abs(first.g - 0.7f) < 1e-4f) << "not the garage's paint";
+    EXPECT_FALSE(std::abs(first.r - 0.2f) < 1e-4f && std::abs(first.g - 0.7f) < 1e-4f)
+        << "not the garage's paint";
     world_->Destroy(car);
     world_->Frame(0.02f);
   }

@@ -55,7 +55,8 @@ TEST_F(FreeRoamTraffic, TheCarsKeepToTheirLanesRoundThePlayer) {
         if (d->state == TrafficCarDriver::kCruise || d->state == TrafficCarDriver::kFollow)
           worst[&d->entity()] = std::max(worst[&d->entity()], std::abs(d->lateralError));
         EXPECT_GT(tr.up().y, 0.8f) << EntityPathOf(&d->entity());
-        EXPECT_NE(d->resetReason, static_cast<int>(TrafficResetReason::UpsideDown)) << EntityPathOf(&d->entity());
+        EXPECT_NE(d->resetReason, static_cast<int>(TrafficResetReason::UpsideDown))
+            << EntityPathOf(&d->entity());
         EXPECT_NE(d->resetReason, static_cast<int>(TrafficResetReason::Lost)) << EntityPathOf(&d->entity());
         WaypointPath* lane = d->path.get();
         ASSERT_NE(lane, nullptr);
@@ -66,9 +67,9 @@ TEST_F(FreeRoamTraffic, TheCarsKeepToTheirLanesRoundThePlayer) {
         // aside, after which it steers back.
         float off = lane->Nearest(tr.position()).distance;
         if (WaypointPath* next = lane->next.get()) off = std::min(off, next->Nearest(tr.position()).distance);
-        EXPECT_LT(off, 8.0f) << EntityPathOf(&d->entity()) << " on " << EntityPathOf(&lane->entity()) << " in state "
-                             << d->state << " at " << tr.position().x << ", " << tr.position().z << " after " << t
-                             << " s";
+        EXPECT_LT(off, 8.0f) << EntityPathOf(&d->entity()) << " on " << EntityPathOf(&lane->entity())
+                             << " in state " << d->state << " at " << tr.position().x << ", "
+                             << tr.position().z << " after " << t << " s";
       }
     }
     EXPECT_GE(gen_->carCount, 8) << "the traffic round the car";

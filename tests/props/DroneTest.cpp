@@ -7,10 +7,10 @@
 
 #include "PropsFixture.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/drone/DroneController.h"
-#include "platform/render/PostProcessing.h"
 #include "platform/core/MathUtil.h"
+#include "platform/drone/DroneController.h"
 #include "platform/render/Camera.h"
+#include "platform/render/PostProcessing.h"
 #include "platform/vehicle/VehicleController.h"
 #include "props/DroneDistanceLimit.h"
 #include "props/DroneLauncher.h"

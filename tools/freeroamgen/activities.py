@@ -300,7 +300,7 @@ def build_helicopter(s, W, H, cam, sky, click):
     heli.add("Animator", controller=ctl("helicopter"))
     heli.add("HelperHelicopterAnimEvent", HelicopterCore=heli)
     # The call button beside the map button; the no-fly zone greys it out.
-    btn = _button(H.scene_ui, "HelicopterButton", "HELI", "tr", (-280, -16), (124, 52), [set_active(heli, True)],
+    btn = _button(H.scene_ui, "HelicopterButton", "HELI", "tr", (-280, -76), (124, 52), [set_active(heli, True)],
                   [0.55, 0.12, 0.1, 0.9], click, 20, pivot=(1, 1))
     return heli, btn
 
@@ -607,7 +607,7 @@ def build_zones(s, W, H, heli_button):
         zone.add("BoxCollider", isTrigger=True, size=[1.6, 1.4, 1.6])
         zone.add("ExploOnCollision", lifetime=3, zvuk=src, OBj=barrel, ExploEffects=ps)
     # The town's no-fly zone: the helicopter cannot be called here.
-    note = ui.panel(H.scene_ui, "NoFlyNotice", "tc", (0, -84), (420, 56), [0.5, 0.08, 0.06, 0.88], active=False,
+    note = ui.panel(H.scene_ui, "NoFlyNotice", "tc", (0, -140), (420, 56), [0.5, 0.08, 0.06, 0.88], active=False,
                     pivot=(0.5, 1))
     ui.label(note, "Text", "NO-FLY ZONE: NO HELICOPTER HERE", "mc", (0, 0), (400, 36), 18, ui.WHITE, ui.CENTRE, True)
     (cx, cz) = P.NODES["Church"]
@@ -689,7 +689,7 @@ def build_drone(s, W, H, cam_c, sky, spawner, click):
               Bar1=bar_e[0], FixButton=fix, DroneWaterSplash=splash, DroneElectricDamage=sparks)
     del ctrl
     launcher = s.entity("DroneLauncher")
-    launch = _button(H.scene_ui, "DroneButton", "DRONE", "tr", (-280, -76), (124, 52), [], DARK_BTN, click, 20,
+    launch = _button(H.scene_ui, "DroneButton", "DRONE", "tr", (-412, -76), (124, 52), [], DARK_BTN, click, 20,
                      pivot=(1, 1))
     launch.get("Button").fields["onClick"].append(call(launcher, "DroneLauncher.Launch"))
     land.get("Button").fields["onClick"].append(call(launcher, "DroneLauncher.Land"))

@@ -120,8 +120,10 @@ Entity* TrafficGenerator::Pass() {
   WaypointPath* lane = nullptr;
   float s = 0;
   if (!FindPlace(from, lane, s)) return nullptr;
-  const Prefab& model = *models[static_cast<size_t>(world().random().Range(0, static_cast<int>(models.size())))];
-  Entity* car = world().Instantiate(model, lane->PointAt(s) + kUp * kSpawnLift, LookRotation(lane->DirectionAt(s)));
+  const Prefab& model =
+      *models[static_cast<size_t>(world().random().Range(0, static_cast<int>(models.size())))];
+  Entity* car =
+      world().Instantiate(model, lane->PointAt(s) + kUp * kSpawnLift, LookRotation(lane->DirectionAt(s)));
   if (!car) return nullptr;
   auto* driver = car->GetComponent<TrafficCarDriver>();
   if (!driver) driver = car->AddComponent<TrafficCarDriver>();
