@@ -19,6 +19,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/Window.h"
 #include "platform/traffic/TrafficCarDriver.h"
 #include "platform/traffic/TrafficGenerator.h"
@@ -95,6 +96,8 @@ void BM_MapFrameTraffic(benchmark::State& state) {
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
   state.counters["cars"] = TrafficCars(*w);
+  if (Window* win = w->FindSystem<Window>())
+    if (SceneRenderer* r = win->renderer()) state.counters["draws"] = r->stats().drawCalls;
 }
 BENCHMARK(BM_MapFrameTraffic)
     ->Arg(0)

@@ -577,7 +577,7 @@ def build_trailers(s, W, H, click):
 
 # ---- zones and timers -------------------------------------------------------------------------------
 
-def build_zones(s, W, H, heli_button):
+def build_zones(s, W, H, heli_button, drone_button):
     root = s.entity("ActivityZones")
     site = Site(W, "HarbourRoad", 0.6, 9.5)
     # Street lamps that go dark for good when a car knocks them.
@@ -606,14 +606,15 @@ def build_zones(s, W, H, heli_button):
         zone = b.child("Zone", layer="Ignore Raycast", position=[0, 0.6, 0])
         zone.add("BoxCollider", isTrigger=True, size=[1.6, 1.4, 1.6])
         zone.add("ExploOnCollision", lifetime=3, zvuk=src, OBj=barrel, ExploEffects=ps)
-    # The town's no-fly zone: the helicopter cannot be called here.
+    # The town's no-fly zone: neither the helicopter nor the drone can be called here.
     note = ui.panel(H.scene_ui, "NoFlyNotice", "tc", (0, -140), (420, 56), [0.5, 0.08, 0.06, 0.88], active=False,
                     pivot=(0.5, 1))
-    ui.label(note, "Text", "NO-FLY ZONE: NO HELICOPTER HERE", "mc", (0, 0), (400, 36), 18, ui.WHITE, ui.CENTRE, True)
+    ui.label(note, "Text", "NO-FLY ZONE: NO HELICOPTER OR DRONE", "mc", (0, 0), (400, 36), 18, ui.WHITE, ui.CENTRE, True)
     (cx, cz) = P.NODES["Church"]
     nf = root.child("TownNoFlyZone", layer="Ignore Raycast", position=[cx - 60, 20.0, cz - 50])
     nf.add("BoxCollider", isTrigger=True, size=[150.0, 60.0, 110.0])
     nf.add("NoFlyZone", RestrictedFly=note, HeliButton=heli_button)
+    nf.add("NoFlyZone", RestrictedFly=note, HeliButton=drone_button)
     return root
 
 
@@ -695,6 +696,7 @@ def build_drone(s, W, H, cam_c, sky, spawner, click):
     land.get("Button").fields["onClick"].append(call(launcher, "DroneLauncher.Land"))
     launcher.add("DroneLauncher", Drone=drone, DroneView=view, MainCamera=cam_c, WorldSkyCamera=sky, DroneUI=dc,
                  LaunchButton=launch, UI=H.canvas, launchHeight=2.5)
+    drone.launch_button = launch
     # Water the drone falls into: just under the channel's and the lake's surfaces.
     wet = s.entity("DroneWater", layer="Water")
     ch = wet.child("ChannelSurface", tag="Water", layer="Water", position=[P.channel_x(0), P.SEA - 0.45, 0])
@@ -717,6 +719,6 @@ def build(s, W, out, H, cam, cam_c, sky, spawner):
     build_ferry(s, W, H, cam, sky, click)
     build_winch(s, W, H, click)
     build_trailers(s, W, H, click)
-    build_zones(s, W, H, heli_button)
-    build_drone(s, W, H, cam_c, sky, spawner, click)
+    drone = build_drone(s, W, H, cam_c, sky, spawner, click)
+    build_zones(s, W, H, heli_button, drone.launch_button)
     traffic.build(s, W, cam)
