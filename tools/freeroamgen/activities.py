@@ -597,6 +597,9 @@ def build_zones(s, W, H, heli_button, drone_button):
         barrel = b.child("Barrel")
         cyl_y(barrel, "Drum", m("act_red"), (0, 0.45, 0), 0.6, 0.9)
         box(barrel, "Band", m("act_yellow"), (0, 0.62, 0), (0.62, 0.08, 0.62), shadows=0)
+        # A drum a car knocks over (it goes off as the car reaches it).
+        barrel.add("Rigidbody", mass=40)
+        barrel.add("BoxCollider", size=[0.56, 0.9, 0.56], center=[0, 0.45, 0])
         src = b.add("AudioSource", clip="@sounds/explosion.wav", playOnAwake=False, volume=1.0, spatialBlend=1.0,
                     minDistance=10, maxDistance=300)
         fx = b.child("Explosion", position=[0, 0.6, 0])
