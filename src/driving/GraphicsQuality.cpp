@@ -11,6 +11,7 @@
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderComponent.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
 
 namespace kc {
 
@@ -75,6 +76,9 @@ void GraphicsQuality::ApplyAll(bool rescan) {
   RenderRegistry* reg = world_.FindSystem<RenderRegistry>();
   if (!reg) return;
   const QualityLevel& q = row();
+  RenderSettings& rs = world_.System<RenderSettings>();
+  rs.shadowMapSize = q.shadowMapSize;
+  rs.shadowDistance = q.shadowDistance;
   std::vector<uint64_t>& live = live_;
   if (rescan) {
     // The scene's set of render components changed: find its lights and particles again.

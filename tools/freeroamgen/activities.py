@@ -725,3 +725,29 @@ def build(s, W, out, H, cam, cam_c, sky, spawner):
     drone = build_drone(s, W, H, cam_c, sky, spawner, click)
     build_zones(s, W, H, heli_button, drone.launch_button)
     traffic.build(s, W, cam)
+
+
+# The objects build() puts at the scene's root, and the HUD's parts it adds.
+ROOTS = ["HelicopterDropPoints", "HelperHelicopter", "Ferry", "ShipSkyCamera", "PierBarriers", "FerryCanvas",
+         "FerryZones", "Winch", "TrailerYard", "TrailerTarget", "DroneDock", "Drone", "DroneCamera", "DroneCanvas",
+         "DroneLauncher", "DroneWater", "ActivityZones", "TrafficLanes"]
+HUD_PARTS = ["HelicopterButton", "DroneButton", "FerryQuestion", "OldPierPanel", "NewPierPanel", "WinchPanel",
+             "TrailerPanel", "TowControls", "NoFlyNotice"]
+CANVAS_PARTS = ["ShipTravelUI"]
+
+
+def leave_out(s):
+    """Takes the activities and the traffic lanes out of a scene built by the map's
+    builder (a corner of the map that has no room for them); returns what it took out.
+    The traffic generator stays, with no lanes to drive."""
+    gone = [e for e in s.roots if e.name in ROOTS]
+    s.roots = [e for e in s.roots if e.name not in ROOTS]
+    canvas = next(e for e in s.roots if e.name == "DriveCanvas")
+    controls = canvas.find("SceneControls")
+    gone += [c for c in controls.children if c.name in HUD_PARTS] + [c for c in canvas.children
+                                                                      if c.name in CANVAS_PARTS]
+    controls.children = [c for c in controls.children if c.name not in HUD_PARTS]
+    canvas.children = [c for c in canvas.children if c.name not in CANVAS_PARTS]
+    cam = next(e for e in s.roots if e.name == "Main Camera")
+    cam.get("TrafficGenerator").set(paths=[], maxCars=0)
+    return gone

@@ -122,6 +122,9 @@ void Window::OnRender() {
   world_.screen().width = w;
   world_.screen().height = h;
   RenderFrame f = Gather();
+  const RenderSettings& quality = world_.System<RenderSettings>();
+  renderer_->shadowMapSize = std::clamp(quality.shadowMapSize, 64, 4096);
+  renderer_->shadowDistance = std::max(quality.shadowDistance, 1.0f);
   renderer_->Render(f, w, h, 0);
 }
 

@@ -121,6 +121,12 @@ void main() {
   vec4 tex = texture(uMainTex, vUV);
   vec3 albedo = uColor.rgb * tex.rgb;
   float alpha = uColor.a * tex.a;
+  if (uMode == MODE_CAR_PAINT) {
+    // A livery's alpha is how much of the paint shows through it: 1 tints the paint by
+    // the picture, 0 is the picture's own colour (the decal painter's stickers).
+    albedo = mix(tex.rgb, albedo, tex.a);
+    alpha = uColor.a;
+  }
   float gloss = clamp(uGloss, 0.0, 1.0);
   float metal = clamp(uMetal, 0.0, 1.0);
   vec3 n = normalize(vNormal);
@@ -214,9 +220,14 @@ void main() {
   }
   if (uMode == MODE_STARS) {
     vec3 dir = normalize(vWorld - uObjectCenter);
-    vec3 cell = floor(dir * 160.0);
+    // Small round points: a star in one cell of a fine grid in a few hundred, lying
+    // somewhere inside its cell, brighter or dimmer.
+    vec3 g = dir * 480.0;
+    vec3 cell = floor(g);
     float h = Hash(cell);
-    float star = step(0.992, h) * (0.4 + 0.6 * fract(h * 37.0));
+    vec3 at = vec3(fract(h * 13.0), fract(h * 71.0), fract(h * 29.0)) * 0.5 + 0.25;
+    float dot = 1.0 - smoothstep(0.12, 0.3, length(fract(g) - at));
+    float star = step(0.985, h) * dot * (0.45 + 0.55 * fract(h * 37.0));
     // Fade towards the horizon, where haze hides them.
     star *= smoothstep(-0.05, 0.25, dir.y);
     fragColor = vec4(uColor.rgb * star * uColor.a, 1.0);
