@@ -509,8 +509,9 @@ def build_trailers(s, W, H, click):
         hinge.child("Collider", position=[0, 0.65, -2.2]).add("BoxCollider", size=[0.15, 0.7, 4.3])
         gates.append(hinge.get("Animator"))
     for k, a in enumerate(gates):
-        z = gate.child("OpenZone%d" % k, layer="Ignore Raycast", position=[-1.0, 1.5, 0])
-        z.add("BoxCollider", isTrigger=True, size=[16.0, 3.0, 10.0])
+        # Clear of the road's near lane: the traffic passing by leaves it shut.
+        z = gate.child("OpenZone%d" % k, layer="Ignore Raycast", position=[0.0, 1.5, 0])
+        z.add("BoxCollider", isTrigger=True, size=[10.0, 3.0, 10.0])
         z.add("Open_Gate", animator=a)
     # The sign.
     sign = yard.child("Sign", position=[-12.5, 0, -7.5], rotation=[0, -90, 0])
