@@ -92,6 +92,13 @@ def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     if silent:
         raise GenerationError("%s: these buttons play no sound: %s" % (SCENE, ", ".join(silent)))
     out.document("scenes/%s.json" % SCENE, scene)
+    for path, prefab in world.prefabs:
+        out.document(path, check(schema, prefab, path, allow_missing))
+    for path, doc in world.controllers:
+        problems = schema.check_controller(doc)
+        if problems:
+            raise GenerationError("%s: %s" % (path, "; ".join(problems)))
+        out.json(path, doc)
     # The town's corner again, from the same random draws, on its lighter environment.
     layout.rng.setstate(props_state)
     night = nightcity.build(out, ground, network, layout, lambda doc, what: check(schema, doc, what, allow_missing))

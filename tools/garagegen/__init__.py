@@ -18,7 +18,7 @@ car's driving templates. Built on kcgen; the command is tools/gen_tuning_scene.p
 """
 from kcgen.schema import SchemaError
 
-from . import anims, art, carcanvas, cars, condition_parts, online_templates, rooms
+from . import activity_parts, anims, art, carcanvas, cars, condition_parts, online_templates, rooms
 from .common import SCENE, TURN_SPEED
 from .templates import build_templates
 from .tuning_scene import build_scene, silent_buttons, update_build_list
@@ -46,6 +46,7 @@ def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False)
     if not skip_pictures:
         art.write_all(out)
     cars.write_materials(out)
+    activity_parts.write_materials(out, cars.CARS)
     condition_parts.write_materials(out)
     rooms.write_materials(out)
     cars.write_shared_meshes(out)
