@@ -24,6 +24,7 @@ struct GameOptions {
   bool help = false;
   bool dumpSchema = false;    // print the registered component types and exit
   std::string rooms;          // the room server (HOST:PORT), over the stored setting
+  bool logFrameRate = false;  // log the frame rate every two seconds
 };
 
 // Parses argv; on a bad option returns false with the message in error.

@@ -27,6 +27,8 @@ struct WindowOptions {
   bool offscreen = false;
   // Draw only frames whose picture is asked for (screenshots); the others cost nothing.
   bool drawOnlyForScreenshots = false;
+  // Log the frame rate every two seconds ("frame rate: 31.2 fps, ...").
+  bool logFrameRate = false;
 };
 
 class GlWindow {

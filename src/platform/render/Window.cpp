@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "platform/render/Cubemap.h"
@@ -64,6 +65,8 @@ bool Window::Open(World& world, const WindowOptions& options) {
   world.screen().graphics = !w.onDemand_;
   world.log().Info("window: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + w.gl_->Describe());
   w.lastPresent_ = std::chrono::steady_clock::now();
+  w.logFrameRate_ = options.logFrameRate;
+  w.rateStart_ = w.lastPresent_;
   return true;
 }
 
@@ -183,6 +186,18 @@ void Window::OnEndFrame() {
     lastPresent_ = std::max(next, now - budget);
   } else {
     lastPresent_ = std::chrono::steady_clock::now();
+  }
+  if (logFrameRate_) {
+    ++rateFrames_;
+    const auto now = std::chrono::steady_clock::now();
+    const double seconds = std::chrono::duration<double>(now - rateStart_).count();
+    if (seconds >= 2.0) {
+      char line[96];
+      std::snprintf(line, sizeof line, "frame rate: %.1f fps", rateFrames_ / seconds);
+      world_.log().Info(line);
+      rateFrames_ = 0;
+      rateStart_ = now;
+    }
   }
 }
 

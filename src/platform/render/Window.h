@@ -87,6 +87,10 @@ class Window : public WorldSystem {
   bool vsync_ = true;
   bool onDemand_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
+  // The frame-rate log: frames and seconds since the last line.
+  bool logFrameRate_ = false;
+  int rateFrames_ = 0;
+  std::chrono::steady_clock::time_point rateStart_{};
 };
 
 }  // namespace kc
