@@ -82,7 +82,10 @@ class TuningSceneShots : public ::testing::Test, public test::WindowWorld {
   }
   static bool Red(Color c) { return c.r > 0.3f && c.r > 2.2f * c.g && c.r > 2.2f * c.b; }
   static bool Dark(Color c) { return std::max({c.r, c.g, c.b}) < 0.22f; }
-
+  // Carbon weave: a dark grey without colour (the clear coat mirrors the room's light).
+  static bool Carbon(Color c) {
+    return std::max({c.r, c.g, c.b}) < 0.32f && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.06f;
+  }
 };
 
 TEST_F(TuningSceneShots, ShowroomShowsThePaintedCarOnTheTurntableUnderTheCatalogue) {
@@ -116,7 +119,7 @@ TEST_F(TuningSceneShots, BodyShopShowsAFittedCarbonHoodWhereThePaintedOneWas) {
   auto carbon = Shot("bodyshop_carbon_hood");
   const std::string panel = "/CarRig/Turntable/Car_Piccolo/Hoods/Hood2_Carbon/Panel";
   Vec2 hood = OnScreen(panel, SurfacePoint(panel));
-  EXPECT_GT(Share(*carbon, hood, 3, Dark), 0.8f) << "at " << hood.x << ", " << hood.y;
+  EXPECT_GT(Share(*carbon, hood, 3, Carbon), 0.8f) << "at " << hood.x << ", " << hood.y;
   // The body shop's panel is up: the fit button (the hood is bought) on the right.
   Color fit = carbon->GetPixel(kW - 60, kH - 52);
   EXPECT_GT(fit.b, 0.5f);

@@ -78,7 +78,8 @@ bool Texture::LoadImage(std::span<const uint8_t> png, std::string* error) {
   const bool alpha = (image.format & PNG_FORMAT_FLAG_ALPHA) != 0;
   image.format = alpha ? PNG_FORMAT_RGBA : PNG_FORMAT_RGB;
   if (image.width == 0 || image.height == 0 || image.width > 8192 || image.height > 8192) {
-    if (error) *error = "unsupported picture size " + std::to_string(image.width) + "x" + std::to_string(image.height);
+    if (error)
+      *error = "unsupported picture size " + std::to_string(image.width) + "x" + std::to_string(image.height);
     png_image_free(&image);
     return false;
   }
@@ -126,6 +127,20 @@ bool Texture::SavePNG(const std::string& file, std::string* error) const {
     return false;
   }
   return true;
+}
+
+bool Texture::hasTransparency() const {
+  if (transparencyVersion_ != version_) {
+    transparent_ = false;
+    if (format_ == Format::RGBA8)
+      for (size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255) {
+          transparent_ = true;
+          break;
+        }
+    transparencyVersion_ = version_;
+  }
+  return transparent_;
 }
 
 std::string Texture::Describe() const {
