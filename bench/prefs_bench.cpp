@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "garage/SaveKeys.h"
+#include "platform/core/World.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "platform/prefs/Prefs.h"
 
 namespace {
 
@@ -145,6 +147,42 @@ void BM_FlushAsyncHandOff(benchmark::State& state) {
   store->WaitForWriter();
 }
 BENCHMARK(BM_FlushAsyncHandOff)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// A frame of a World whose store is on disk, with the odometer's two sets against none:
+// since a frame's changes reach the writer at its end and are on disk by the end of the
+// next frame, the sets cost the hand-over and, when the disk is slower than a frame, the
+// wait for the previous frame's transaction.
+void FrameWithSets(benchmark::State& state, int sets) {
+  const char* base = std::getenv("KC_BENCH_TMP");
+  std::string pattern = ((base && base[0]) ? fs::path(base) : fs::temp_directory_path()) / "kc-frame-bench-XXXXXX";
+  if (!mkdtemp(pattern.data())) {
+    state.SkipWithError("no temporary folder");
+    return;
+  }
+  {
+    kc::World::Options o;
+    o.dataDir = pattern;
+    o.seed = 1;
+    kc::World w(o);
+    kc::PreferenceStore& store = kc::Prefs(w);
+    const std::string traveled = kc::keys::CarKey(3, kc::keys::kCarTraveledDistance);
+    const std::string serviced = kc::keys::CarKey(3, kc::keys::kCarServicedDistance);
+    float distance = 0;
+    for (auto _ : state) {
+      distance += 0.3f;
+      if (sets > 0) store.SetFloat(traveled, distance);
+      if (sets > 1) store.SetFloat(serviced, distance);
+      w.Frame(1.0f / 60);
+    }
+    state.counters["flushes"] = static_cast<double>(store.flushCount());
+  }
+  std::error_code ec;
+  fs::remove_all(pattern, ec);
+}
+void BM_Frame_NoSaveDataSets(benchmark::State& state) { FrameWithSets(state, 0); }
+BENCHMARK(BM_Frame_NoSaveDataSets)->Unit(benchmark::kMicrosecond);
+void BM_Frame_TwoSaveDataSets(benchmark::State& state) { FrameWithSets(state, 2); }
+BENCHMARK(BM_Frame_TwoSaveDataSets)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
-"""Synthesises the game's sounds as 16-bit mono WAV files under assets/sounds/.
+"""Synthesises the game's sounds as 16-bit mono WAV files under assets/sounds/ (the
+music is tools/gen_music.py's).
 
 Standard library only. The noise comes from a seeded generator, so running the tool again
 writes the same bytes. Loops (names ending in _loop) are built to join end to start
-without a click: their tones have whole numbers of cycles over the loop and their noise
-is cross-faded across the seam.
+without a click: their tones have whole numbers of cycles over the loop, and their noise
+is cross-faded across the seam or, in the long ambience loops, filtered going round the
+loop with every event laid in modulo its length.
 
     tools/gen_sounds.py [--out DIR] [--list]
 """
@@ -16,7 +18,7 @@ import struct
 import wave
 
 SFX_RATE = 22050
-BED_RATE = 16000  # ambience and music: little above 8 kHz in them
+BED_RATE = 16000  # ambience: little above 8 kHz in it
 TAU = 2 * math.pi
 
 
@@ -357,92 +359,125 @@ def carwash_loop(rng):
     return normalize(times(spray, lfo(0.5, 2.0, r, 0.8, 1.0)), 0.5), r
 
 
+# ---- long loops: built round a circle ------------------------------------------------------
+# The beds are noise filtered as the loop will be heard, going round (so the end meets the
+# start), and every event is laid into the loop modulo its length (one that runs over the
+# end carries on at the start): the loop has no seam at all.
+
+def place(loop, at, sound, g=1.0):
+    n = len(loop)
+    for i, v in enumerate(sound):
+        loop[(at + i) % n] += v * g
+
+
+def bed(seconds, rate, rng, fn):
+    return periodic(noise(seconds, rate, rng), fn)
+
+
+def swell(seconds, rate, cycles, low, high, phase=0.0):
+    """A slow rise and fall of whole cycles over the loop."""
+    return lfo(cycles / seconds, seconds, rate, low, high, phase)
+
+
 def underwater_loop(rng):
     r = BED_RATE
-    s = 2.0
-    rumble = seamless(lowpass(noise(s + 0.2, r, rng), 200, r), r, 0.2)
-    out = gain(rumble, 1.0)
-    for _ in range(6):  # bubbles
-        at = int(rng.uniform(0.0, s - 0.2) * r)
-        b = decay(sweep(rng.uniform(300, 500), rng.uniform(700, 1100), 0.08, r), r, 0.08)
-        out = mix(out, (at, gain(b, 0.15)), length=len(out))
+    s = 6.0
+    rumble = bed(s, r, rng, lambda v: lowpass(lowpass(v, 160, r), 220, r))
+    out = times(rumble, swell(s, r, 2, 0.7, 1.0))
+    hum = gain(mix(tone(55, s, r), gain(tone(82.5, s, r), 0.5)), 0.08)  # whole cycles over 6 s
+    out = mix(out, hum)
+    for _ in range(22):  # bubbles rising to the surface
+        at = int(rng.uniform(0.0, s) * r)
+        f0 = rng.uniform(250, 600)
+        b = decay(sweep(f0, f0 * rng.uniform(1.6, 2.4), rng.uniform(0.04, 0.1), r), r, 0.08)
+        place(out, at, b, rng.uniform(0.05, 0.15))
     return normalize(out, 0.6), r
+
+
+def chirp(rng, r, f, notes):
+    out = []
+    for _ in range(notes):
+        length = rng.uniform(0.035, 0.07)
+        out += envelope(sweep(f, f * rng.uniform(1.2, 1.6), length, r), r, 0.005, release=0.02)
+        out += silence(rng.uniform(0.02, 0.05), r)
+    return out
+
+
+def trill(rng, r, f, count):
+    out = []
+    for _ in range(count):
+        out += envelope(tone(f, 0.022, r), r, 0.003, release=0.01) + silence(0.012, r)
+    return out
+
+
+def whistle(rng, r, f):
+    """A two-note call: a long note and a lower one."""
+    a = envelope(sweep(f, f * 1.05, 0.22, r), r, 0.03, release=0.06)
+    b = envelope(sweep(f * 0.84, f * 0.8, 0.3, r), r, 0.03, release=0.1)
+    return a + silence(0.06, r) + b
 
 
 def ambience_day_loop(rng):
     r = BED_RATE
-    s = 3.0
-    wind = seamless(lowpass(noise(s + 0.3, r, rng), 500, r), r, 0.3)
-    wind = times(wind, lfo(1 / 3, s, r, 0.5, 1.0))
-    out = gain(wind, 1.0)
-    for _ in range(5):  # birds
-        at = int(rng.uniform(0.1, s - 0.4) * r)
-        f = rng.uniform(2500, 4000)
-        chirp = concat(*[envelope(sweep(f, f * 1.4, 0.05, r), r, 0.005, release=0.02) + silence(0.03, r) for _ in range(rng.randint(2, 4))])
-        out = mix(out, (at, gain(chirp, 0.08)), length=len(out))
+    s = 12.0
+    wind = bed(s, r, rng, lambda v: lowpass(lowpass(v, 380, r), 500, r))
+    out = times(wind, swell(s, r, 3, 0.45, 1.0))
+    leaves = bed(s, r, rng, lambda v: bandpass(v, 1500, 5000, r))
+    out = mix(out, times(gain(leaves, 0.12), swell(s, r, 4, 0.0, 1.0, 0.3)))
+    # Birds: a few kinds, each with its own pitch, singing now and then.
+    kinds = [("chirp", 3200), ("chirp", 4100), ("trill", 5200), ("whistle", 2400), ("whistle", 2900)]
+    t = 0.2
+    while t < s:
+        kind, f = kinds[rng.randrange(len(kinds))]
+        f *= rng.uniform(0.95, 1.05)
+        if kind == "chirp":
+            call = chirp(rng, r, f, rng.randint(2, 5))
+        elif kind == "trill":
+            call = trill(rng, r, f, rng.randint(8, 16))
+        else:
+            call = whistle(rng, r, f)
+        place(out, int(t * r), call, rng.uniform(0.05, 0.11))
+        t += rng.uniform(0.5, 1.6)
     return normalize(out, 0.5), r
 
 
 def ambience_night_loop(rng):
     r = BED_RATE
-    s = 3.0
-    out = gain(seamless(lowpass(noise(s + 0.3, r, rng), 300, r), r, 0.3), 0.3)
-    # Crickets: bursts of a 4.5 kHz tone, three pulses each, a couple of them out of step.
-    for start, every in ((0.0, 0.5), (0.23, 0.75)):
+    s = 10.0
+    out = gain(bed(s, r, rng, lambda v: lowpass(lowpass(v, 250, r), 320, r)), 0.3)
+    # Crickets: each a pitch and a pace of its own, chirps of three or four pulses.
+    for f, every, start, level in ((4500, 0.5, 0.0, 0.12), (4830, 0.625, 0.21, 0.08), (4210, 0.8, 0.4, 0.06),
+                                   (5050, 1.25, 0.9, 0.05)):
         t = start
-        while t < s - 0.1:
-            pulses = concat(*[envelope(tone(4500, 0.015, r), r, 0.002, release=0.005) + silence(0.012, r) for _ in range(3)])
-            out = mix(out, (int(t * r), gain(pulses, 0.12)), length=len(out))
+        pulses = 3 if f < 4600 else 4
+        while t < s - 1e-6:
+            song = concat(*[envelope(tone(f, 0.014, r), r, 0.002, release=0.005) + silence(0.011, r)
+                            for _ in range(pulses)])
+            place(out, int(t * r), song, level * rng.uniform(0.8, 1.0))
             t += every
+    # A frog far off, twice.
+    for at in (2.3, 7.1):
+        croak = concat(*[decay(lowpass(tone(rng.uniform(180, 220), 0.05, r, "square"), 700, r), r, 0.05)
+                         for _ in range(4)])
+        place(out, int(at * r), croak, 0.12)
     return normalize(out, 0.45), r
 
 
 def rain_loop(rng):
     r = BED_RATE
-    s = 2.0
-    bed = seamless(bandpass(noise(s + 0.2, r, rng), 400, 5000, r), r, 0.2)
-    out = gain(bed, 0.6)
-    for _ in range(60):  # drops
-        at = int(rng.uniform(0, s - 0.03) * r)
+    s = 8.0
+    out = gain(bed(s, r, rng, lambda v: bandpass(v, 350, 5500, r)), 0.6)
+    out = mix(out, gain(bed(s, r, rng, lambda v: lowpass(v, 500, r)), 0.35))  # the downpour's body
+    out = times(out, swell(s, r, 2, 0.85, 1.0))
+    for _ in range(260):  # drops on the road and the car
+        at = int(rng.uniform(0, s) * r)
         drop = decay(highpass(noise(0.02, r, rng), 2500, r), r, 0.015)
-        out = mix(out, (at, gain(drop, rng.uniform(0.1, 0.4))), length=len(out))
+        place(out, at, drop, rng.uniform(0.06, 0.3))
+    for _ in range(18):  # drips with a note: water running off
+        at = int(rng.uniform(0, s) * r)
+        drip = decay(sweep(rng.uniform(900, 1500), rng.uniform(1600, 2400), 0.05, r), r, 0.05)
+        place(out, at, drip, rng.uniform(0.04, 0.1))
     return normalize(out, 0.5), r
-
-
-# Short tunes for the two playlists: a bass line and an arpeggio over four chords.
-def tune(rng, root, chords, tempo, lead_shape):
-    r = BED_RATE
-    beat = 60.0 / tempo
-    out = []
-    for chord in chords:
-        bar = silence(4 * beat, r)
-        bass = envelope(lowpass(tone(root * 2 ** (chord[0] / 12) / 2, 4 * beat, r, "triangle"), 600, r), r, 0.01, 0.3, 0.6, 0.05)
-        bar = mix(bar, gain(bass, 0.5), length=len(bar))
-        for k in range(8):
-            step = chord[k % len(chord)] + (12 if k >= 4 else 0)
-            note = decay(tone(root * 2 ** (step / 12), beat / 2, r, lead_shape), r, beat * 0.6)
-            bar = mix(bar, (int(k * beat / 2 * r), gain(lowpass(note, 2500, r), 0.3)), length=len(bar))
-        kick = decay(sweep(120, 45, 0.15, r), r, 0.12)
-        for k in range(4):
-            bar = mix(bar, (int(k * beat * r), gain(kick, 0.5)), length=len(bar))
-        out.extend(bar)
-    return normalize(envelope(out, r, 0.02, release=0.3), 0.7), r
-
-
-def music_tuning_1(rng):
-    return tune(rng, 261.63, [(0, 4, 7), (9, 12, 16), (5, 9, 12), (7, 11, 14)], 96, "triangle")
-
-
-def music_tuning_2(rng):
-    return tune(rng, 293.66, [(0, 3, 7), (5, 8, 12), (10, 14, 17), (7, 10, 14)], 88, "sine")
-
-
-def music_race_1(rng):
-    return tune(rng, 220.0, [(0, 3, 7), (8, 12, 15), (3, 7, 10), (10, 14, 17)], 132, "square")
-
-
-def music_race_2(rng):
-    return tune(rng, 246.94, [(0, 4, 7), (7, 11, 14), (9, 12, 16), (5, 9, 12)], 140, "saw")
 
 
 SOUNDS = [
@@ -473,10 +508,6 @@ SOUNDS = [
     ("ambience_day_loop", ambience_day_loop, "daytime wind and birds"),
     ("ambience_night_loop", ambience_night_loop, "night crickets"),
     ("rain_loop", rain_loop, "rain"),
-    ("music_tuning_1", music_tuning_1, "garage music"),
-    ("music_tuning_2", music_tuning_2, "garage music"),
-    ("music_race_1", music_race_1, "driving music"),
-    ("music_race_2", music_race_2, "driving music"),
 ]
 
 

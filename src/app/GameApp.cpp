@@ -47,7 +47,7 @@ const char* GameUsage() {
          "  --help                this text\n";
 }
 
-bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std::string& error) {
+bool ParseGameOptions(const std::vector<std::string>& args, LaunchOptions& o, std::string& error) {
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
     auto value = [&](std::string& out) {
@@ -59,17 +59,27 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
       return true;
     };
     std::string v;
-    if (a == "--headless") o.headless = true;
-    else if (a == "--console") o.console = true;
-    else if (a == "--fullscreen") o.fullscreen = true;
-    else if (a == "--help" || a == "-h") o.help = true;
-    else if (a == "--dump-schema") o.dumpSchema = true;
-    else if (a == "--fps") o.logFrameRate = true;
-    else if (a == "--script") { if (!value(o.script)) return false; }
-    else if (a == "--data-dir") { if (!value(o.dataDir)) return false; }
-    else if (a == "--assets") { if (!value(o.assets)) return false; }
-    else if (a == "--scene") { if (!value(o.scene)) return false; }
-    else if (a == "--rooms") {
+    if (a == "--headless")
+      o.headless = true;
+    else if (a == "--console")
+      o.console = true;
+    else if (a == "--fullscreen")
+      o.fullscreen = true;
+    else if (a == "--help" || a == "-h")
+      o.help = true;
+    else if (a == "--dump-schema")
+      o.dumpSchema = true;
+    else if (a == "--fps")
+      o.logFrameRate = true;
+    else if (a == "--script") {
+      if (!value(o.script)) return false;
+    } else if (a == "--data-dir") {
+      if (!value(o.dataDir)) return false;
+    } else if (a == "--assets") {
+      if (!value(o.assets)) return false;
+    } else if (a == "--scene") {
+      if (!value(o.scene)) return false;
+    } else if (a == "--rooms") {
       if (!value(o.rooms)) return false;
       size_t colon = o.rooms.rfind(':');
       if (colon == std::string::npos || colon == 0 || colon + 1 == o.rooms.size() ||
@@ -78,22 +88,22 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
         error = "bad value for --rooms: " + o.rooms + " (want HOST:PORT)";
         return false;
       }
-    }
-    else if (a == "--seed" || a == "--frames" || a == "--size") {
+    } else if (a == "--seed" || a == "--frames" || a == "--size") {
       if (!value(v)) return false;
       try {
-        if (a == "--seed") o.seed = std::stoull(v);
+        if (a == "--seed")
+          o.seed = std::stoull(v);
         else if (a == "--frames") {
           size_t used = 0;
           o.frames = std::stoi(v, &used);
           if (used != v.size() || o.frames < 0) throw std::out_of_range(v);
-        }
-        else {
+        } else {
           size_t x = v.find('x');
           if (x == std::string::npos) throw std::invalid_argument(v);
           o.width = std::stoi(v.substr(0, x));
           o.height = std::stoi(v.substr(x + 1));
-          if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384) throw std::out_of_range(v);
+          if (o.width < 64 || o.height < 64 || o.width > 16384 || o.height > 16384)
+            throw std::out_of_range(v);
         }
       } catch (const std::exception&) {
         error = "bad value for " + a + ": " + v;
@@ -109,23 +119,31 @@ bool ParseGameOptions(const std::vector<std::string>& args, GameOptions& o, std:
 
 static const char* ParamKindName(ArgKind k) {
   switch (k) {
-    case ArgKind::Int: return "int";
-    case ArgKind::Float: return "float";
-    case ArgKind::String: return "text";
-    case ArgKind::Bool: return "bool";
-    case ArgKind::Color: return "colour";
-    case ArgKind::None: break;
+    case ArgKind::Int:
+      return "int";
+    case ArgKind::Float:
+      return "float";
+    case ArgKind::String:
+      return "text";
+    case ArgKind::Bool:
+      return "bool";
+    case ArgKind::Color:
+      return "colour";
+    case ArgKind::None:
+      break;
   }
   return "none";
 }
 
 int DumpSchema(std::ostream& out) {
   std::vector<const TypeInfo*> types = TypeRegistry::Instance().All();
-  std::sort(types.begin(), types.end(), [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
+  std::sort(types.begin(), types.end(),
+            [](const TypeInfo* a, const TypeInfo* b) { return a->name < b->name; });
   Json list = Json::array();
   for (const TypeInfo* t : types) {
     Json fields = Json::array();
-    for (const FieldInfo& f : t->fields) fields.push_back({{"name", f.name}, {"type", f.typeName}, {"unit", f.unit}});
+    for (const FieldInfo& f : t->fields)
+      fields.push_back({{"name", f.name}, {"type", f.typeName}, {"unit", f.unit}});
     Json ops = Json::array();
     for (const OpInfo& op : t->ops) {
       Json params = Json::array();
@@ -154,7 +172,7 @@ static int RunConsole(World& world, std::istream& in) {
   return 0;
 }
 
-int RunGame(const GameOptions& opt) {
+int RunGame(const LaunchOptions& opt) {
   std::signal(SIGINT, OnSignal);
   std::signal(SIGTERM, OnSignal);
 
@@ -171,7 +189,9 @@ int RunGame(const GameOptions& opt) {
   World world(wo);
   Prefs(world);  // open the save data before the first scene reads it
   if (!opt.rooms.empty()) world.System<NetClient>().SetServerOverride(opt.rooms);
-  world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " + world.options().assetRoot);
+  if (opt.atStart) opt.atStart(world);
+  world.log().Info("kitcar starting; save data in " + wo.dataDir + ", assets in " +
+                   world.options().assetRoot);
   // The window; headless runs keep a hidden off-screen one that draws only the frames a
   // screenshot asks for, so `screenshot` works in scripts too.
   WindowOptions wopt;
@@ -179,6 +199,9 @@ int RunGame(const GameOptions& opt) {
   wopt.height = opt.height;
   wopt.fullscreen = opt.fullscreen;
   wopt.logFrameRate = opt.logFrameRate;
+  // The player's window times its frames: the first start's quality level, dynamic
+  // resolution.
+  wopt.adaptiveQuality = !opt.headless;
   if (opt.headless) {
     wopt.offscreen = true;
     wopt.drawOnlyForScreenshots = true;

@@ -2,6 +2,7 @@
 
 #include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
+#include "garage/StoredValues.h"
 #include "platform/core/MathUtil.h"
 #include "platform/core/RoutineScheduler.h"
 #include "platform/core/World.h"
@@ -176,6 +177,7 @@ bool ChangeColor::PulseRunning() const {
 }
 
 void ChangeColor::Apply() {
+  CleanValues();
   Paint = Color(R, G, B, 1);
   Glass = Color(gR, gG, gB, gA);
   Wheel1 = Color(w1R, w1G, w1B, 1);
@@ -209,40 +211,44 @@ void ChangeColor::Apply() {
 
 void ChangeColor::Load() {
   const int n = CarSelected;
-  PreferenceStore& store = Prefs(world());
+  World& w = world();
+  auto unit = [&](keys::CarThenWord word, float fallback) {
+    return stored::ReadFloat(w, keys::CarKey(n, word), fallback, stored::kUnit);
+  };
 
-  R = store.GetFloat(keys::CarKey(n, keys::kRedMat), 0);
-  G = store.GetFloat(keys::CarKey(n, keys::kGreenMat), 0);
-  B = store.GetFloat(keys::CarKey(n, keys::kBlueMat), 0);
-  Glossiness = store.GetFloat(keys::CarKey(n, keys::kGlossMat), 0.95f);
-  Metallic = store.GetFloat(keys::CarKey(n, keys::kMetalMat), 0);
+  R = unit(keys::kRedMat, 0);
+  G = unit(keys::kGreenMat, 0);
+  B = unit(keys::kBlueMat, 0);
+  Glossiness = unit(keys::kGlossMat, 0.95f);
+  Metallic = unit(keys::kMetalMat, 0);
 
-  SelectedLivery = store.GetInt(keys::CarKey(n, keys::kLivery), 0);
+  SelectedLivery = stored::ReadIndex(w, keys::CarKey(n, keys::kLivery), 0, static_cast<int>(Livery.size()),
+                                     kFirstCustomLivery, kLastCustomLivery);
   ShowLivery(SelectedLivery);
 
-  gR = store.GetFloat(keys::CarKey(n, keys::kGlassR), 0);
-  gG = store.GetFloat(keys::CarKey(n, keys::kGlassG), 0);
-  gB = store.GetFloat(keys::CarKey(n, keys::kGlassB), 0);
-  gA = store.GetFloat(keys::CarKey(n, keys::kGlassA), 0.5f);
+  gR = unit(keys::kGlassR, 0);
+  gG = unit(keys::kGlassG, 0);
+  gB = unit(keys::kGlassB, 0);
+  gA = unit(keys::kGlassA, 0.5f);
 
-  nR = store.GetFloat(keys::CarKey(n, keys::kNeonR), 0);
-  nG = store.GetFloat(keys::CarKey(n, keys::kNeonG), 0);
-  nB = store.GetFloat(keys::CarKey(n, keys::kNeonB), 0);
-  NeonPulseSpeed = store.GetFloat(keys::CarKey(n, keys::kPulseSpeed), 0);
+  nR = unit(keys::kNeonR, 0);
+  nG = unit(keys::kNeonG, 0);
+  nB = unit(keys::kNeonB, 0);
+  NeonPulseSpeed = stored::ReadFloat(w, keys::CarKey(n, keys::kPulseSpeed), 0, stored::kPulseSpeed);
 
-  w1R = store.GetFloat(keys::CarKey(n, keys::kWheel1R), 1);
-  w1G = store.GetFloat(keys::CarKey(n, keys::kWheel1G), 1);
-  w1B = store.GetFloat(keys::CarKey(n, keys::kWheel1B), 1);
+  w1R = unit(keys::kWheel1R, 1);
+  w1G = unit(keys::kWheel1G, 1);
+  w1B = unit(keys::kWheel1B, 1);
 
-  PlateIndex = store.GetInt(keys::CarKey(keys::kPlate, n), 0);
+  PlateIndex = stored::ReadIndex(w, keys::CarKey(keys::kPlate, n), 0, static_cast<int>(Plates.size()));
   ShowPlate();
 
   // The held text follows the loaded car, so confirming this car never stores the text
   // typed for another one.
-  PlateTextValue = store.GetString(keys::CarKey(keys::kPlateText, n), "KRVT");
+  PlateTextValue = stored::ReadText(w, keys::CarKey(keys::kPlateText, n), "KRVT", stored::kPlateTextLimit);
   ShowPlateText(PlateTextValue);
 
-  DecalsIndex = store.GetInt(keys::CarKey(keys::kWindShieldDecal, n), 0);
+  DecalsIndex = stored::ReadIndex(w, keys::CarKey(keys::kWindShieldDecal, n), 0, static_cast<int>(Decals.size()));
   if (DecalsIndex == 0) {
     ShowDecal(CompleteAlpha);
   } else if (const auto* d = Item(Decals, DecalsIndex)) {
@@ -274,7 +280,8 @@ void ChangeColor::UpdateControls() {
   show(WheelGslider, w1G);
   show(WheelBslider, w1B);
   if (InputField* field = PlateTextText.get())
-    field->SetTextWithoutNotify(Prefs(world()).GetString(keys::CarKey(keys::kPlateText, CarSelected), "KRVT"));
+    field->SetTextWithoutNotify(
+        stored::ReadText(world(), keys::CarKey(keys::kPlateText, CarSelected), "KRVT", stored::kPlateTextLimit));
 }
 
 bool ChangeColor::ShowLivery(int liv) {
@@ -333,6 +340,7 @@ void ChangeColor::SetCarSelected(int car) {
 void ChangeColor::ConfirmColor() {
   PlaySound(ButtonSound);
   const int n = CarSelected;
+  CleanValues();  // nothing out of range is ever stored
   PreferenceStore& store = Prefs(world());
   store.SetFloat(keys::CarKey(n, keys::kRedMat), R);
   store.SetFloat(keys::CarKey(n, keys::kGreenMat), G);
@@ -358,18 +366,30 @@ void ChangeColor::ConfirmColor() {
 }
 
 void ChangeColor::SetGloss(float v) {
-  Glossiness = v;
+  Glossiness = stored::Clean(v, Glossiness, stored::kUnit);
   Apply();
 }
 
 void ChangeColor::SetMetal(float v) {
-  Metallic = v;
+  Metallic = stored::Clean(v, Metallic, stored::kUnit);
   Apply();
 }
 
 void ChangeColor::SetNeonPulseSpeed(float v) {
-  NeonPulseSpeed = v;
+  NeonPulseSpeed = stored::Clean(v, NeonPulseSpeed, stored::kPulseSpeed);
   Apply();
+}
+
+// The values as they may be shown and stored: whatever set them (a picker, the console, a
+// field set in the scene), each in its key's range.
+void ChangeColor::CleanValues() {
+  // Each with the default its key is read with.
+  const std::pair<float*, float> unit[] = {{&R, 0},   {&G, 0},   {&B, 0},   {&Glossiness, 0.95f}, {&Metallic, 0},
+                                           {&gR, 0},  {&gG, 0},  {&gB, 0},  {&gA, 0.5f},          {&nR, 0},
+                                           {&nG, 0},  {&nB, 0},  {&w1R, 1}, {&w1G, 1},            {&w1B, 1}};
+  for (const auto& [value, fallback] : unit) *value = stored::Clean(*value, fallback, stored::kUnit);
+  NeonPulseSpeed = stored::Clean(NeonPulseSpeed, 0, stored::kPulseSpeed);
+  PlateTextValue = stored::CutText(PlateTextValue, stored::kPlateTextLimit);
 }
 
 void ChangeColor::SetLivery(int liv) {
@@ -396,7 +416,7 @@ void ChangeColor::PlatePrevious() {
 }
 
 void ChangeColor::PlateText(std::string text) {
-  PlateTextValue = std::move(text);
+  PlateTextValue = stored::CutText(text, stored::kPlateTextLimit);
   ShowPlateText(PlateTextValue);
   Apply();
 }
@@ -444,7 +464,18 @@ void ChangeColor::CleanAllCars() {
     if (m) m->SetFloat("_Blend", 0);
 }
 
-void ChangeColor::OnChangeColor(Color c) {
+namespace {
+
+// A picked colour as a paint: each channel 0..1.
+Color Paintable(Color c) {
+  return Color(stored::Clean(c.r, 0, stored::kUnit), stored::Clean(c.g, 0, stored::kUnit),
+               stored::Clean(c.b, 0, stored::kUnit), stored::Clean(c.a, 1, stored::kUnit));
+}
+
+}  // namespace
+
+void ChangeColor::OnChangeColor(Color picked) {
+  const Color c = Paintable(picked);
   if (Material* body = CarMaterial(Mat)) body->SetColor("_Color", c);
   R = c.r;
   G = c.g;
@@ -452,7 +483,8 @@ void ChangeColor::OnChangeColor(Color c) {
   Apply();
 }
 
-void ChangeColor::OnChangeColorWheel(Color c) {
+void ChangeColor::OnChangeColorWheel(Color picked) {
+  const Color c = Paintable(picked);
   if (Material* wheel = CarMaterial(w1Mat)) wheel->SetColor("_Color", c);
   w1R = c.r;
   w1G = c.g;
@@ -460,7 +492,8 @@ void ChangeColor::OnChangeColorWheel(Color c) {
   Apply();
 }
 
-void ChangeColor::OnChangeColorWindows(Color c) {
+void ChangeColor::OnChangeColorWindows(Color picked) {
+  const Color c = Paintable(picked);
   if (Material* glass = CarMaterial(GMat)) glass->SetColor("_Color", c);
   gR = c.r;
   gG = c.g;
@@ -469,7 +502,8 @@ void ChangeColor::OnChangeColorWindows(Color c) {
   Apply();
 }
 
-void ChangeColor::OnChangeColorNeon(Color c) {
+void ChangeColor::OnChangeColorNeon(Color picked) {
+  const Color c = Paintable(picked);
   if (Material* n = CarMaterial(Nmat)) n->SetColor("_Color", c);
   nR = c.r;
   nG = c.g;

@@ -141,6 +141,7 @@ class ChangeColor : public Component, public PaintShopScreen {
  private:
   void Apply();
   void Load();
+  void CleanValues();
   void UpdateControls();
   // The current car's material of a per-car list; null when the list has none.
   Material* CarMaterial(const std::vector<std::shared_ptr<Material>>& list) const;

@@ -1,6 +1,7 @@
 #include "appearance/LoadNeon.h"
 
 #include "garage/SaveKeys.h"
+#include "garage/StoredValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Projector.h"
@@ -16,8 +17,9 @@ KC_COMPONENT(LoadNeon);
 
 void LoadNeon::Start() {
   const int n = CarNumber;
-  PreferenceStore& store = Prefs(world());
-  pulseSpeed_ = store.GetFloat(keys::CarKey(n, keys::kPulseSpeed), 0);
+  if (n < 0) return;  // no key of a negative index exists
+  World& w = world();
+  pulseSpeed_ = stored::ReadFloat(w, keys::CarKey(n, keys::kPulseSpeed), 0, stored::kPulseSpeed);
   if (!(pulseSpeed_ > 0)) return;  // the neon keeps what its material shows
 
   Projector* projector = Neon ? Neon->GetComponent<Projector>() : nullptr;
@@ -26,8 +28,8 @@ void LoadNeon::Start() {
     world().log().Warning("LoadNeon: " + EntityPathOf(&entity()) + " has no neon projector material to pulse");
     return;
   }
-  pulseColor_ = Color(store.GetFloat(keys::CarKey(n, keys::kNeonR), 0), store.GetFloat(keys::CarKey(n, keys::kNeonG), 0),
-                      store.GetFloat(keys::CarKey(n, keys::kNeonB), 0), 1);
+  auto channel = [&](keys::CarThenWord word) { return stored::ReadFloat(w, keys::CarKey(n, word), 0, stored::kUnit); };
+  pulseColor_ = Color(channel(keys::kNeonR), channel(keys::kNeonG), channel(keys::kNeonB), 1);
   StartRoutine(NeonPulseAnimation());
 }
 

@@ -301,10 +301,7 @@ void CarSpawner::WipersOn() {
 }
 
 void CarSpawner::SetSplash(bool on) {
-  auto* spray = OnPlayer<WheelSpray>();
-  if (!spray) return;
-  if (auto* c = dynamic_cast<Component*>(spray)) c->SetEnabled(on);
-  spray->SetSplashState(on);
+  if (auto* spray = OnPlayer<WheelSpray>()) spray->SetSplashActive(on);
 }
 
 }  // namespace kc

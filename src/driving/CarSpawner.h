@@ -14,11 +14,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/World.h"
+#include "props/PlayerCarSource.h"
 
 namespace kc {
 
-class CarSpawner : public Component {
+class CarSpawner : public Component, public PlayerCarSource {
  public:
+  // The car the spawner holds now (null before the first spawn and between a fix and the new car).
+  Entity* CurrentCar() const override { return Player.get(); }
   int ObjToSpawn = 0;                                // car index of the last car created
   int SpawnIndex = 0;                                // spawn point used at scene start
   int FixIndex = 0;                                  // fix point of the last repair

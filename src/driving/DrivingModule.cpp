@@ -11,6 +11,7 @@
 #include "platform/vehicle/VehicleModule.h"
 #include "platform/kit/KitModule.h"
 #include "platform/traffic/TrafficModule.h"
+#include "platform/net/NetModule.h"
 #include "props/PropsModule.h"
 #include "garage/GarageModule.h"
 #include "appearance/AppearanceModule.h"
@@ -31,21 +32,40 @@ void RegisterDrivingModule() {
   RegisterVehicleModule();
   RegisterKitModule();
   RegisterTrafficModule();
+  RegisterNetModule();
   RegisterPropsModule();
   RegisterGarageModule();
   RegisterAppearanceModule();
+  KC_REGISTER_COMPONENT(BreakEffects);
+  KC_REGISTER_COMPONENT(CameraLoadOptions);
   KC_REGISTER_COMPONENT(CarCameraConfig);
+  KC_REGISTER_COMPONENT(CarDirt);
   KC_REGISTER_COMPONENT(CarFinderComponents);
   KC_REGISTER_COMPONENT(CarSpawner);
+  KC_REGISTER_COMPONENT(CarWashManager);
+  KC_REGISTER_COMPONENT(DamagePanelTurnOff);
+  KC_REGISTER_COMPONENT(DistanceStatus);
+  KC_REGISTER_COMPONENT(DashboardDisplay);
   KC_REGISTER_COMPONENT(FindObjectOnStart);
+  KC_REGISTER_COMPONENT(GameOptions);
+  KC_REGISTER_COMPONENT(GlassBreak);
   KC_REGISTER_COMPONENT(GridManager);
   KC_REGISTER_COMPONENT(GridRange);
   KC_REGISTER_COMPONENT(GuiAnimSpeedometer);
   KC_REGISTER_COMPONENT(HoldToHide);
   KC_REGISTER_COMPONENT(HoldToHideMenu);
   KC_REGISTER_COMPONENT(MaxMapCameraLocation);
+  KC_REGISTER_COMPONENT(MeshShadowEnable);
+  KC_REGISTER_COMPONENT(otvaranie);
+  KC_REGISTER_COMPONENT(OverheatSmoke);
+  KC_REGISTER_COMPONENT(PostProccesEnabler);
+  KC_REGISTER_COMPONENT(RedBrakeRotor);
+  KC_REGISTER_COMPONENT(SceneSettingsLoader);
   KC_REGISTER_COMPONENT(TimeRespawn);
+  KC_REGISTER_COMPONENT(TravelDistanceAndDirt);
+  KC_REGISTER_COMPONENT(TouchHoldButton);
   KC_REGISTER_COMPONENT(TriggerCallService);
+  KC_REGISTER_COMPONENT(VolumeSettings);
 }
 
 }  // namespace kc

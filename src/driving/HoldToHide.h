@@ -8,12 +8,13 @@
 #include <vector>
 
 #include "platform/core/Component.h"
+#include "props/CutsceneHud.h"
 
 namespace kc {
 
 class CanvasGroup;
 
-class HoldToHide : public Component {
+class HoldToHide : public Component, public CutsceneHud {
  public:
   Ref<CanvasGroup> SceneUI;  // the scene's controls
   Ref<CanvasGroup> CarUI;    // the current car's "CarCanvas"
@@ -26,11 +27,11 @@ class HoldToHide : public Component {
   void RestartHoldHide();
   void Finder();
   void Hide();
-  void Show();
+  void Show() override;
   void ShowOnlyGui();
   void DisableOnlyGui();
   void DisableUI();
-  void DisableUIforHeli();
+  void DisableUIforHeli() override;
   void Pause();
 
  private:

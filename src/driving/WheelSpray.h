@@ -8,7 +8,9 @@ namespace kc {
 class WheelSpray {
  public:
   virtual ~WheelSpray() = default;
-  virtual void SetSplashState(bool on) = 0;
+  // Sets the car's active flag (the road is wet for it: it sprays while fast enough),
+  // then switches the spray on or off with the same value.
+  virtual void SetSplashActive(bool active) = 0;
 };
 
 }  // namespace kc

@@ -4,6 +4,7 @@
 
 #include "garage/PaintShopScreen.h"
 #include "garage/SaveKeys.h"
+#include "garage/StoredValues.h"
 #include "garage/TuningController.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
@@ -154,7 +155,7 @@ void CarSelector::Refresh() {
     }
     SetText(CarName, c->name);
   }
-  Money = Prefs(world()).GetInt(keys::Money(), StartMoney);
+  Money = stored::ReadMoney(world(), StartMoney);
   SetText(MoneyText, MoneyLabel(Money));
 }
 
@@ -202,7 +203,7 @@ void CarSelector::BuyFunc() {
     return;
   }
   // The tuning screen or the cheat console may have changed the balance since the last refresh.
-  Money = Prefs(world()).GetInt(keys::Money(), StartMoney);
+  Money = stored::ReadMoney(world(), StartMoney);
   if (Money < c->price) {
     SetShown(NotMoney, true);
     PlaySound(NotMoneySound);

@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "garage/SaveKeys.h"
+#include "garage/StoredValues.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
@@ -65,7 +66,7 @@ void CheatController::CheckCode() {
     SetField("Ok, This Works.");
   } else if (Cheat == CodeAddMoney) {
     PreferenceStore& store = Prefs(world());
-    const int m = store.GetInt(keys::Money(), 0);
+    const int m = stored::ReadMoney(world(), 0);
     PlayerMoney = m;
     // Saturates instead of wrapping round to a negative balance.
     const long long sum = static_cast<long long>(m) + moneyToAdd;

@@ -2,6 +2,7 @@
 
 #include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
+#include "garage/StoredValues.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/MathUtil.h"
@@ -170,7 +171,7 @@ void TuningController::ShowParts() {
 }
 
 void TuningController::Refresh() {
-  Money = Prefs(world()).GetInt(keys::Money(), Money);
+  Money = stored::ReadMoney(world(), Money);
   SetText(MoneyText, MoneyLabel(Money));
 
   const int pictures = static_cast<int>(CategoryImage.size());
@@ -315,7 +316,7 @@ void TuningController::BuyPart() {
     if (variant.unlocked) return;  // bought already: never charge twice
     // The catalogue or the cheat console may have changed the balance since the last refresh.
     PreferenceStore& prefs = Prefs(world());
-    Money = prefs.GetInt(keys::Money(), Money);
+    Money = stored::ReadMoney(world(), Money);
     if (Money < variant.Price) {
       SetShown(NotMoney, true);
       PlaySound(NotMoneySound);

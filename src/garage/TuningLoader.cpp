@@ -5,6 +5,7 @@
 
 #include "garage/PartObjects.h"
 #include "garage/SaveKeys.h"
+#include "garage/StoredValues.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/TextMesh.h"
@@ -54,7 +55,8 @@ void TuningLoader::Start() {
   }
   PreferenceStore& prefs = Prefs(world());
   parts.Load(prefs, CarNumber);
-  if (LoadPlate) PlateTextLoaded = prefs.GetString(keys::CarKey(keys::kPlateText, CarNumber), "KRVT");
+  if (LoadPlate)
+    PlateTextLoaded = stored::ReadText(world(), keys::CarKey(keys::kPlateText, CarNumber), "KRVT", stored::kPlateTextLimit);
   Apply();
 }
 

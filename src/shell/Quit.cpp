@@ -5,7 +5,10 @@
 
 namespace kc {
 
-void Quit::Describe(Schema<Quit>& s) { s.Field("esc", &Quit::esc); }
+void Quit::Describe(Schema<Quit>& s) {
+  s.Field("esc", &Quit::esc);
+  s.Op("QuitGame", &Quit::QuitGame);
+}
 KC_COMPONENT(Quit);
 
 void Quit::Update() {
@@ -13,6 +16,11 @@ void Quit::Update() {
     world().log().Info("quit by the " + std::string(KeyCodeName(esc)) + " key");
     world().RequestQuit();
   }
+}
+
+void Quit::QuitGame() {
+  world().log().Info("quit by the menu");
+  world().RequestQuit();
 }
 
 }  // namespace kc

@@ -12,6 +12,8 @@ class Quit : public Component {
 
   static void Describe(Schema<Quit>& s);
   void Update() override;
+  // The menu's quit button: leaves as the key does.
+  void QuitGame();
 };
 
 }  // namespace kc

@@ -2,8 +2,11 @@
 // neon pulse, plate and decal browsing, custom livery files.
 #include "appearance/ChangeColor.h"
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "PaintFixture.h"
 #include "garage/CarSelector.h"
@@ -528,16 +531,22 @@ TEST(ChangeColor, PlateAndDecalBrowsingWrapsAround) {
   EXPECT_EQ(p.glass[1]->GetTexture("_DecalsLayer"), nullptr);
 }
 
+// Stored indices past the paint shop's lists (a damaged save, or lists made shorter) are
+// reset to the first entry, in the store too, and said in the log.
 TEST(ChangeColor, EmptyListsAndIndicesOutOfRangeAreSafe) {
   PaintShop p;
   p.store().SetInt("Plate1", 7);
   p.store().SetInt("WindShield_Decal1", -3);
   p.store().SetInt("1Livery", 50);
   p.Start(1);
-  EXPECT_EQ(p.plateMat->mainTexture(), nullptr);  // unchanged
-  EXPECT_TRUE(p.w.log().Contains("ChangeColor: car 1 has livery 50, which the paint shop does not have"));
+  EXPECT_EQ(p.plateMat->mainTexture(), p.plates[0]);
+  EXPECT_EQ(p.body[1]->mainTexture(), p.liveries[0]);
+  for (const char* key : {"Plate1", "WindShield_Decal1", "1Livery"}) {
+    EXPECT_EQ(p.store().GetInt(key, -1), 0) << key;
+    EXPECT_TRUE(p.w.log().Contains(std::string("save data: \"") + key + "\" was")) << key;
+  }
   p.cc->PlateNext();
-  EXPECT_EQ(p.cc->PlateIndex, 0);
+  EXPECT_EQ(p.cc->PlateIndex, 1);
   p.cc->Plates.clear();
   p.cc->Decals.clear();
   p.cc->PlateNext();
@@ -549,6 +558,78 @@ TEST(ChangeColor, EmptyListsAndIndicesOutOfRangeAreSafe) {
   p.bodyPicker->SetColor({0.5f, 0.5f, 0.5f, 1});
   p.cc->ConfirmColor();
   EXPECT_FLOAT_EQ(p.store().GetFloat("7RedMat"), 0.5f);
+}
+
+// A damaged save: each kind of stored float holds no number, an infinity, a huge or a
+// negative value. Loading takes a value that is no number as the key's default and brings
+// the rest into the key's range; the material, the fields and the store (repaired on the
+// way in, and written by confirming) all hold the clean value.
+TEST(ChangeColor, StoredValuesOutsideTheirRangeAreCleanedOnTheWayIn) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Kind {
+    const char* key;  // of car 1
+    float fallback, min, max;
+    float ChangeColor::*field;
+  };
+  const Kind kinds[] = {
+      {"1RedMat", 0, 0, 1, &ChangeColor::R},          {"1GlossMat", 0.95f, 0, 1, &ChangeColor::Glossiness},
+      {"1MetalMat", 0, 0, 1, &ChangeColor::Metallic}, {"1GlassA", 0.5f, 0, 1, &ChangeColor::gA},
+      {"1wheel1B", 1, 0, 1, &ChangeColor::w1B},       {"1neonG", 0, 0, 1, &ChangeColor::nG},
+      {"1PulseSpeed", 0, 0, 60, &ChangeColor::NeonPulseSpeed},
+  };
+  const struct {
+    float stored;
+    const char* name;
+  } values[] = {{nan, "nan"}, {inf, "inf"}, {-inf, "-inf"}, {1e38f, "huge"}, {-1e38f, "-huge"}, {-5, "negative"}};
+  for (const auto& v : values) {
+    SCOPED_TRACE(v.name);
+    PaintShop p;
+    for (const Kind& k : kinds) p.store().SetFloat(k.key, v.stored);
+    p.Start(1);
+    for (const Kind& k : kinds) {
+      SCOPED_TRACE(k.key);
+      const float want = std::isnan(v.stored) || std::isinf(v.stored) ? k.fallback : std::clamp(v.stored, k.min, k.max);
+      EXPECT_FLOAT_EQ(p.cc->*k.field, want);
+      EXPECT_FLOAT_EQ(p.store().GetFloat(k.key, -7), want);  // repaired on the way in
+      EXPECT_TRUE(p.w.log().Contains(std::string("save data: \"") + k.key + "\" was"));
+    }
+    EXPECT_FLOAT_EQ(p.body[1]->GetFloat("_Glossiness"), p.cc->Glossiness);
+    EXPECT_TRUE(std::isfinite(p.body[1]->color().r));
+    p.cc->ConfirmColor();
+    const StoredPaint confirmed = ReadStored(p.store(), 1);
+    for (float f : {confirmed.r, confirmed.gloss, confirmed.metal, confirmed.ga, confirmed.w1b, confirmed.ng, confirmed.pulse})
+      EXPECT_TRUE(std::isfinite(f));
+  }
+}
+
+// Texts and operations: a stored plate text of a megabyte is cut to the plate field's 8
+// characters (whole UTF-8 characters); an operation or the console cannot set a value the
+// readers would have to repair.
+TEST(ChangeColor, PlateTextAndOperationValuesStayInTheirRange) {
+  PaintShop p;
+  p.store().SetString("Plate_Text1", std::string(1 << 20, 'W'));
+  p.Start(1);
+  EXPECT_EQ(p.cc->PlateTextValue, "WWWWWWWW");
+  EXPECT_EQ(p.plateTexts[1]->text, "WWWWWWWW");
+  EXPECT_EQ(p.store().GetString("Plate_Text1"), "WWWWWWWW");
+  p.cc->PlateText("\xC5\xBDILINA-\xC3\xA4\xC3\xB4\xC3\xBA");  // "ŽILINA-äôú": 10 characters, 13 bytes
+  EXPECT_EQ(p.cc->PlateTextValue, "\xC5\xBDILINA-\xC3\xA4");
+  p.cc->PlateText(std::string(1000, '\x80'));  // stray bytes count one character each (found by fuzz_save)
+  EXPECT_EQ(p.cc->PlateTextValue.size(), 8u);
+  p.cc->SetGloss(1e30f);
+  EXPECT_FLOAT_EQ(p.cc->Glossiness, 1);
+  p.cc->SetGloss(std::numeric_limits<float>::quiet_NaN());
+  EXPECT_FLOAT_EQ(p.cc->Glossiness, 1);  // no number: left as it was
+  p.cc->SetMetal(-3);
+  EXPECT_FLOAT_EQ(p.cc->Metallic, 0);
+  p.cc->SetNeonPulseSpeed(1e9f);
+  EXPECT_FLOAT_EQ(p.cc->NeonPulseSpeed, 60);
+  p.cc->OnChangeColor(Color(2, -1, std::numeric_limits<float>::infinity(), 1));
+  EXPECT_EQ(p.body[1]->color(), Color(1, 0, 0, 1));
+  p.cc->ConfirmColor();
+  EXPECT_FLOAT_EQ(p.store().GetFloat("1GlossMat"), 1);
+  EXPECT_FLOAT_EQ(p.store().GetFloat("1PulseSpeed"), 60);
 }
 
 TEST(ChangeColor, SetLiveryShowsAndStoresOnlyPicturesThatExist) {

@@ -91,30 +91,41 @@ class CompareTest(unittest.TestCase):
             shutil.rmtree(com)
 
 
+def run_generator(test, script, expect):
+    """Runs a generator into a scratch folder and compares what it made with the committed
+    assets; expect is a file it must make."""
+    out = scratch_dir(os.path.splitext(script)[0])
+    try:
+        manifest_path = os.path.join(out, "manifest.json")
+        gen_root = os.path.join(out, "assets")
+        cmd = [sys.executable, os.path.join(ROOT, "tools", script), "--assets", ASSETS, "--out", gen_root,
+               "--manifest", manifest_path]
+        if os.environ.get("KC_GAME"):
+            cmd += ["--game", os.environ["KC_GAME"]]
+        run = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
+        test.assertEqual(run.returncode, 0, "the generator failed:\n" + run.stdout + run.stderr)
+        with open(manifest_path, encoding="utf-8") as f:
+            manifest = json.load(f)
+        test.assertIn(expect, manifest["files"])
+        # Nothing is written behind the manifest's back.
+        on_disk = sorted(os.path.relpath(os.path.join(d, fn), gen_root).replace(os.sep, "/")
+                         for d, _, fs in os.walk(gen_root) for fn in fs)
+        test.assertEqual(on_disk, sorted(manifest["files"]))
+        differ, missing, stale = compare(gen_root, manifest, ASSETS)
+        if differ or missing or stale:
+            test.fail(report(differ, missing, stale, "tools/" + script))
+    finally:
+        shutil.rmtree(out)
+
+
 class GarageContentTest(unittest.TestCase):
     def test_garage_generator_makes_the_committed_assets(self):
-        out = scratch_dir("garage")
-        try:
-            manifest_path = os.path.join(out, "manifest.json")
-            gen_root = os.path.join(out, "assets")
-            cmd = [sys.executable, os.path.join(ROOT, "tools", "gen_tuning_scene.py"), "--assets", ASSETS,
-                   "--out", gen_root, "--manifest", manifest_path]
-            if os.environ.get("KC_GAME"):
-                cmd += ["--game", os.environ["KC_GAME"]]
-            run = subprocess.run(cmd, capture_output=True, text=True, timeout=600)
-            self.assertEqual(run.returncode, 0, "the generator failed:\n" + run.stdout + run.stderr)
-            with open(manifest_path, encoding="utf-8") as f:
-                manifest = json.load(f)
-            self.assertIn("scenes/TuningScene.json", manifest["files"])
-            # Nothing is written behind the manifest's back.
-            on_disk = sorted(os.path.relpath(os.path.join(d, fn), gen_root).replace(os.sep, "/")
-                             for d, _, fs in os.walk(gen_root) for fn in fs)
-            self.assertEqual(on_disk, sorted(manifest["files"]))
-            differ, missing, stale = compare(gen_root, manifest, ASSETS)
-            if differ or missing or stale:
-                self.fail(report(differ, missing, stale, "tools/gen_tuning_scene.py"))
-        finally:
-            shutil.rmtree(out)
+        run_generator(self, "gen_tuning_scene.py", "scenes/TuningScene.json")
+
+
+class FreeRoamContentTest(unittest.TestCase):
+    def test_free_roam_generator_makes_the_committed_assets(self):
+        run_generator(self, "gen_freeroam.py", "scenes/FreeRoam.json")
 
 
 if __name__ == "__main__":

@@ -118,6 +118,14 @@ class MeshFacingTest(unittest.TestCase):
         with self.assertRaises(ValueError):
             mesh.heightfield(heights[:-1], sx, sz)
 
+    def test_heightfield_cells_split_as_the_physics_height_field(self):
+        # Bullet's height field splits each cell from (ix + 1, iz) to (ix, iz + 1); a mesh
+        # split the other way floats over a ridge cell or sinks into it by half its bend.
+        ground = mesh.heightfield([0.0, 0.0, 0.0, 1.0], 2, 2)
+        self.assertEqual(len(ground.t), 6)
+        for k in (0, 3):
+            self.assertEqual({1, 2} <= set(ground.t[k:k + 3]), True)
+
 
 SCHEMA = {"types": [
     {"name": "Button", "fields": [{"name": "onClick", "type": "event", "unit": ""}], "ops": []},

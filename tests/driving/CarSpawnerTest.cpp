@@ -357,7 +357,7 @@ TEST(CarSpawner, RelaysReachTheCurrentCarsProps) {
             (std::vector<std::string>{"lights on, all peers", "lights off, all peers", "signals 1, all peers",
                                       "signals 2, all peers", "signals 3, all peers",
                                       "signals off, all peers", "horn, all peers", "no horn, all peers",
-                                      "splash on enabled", "splash off disabled"}));
+                                      "splash on", "splash off"}));
 }
 
 TEST(CarSpawner, RelaysWithoutTargetsDoNothing) {
@@ -392,7 +392,7 @@ TEST(CarSpawner, RelaysWithoutTargetsDoNothing) {
     for (const std::string& op : relays) ASSERT_TRUE(s.w.CallOperation(*s.spawner, op)) << op;
     // Car 0 has local props and a spray, but no online senders.
     const std::vector<std::string> expected =
-        car == 0 ? std::vector<std::string>{"splash on enabled", "splash off disabled"}
+        car == 0 ? std::vector<std::string>{"splash on", "splash off"}
                  : std::vector<std::string>{};
     EXPECT_EQ(s.calls.lines, expected) << "car " << car;
     for (const LogLine& l : s.w.log().Lines()) EXPECT_NE(l.level, LogLevel::Error) << l.text;

@@ -53,9 +53,7 @@ class WeatherProbe : public Component, public CarReplacedListener {
 };
 class SprayProbe : public Component, public WheelSpray {
  public:
-  void SetSplashState(bool on) override {
-    Note(std::string("splash ") + (on ? "on" : "off") + (enabled() ? " enabled" : " disabled"));
-  }
+  void SetSplashActive(bool on) override { Note(std::string("splash ") + (on ? "on" : "off")); }
 };
 class LightsOnlineProbe : public Component, public OnlineLights {
  public:

@@ -172,6 +172,22 @@ TEST(CarSelector, AnEmptyStoreShowsTheStartMoneyAndEveryCarLockedWithItsPrice) {
   EXPECT_FALSE(g.prefs().HasKey("Money"));
 }
 
+// A damaged save's balance below zero is read, and stored back, as 0; the balance is
+// never shown negative nor spent below it.
+TEST(CarSelector, AStoredBalanceBelowZeroIsReadAsZero) {
+  for (int stored : {-1, INT32_MIN}) {
+    SCOPED_TRACE(stored);
+    Garage g;
+    g.prefs().SetInt("Money", stored);
+    g.Begin();
+    EXPECT_EQ(g.money->text, "0 $");
+    EXPECT_EQ(g.prefs().GetInt("Money"), 0);
+    g.sel->BuyFunc();
+    EXPECT_TRUE(g.notMoney->activeSelf());
+    EXPECT_EQ(g.prefs().GetInt("0CarUnlocked"), 0);
+  }
+}
+
 TEST(CarSelector, StartShowsTheStoredSelectionAndOnlyFlagsOfOneAsBought) {
   Garage g;
   g.prefs().SetInt("CarSelected", 2);

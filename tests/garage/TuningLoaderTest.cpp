@@ -98,6 +98,15 @@ TEST(TuningLoader, ShowsTheStoredVariantOfEveryCategoryAndThePlateText) {
   EXPECT_TRUE(t.vehicle->exhaustFlame);  // flame variant 2
 }
 
+TEST(TuningLoader, AStoredPlateTextLongerThanThePlateFieldIsCut) {
+  CarTemplate t;
+  t.prefs().SetString("Plate_Text4", std::string(1 << 20, 'Q'));
+  t.Begin();
+  EXPECT_EQ(t.loader->PlateTextLoaded, "QQQQQQQQ");
+  EXPECT_EQ(t.plate->text, "QQQQQQQQ");
+  EXPECT_EQ(t.prefs().GetString("Plate_Text4"), "QQQQQQQQ");
+}
+
 TEST(TuningLoader, AnEmptyStoreShowsTheStandardPartsAndTheDefaultPlate) {
   CarTemplate t;
   for (const ListOf& l : kLists)

@@ -11,6 +11,7 @@ import os
 import subprocess
 import sys
 import tempfile
+import time
 
 
 class Game:
@@ -32,12 +33,31 @@ class Game:
             raise RuntimeError(f"{line} -> {answer.strip()}")
         return got
 
+    def log_until(self, games, text):
+        """The log lines this game has said (the log command hands out each line once)
+        until one holds text, running frames on every game meanwhile."""
+        seen = []
+        settle(games, lambda: (seen.extend(self.ask("log")["value"]), text in " ".join(seen))[1])
+        return " ".join(seen)
+
     def close(self):
         try:
             self.ask("quit")
         except Exception:
             pass
         self.p.wait(timeout=30)
+
+
+def settle(games, done, rounds=200):
+    """Runs frames on every game until done() holds: packets cross a real socket, so a
+    fixed number of frames is no promise on a busy machine."""
+    for _ in range(rounds):
+        for g in games:
+            g.ask("frames 2")
+        if done():
+            return True
+        time.sleep(0.01)
+    return done()
 
 
 def check(cond, what):
@@ -70,24 +90,19 @@ def main():
             check(rooms == [{"name": "Console", "players": 2, "maxPlayers": 4, "open": True, "visible": True}], rooms)
 
             car = a.ask("net spawn prefabs/cars/Bison.json 0 1 0")["value"]
-            b.ask("frames 10")
-            a.ask("frames 10")
-            check(b.ask("find name " + car.strip("/"))["paths"], "the car is on the other peer")
+            check(settle([b, a], lambda: b.ask("find name " + car.strip("/"))["paths"]),
+                  "the car is on the other peer")
             b.ask("net destroy " + car)
-            b.ask("frames 10")
-            a.ask("frames 10")
-            log = " ".join(b.ask("log")["value"])
+            log = b.log_until([b, a], "the room server refused Destroy")
             check("the room server refused Destroy" in log, log)
             check(a.ask("find name " + car.strip("/"))["paths"], "the owner still has its car")
             check(b.ask("find name " + car.strip("/"))["paths"], "and so does the other peer")
             # A call of an operation nobody has: the owner's copy drops it, by name.
             b.ask("net call " + car + " NoSuchCall 1 2.5")
-            b.ask("frames 5")
-            a.ask("frames 5")
-            log = " ".join(a.ask("log")["value"])
+            log = a.log_until([b, a], "unknown operation")
             check("NoSuchCall" in log and "unknown operation" in log, log)
             a.ask("net leave")
-            b.ask("frames 10")
+            settle([b], lambda: len(b.ask("net status")["value"]["players"]) == 1)
             st = b.ask("net status")["value"]
             check(st["isMaster"] and len(st["players"]) == 1, st)
             check(not b.ask("find name " + car.strip("/"))["paths"], "the leaver's car went with it")
@@ -103,5 +118,5 @@ if __name__ == "__main__":
     try:
         main()
     except Exception as e:  # noqa: BLE001
-        print("net_console: FAILED:", e)
+        print("net_console: FAILED:", repr(e))
         sys.exit(1)

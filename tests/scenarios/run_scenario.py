@@ -12,6 +12,8 @@ A line is one console command, optionally followed by what its answer must be:
   => JSON          the answer holds these keys with these values (objects compared
                    key by key, recursively; anything else must be equal; numbers to 1e-4)
   => ~ "TEXT"      the answer's text contains TEXT
+  => near TOL JSON  as => JSON, with every number within TOL (a car that settled
+                   on its wheels, a camera that eased into place)
   => error [~ "TEXT"]   the command fails (and its error contains TEXT)
   (nothing)        the command must answer {"ok": true, ...}
 
@@ -20,14 +22,14 @@ Lines starting with # are comments. The game runs headless with a fresh data fol
 import argparse, json, os, shutil, subprocess, sys
 
 
-def matches(want, got):
+def matches(want, got, tol=None):
     if isinstance(want, dict):
-        return isinstance(got, dict) and all(k in got and matches(v, got[k]) for k, v in want.items())
+        return isinstance(got, dict) and all(k in got and matches(v, got[k], tol) for k, v in want.items())
     if isinstance(want, list):
-        return isinstance(got, list) and len(want) == len(got) and all(matches(a, b) for a, b in zip(want, got))
+        return isinstance(got, list) and len(want) == len(got) and all(matches(a, b, tol) for a, b in zip(want, got))
     if isinstance(want, (int, float)) and not isinstance(want, bool) and isinstance(got, (int, float)) \
             and not isinstance(got, bool):
-        return abs(want - got) <= 1e-4 * max(1.0, abs(want))
+        return abs(want - got) <= (1e-4 * max(1.0, abs(want)) if tol is None else tol)
     return want == got
 
 
@@ -63,10 +65,14 @@ def check(expect, answer):
     if expect.startswith("~"):
         text = json.loads(expect[1:].strip())
         return None if text in answer else "expected the answer to contain %r, got %s" % (text, answer)
+    tol = None
+    if expect.startswith("near "):
+        tol_text, _, expect = expect[len("near "):].strip().partition(" ")
+        tol = float(tol_text)
     want = json.loads(expect)
     if isinstance(want, dict) and "ok" not in want and got.get("ok") is not True:
         return "expected ok, got " + answer
-    return None if matches(want, got) else "expected %s, got %s" % (expect, answer)
+    return None if matches(want, got, tol) else "expected %s, got %s" % (expect, answer)
 
 
 def main():
@@ -75,6 +81,7 @@ def main():
     ap.add_argument("--script", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--timeout", type=float, default=240)
+    ap.add_argument("--assets", help="the assets folder (default: the one the game was built with)")
     args = ap.parse_args()
 
     steps = parse(args.script)
@@ -86,8 +93,9 @@ def main():
             f.write(cmd + "\n")
     env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"),
                SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
+    extra = ["--assets", args.assets] if args.assets else []
     proc = subprocess.run([args.game, "--headless", "--script", commands, "--seed", "1",
-                           "--data-dir", os.path.join(args.work, "data")],
+                           "--data-dir", os.path.join(args.work, "data")] + extra,
                           capture_output=True, text=True, timeout=args.timeout, env=env)
     answers = [l for l in proc.stdout.splitlines() if l.strip()]
     failures = []

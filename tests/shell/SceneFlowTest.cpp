@@ -182,5 +182,15 @@ TEST(Quit, ItsKeyStopsTheGame) {
   EXPECT_TRUE(w.quitRequested());
 }
 
+TEST(Quit, TheMenuButtonStopsTheGameToo) {
+  World w;
+  auto* q = w.CreateEntity("Quit")->AddComponent<Quit>();
+  w.Frame(kFrame);
+  EXPECT_FALSE(w.quitRequested());
+  q->QuitGame();
+  EXPECT_TRUE(w.quitRequested());
+  EXPECT_EQ(w.log().Count("quit by the menu"), 1);
+}
+
 }  // namespace
 }  // namespace kc::test

@@ -10,10 +10,14 @@ car's driving templates. Built on kcgen; the command is tools/gen_tuning_scene.p
     interface.py   the screens
     tuning_scene.py  the scene and its wiring
     templates.py   the driving templates
+    carcanvas.py   what the templates add for the road: signals, horn, wipers, the car's canvas
+    drive.py       the way to the road: the DRIVE button, the location and loading screens
     anims.py       the garage's animation controllers
     art.py         the garage's pictures
 """
-from . import anims, art, cars, rooms
+from kcgen.schema import SchemaError
+
+from . import anims, art, carcanvas, cars, rooms
 from .common import SCENE, TURN_SPEED
 from .templates import build_templates
 from .tuning_scene import build_scene, silent_buttons, update_build_list
@@ -27,19 +31,11 @@ class GenerationError(Exception):
 
 
 def _checked(schema, doc, what, allow_missing):
-    """Checks a scene or prefab against the game's schema; with allow_missing, components of
-    types the game does not register are dropped (with a note) instead of failing."""
-    missing, problems = schema.check_document(doc)
-    if missing:
-        if not allow_missing:
-            raise GenerationError("%s uses component types the game does not register: %s (--allow-missing drops "
-                                  "them)" % (what, ", ".join(missing)))
-        doc.drop_components(lambda t: t in schema)
-        print("note: %s: dropped components of missing types: %s" % (what, ", ".join(missing)))
-    if problems:
-        shown = problems[:30] + (["... and %d more" % (len(problems) - 30)] if len(problems) > 30 else [])
-        raise GenerationError("%s does not fit the game's component types:\n  %s" % (what, "\n  ".join(shown)))
-    return doc
+    """The document checked against the game's schema (see kcgen.schema.Schema.checked)."""
+    try:
+        return schema.checked(doc, what, allow_missing)
+    except SchemaError as e:
+        raise GenerationError(str(e))
 
 
 def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False):
@@ -51,7 +47,9 @@ def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False)
     cars.write_materials(out)
     rooms.write_materials(out)
     cars.write_shared_meshes(out)
-    for name, doc in anims.controllers(TURN_SPEED).items():
+    controllers = dict(anims.controllers(TURN_SPEED))
+    controllers.update({name: fn() for name, fn in carcanvas.CONTROLLERS.items()})
+    for name, doc in controllers.items():
         problems = schema.check_controller(doc)
         if problems:
             raise GenerationError("%s: %s" % (anims.controller_path(name), "; ".join(problems)))

@@ -3,7 +3,7 @@ dialogs, the skip buttons of the camera moves and the cheat console."""
 from kcgen import ui
 from kcgen.scene import call, set_active
 
-from . import art
+from . import art, drive
 from . import cars as carlib
 from .common import tex
 
@@ -116,6 +116,7 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     top_down = [click] + [call(ch["cabrio"], "anima4.Anim3") for ch in cars_h if ch["cabrio"]]
     top_up = [click] + [call(ch["cabrio"], "anima4.Anim4") for ch in cars_h if ch["cabrio"]]
     ui.toggle_pair(toys, "Top", "mr", (0, 0), (72, 36), "ROOF", "ROOF", top_down, top_up, [0.12, 0.13, 0.16, 0.95], 14)
+    U.location = drive.build_drive(s, canvas, menu_gui, click)
     service_btn = ui.button(menu_gui, "Service", "SERVICE", "tr", (-16, -284), (140, 34), [], [0.12, 0.13, 0.16, 0.95],
                             14, pivot=(1, 1))
     # Not enough money.

@@ -1,12 +1,17 @@
 """Each car's driving templates (prefabs/cars/<Car>.json and <Car>_AI.json): the garage's
-car model with a body, a collider and the vehicle controller, and the tuning loader (the
-player's car) or random tuning, paint and lights (traffic)."""
+car model with a body, a collider and the vehicle controller, and the tuning loader, the
+road parts and the car's own canvas (the player's car) or random tuning, paint and lights
+(traffic)."""
 from kcgen.scene import Prefab
 
-from . import art
+from . import art, carcanvas
 from . import cars as carlib
 from .common import tex
 from .model import build_model
+
+
+# The chase camera's height over each kind of car (CarCameraConfig), metres.
+CAMERA_HEIGHT = {"hatch": 2.0, "sedan": 2.1, "coupe": 1.95, "cabrio": 1.95, "wagon": 2.2, "suv": 2.6}
 
 
 def build_templates(geoms):
@@ -34,6 +39,15 @@ def build_templates(geoms):
                 root.add("LoadNeon", Neon=h["neon"], CarNumber=i)
                 L = h["lights"]
                 root.add("ButtonObjActivator", **{"Object%d" % k: L[k] for k in range(7)}, PopUpHeadLights=h["popups"])
+                sig, horn, wip = carcanvas.add_road_parts(root, c, g)
+                canvas = carcanvas.build_car_canvas(root, c, root.get("VehicleController"), sig, horn, wip,
+                                                    CAMERA_HEIGHT[c["style"]])
+                # The player's car is on the "Player" layer (the big map's camera shows it
+                # on the way down); its canvas stays on "UI".
+                on_canvas = {id(e) for e in _subtree(canvas)}
+                for e in p.walk():
+                    if e.layer in (None, "Car") and id(e) not in on_canvas:
+                        e.layer = "Player"
             else:
                 root.add("RandomTuning", FrontBumpers=single(0), RearBumpers=single(1), SideSkirts=single(2),
                          Hoods=single(3), Roofs=single(4), spoilers=single(5), WheelFR=corner(6, 0),
@@ -69,6 +83,12 @@ def add_physics(root, c, g, h, player):
     root.add("VehicleController", wheels=wheels, registerAsPlayerVehicle=player, engineTorque=c["torque"],
              maxSpeed=min(320, 150 + c["hp"] * 0.28), brakeForce=c["brake"] * 1.6, exhaustFlames=[fx],
              suspensionRestLength=0.22 if c["style"] != "suv" else 0.3)
+
+
+def _subtree(e):
+    yield e
+    for c in e.children:
+        yield from _subtree(c)
 
 
 class _RootStub:

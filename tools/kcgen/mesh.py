@@ -513,6 +513,9 @@ def heightfield(heights, samples_x, samples_z, spacing=(1.0, 1.0), uv_scale=None
     for iz in range(samples_z - 1):
         for ix in range(samples_x - 1):
             a = iz * samples_x + ix
-            mb.quad(a, a + 1, a + 1 + samples_x, a + samples_x, (0.0, 1.0, 0.0))
+            # Each cell is split along the diagonal from (ix + 1, iz) to (ix, iz + 1), as the
+            # physics engine's height field splits it, so the car rests on what is drawn.
+            mb.tri(a, a + samples_x, a + 1, (0.0, 1.0, 0.0))
+            mb.tri(a + 1, a + samples_x, a + 1 + samples_x, (0.0, 1.0, 0.0))
     return mb
 

@@ -267,6 +267,30 @@ class Document:
                 del e.overrides[t]
         return removed
 
+    def drop_bindings(self, keep):
+        """Removes event bindings whose call keep(call) refuses ("Type.Op" or "SetActive"),
+        wherever they are in component fields and overrides; returns how many went."""
+        count = [0]
+
+        def walk(v):
+            if isinstance(v, list):
+                kept = []
+                for x in v:
+                    if isinstance(x, dict) and "call" in x and "target" in x and not keep(x["call"]):
+                        count[0] += 1
+                        continue
+                    kept.append(walk(x))
+                return kept
+            if isinstance(v, dict):
+                return {k: walk(x) for k, x in v.items()}
+            return v
+
+        for e in self.walk():
+            for c in e.components:
+                c.fields = walk(c.fields)
+            e.overrides = walk(e.overrides)
+        return count[0]
+
 
 class Scene(Document):
     def to_json(self):

@@ -73,6 +73,12 @@ class Schema:
     def __contains__(self, type_name):
         return type_name in self.types
 
+    def has_operation(self, call):
+        """Whether "Type.Operation" names an operation of a registered type."""
+        type_name, _, op = call.partition(".")
+        t = self.types.get(type_name)
+        return t is not None and op in t.ops
+
     # ---- one entry ------------------------------------------------------------------------
 
     def field_problems(self, type_name, fields):
@@ -161,3 +167,24 @@ class Schema:
         if isinstance(v, (list, tuple)):
             return [p for x in v for p in self._bindings_in(x)]
         return []
+
+    def checked(self, doc, what, allow_missing=False, log=print):
+        """Checks a Scene or Prefab and returns it, or raises SchemaError naming what is
+        wrong (at most 30 problems). With allow_missing, components of types the program
+        does not register, and bindings to operations it does not have, are dropped with a
+        note instead: content can be made ahead of the components it names."""
+        missing, problems = self.check_document(doc)
+        if missing and not allow_missing:
+            raise SchemaError("%s uses component types the game does not register: %s (--allow-missing drops "
+                              "them)" % (what, ", ".join(missing)))
+        if allow_missing:
+            doc.drop_components(lambda t: t in self)
+            dropped = doc.drop_bindings(lambda op: op == "SetActive" or self.has_operation(op))
+            if missing or dropped:
+                log("note: %s: dropped components of missing types: %s; %d bindings to missing operations" %
+                    (what, ", ".join(missing) or "none", dropped))
+            missing, problems = self.check_document(doc)
+        if problems:
+            shown = problems[:30] + (["... and %d more" % (len(problems) - 30)] if len(problems) > 30 else [])
+            raise SchemaError("%s does not fit the game's component types:\n  %s" % (what, "\n  ".join(shown)))
+        return doc

@@ -25,8 +25,8 @@ class AudioClip : public Asset {
   }
   std::string Describe() const override;
 
-  // Decodes a RIFF/WAVE file: PCM 8 or 16 bit, 1 or 2 channels (16-bit is what the game
-  // ships). Throws std::runtime_error saying what is wrong.
+  // Decodes a RIFF/WAVE file: PCM 8 or 16 bit or IMA ADPCM (4 bit, the music), 1 or 2
+  // channels. Throws std::runtime_error saying what is wrong.
   static std::shared_ptr<AudioClip> FromWav(std::span<const uint8_t> bytes);
   // Silence of the given length: the stand-in for a missing or broken file.
   static std::shared_ptr<AudioClip> Silent(float seconds, int sampleRate = 22050);

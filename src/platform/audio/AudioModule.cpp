@@ -12,6 +12,7 @@ void RegisterAudioModule() {
   KC_REGISTER_COMPONENT(AudioSource);
   KC_REGISTER_LOADER(AudioClip);
   KC_REGISTER_LOADER(AudioMixer);
+  KC_REGISTER_COMMAND(soundRecord);  // before `sound PATH`, which would take "record" for a path
   KC_REGISTER_COMMAND(sound);
 }
 

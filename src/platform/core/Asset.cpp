@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "platform/core/JsonCodec.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/World.h"
 
 namespace fs = std::filesystem;
@@ -88,9 +89,11 @@ std::string AssetCache::ReadTextFile(const std::string& root, std::string_view p
 Json AssetCache::ReadJsonFile(const std::string& root, std::string_view path) {
   const std::string text = ReadTextFile(root, path);
   try {
-    return Json::parse(text);
+    return ParseJsonText(text);
   } catch (const Json::parse_error& ex) {
     throw std::runtime_error(std::string(path) + ": not valid JSON (" + ex.what() + ")");
+  } catch (const JsonLimitError& ex) {
+    throw std::runtime_error(std::string(path) + ": " + ex.what());
   }
 }
 

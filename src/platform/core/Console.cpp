@@ -1,13 +1,16 @@
 #include "platform/core/Console.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
+#include <unordered_map>
 
 #include "platform/core/Format.h"
 #include "platform/core/JsonCodec.h"
+#include "platform/core/JsonLimits.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/World.h"
 
@@ -21,6 +24,33 @@ const char* const kModuleCommands[] = {"pref", "material", "screenshot", "key", 
 
 std::string Answer(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
 
+// An error quotes what was typed; a line of a megabyte is not sent back whole.
+constexpr size_t kMaxErrorLength = 1000;
+// A typed word as an error message quotes it.
+constexpr size_t kMaxQuotedWord = 60;
+
+std::string Quoted(const std::string& word) {
+  if (word.size() <= kMaxQuotedWord) return word;
+  size_t cut = kMaxQuotedWord;
+  while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+  return word.substr(0, cut) + "... (" + std::to_string(word.size()) + " bytes)";
+}
+
+std::string ErrorText(std::string text) {
+  if (text.size() <= kMaxErrorLength) return text;
+  size_t cut = kMaxErrorLength;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return text + "...";
+}
+
+// A number argument of an operation: finite and within the float range.
+float FiniteArg(const Json& j) {
+  const double d = j.get<double>();
+  if (!std::isfinite(d) || std::fabs(d) > FLT_MAX) throw ConsoleError(ShownJson(j) + " is outside the float range");
+  return static_cast<float>(d);
+}
+
 // Looks up entities by console path, for references typed in `set`.
 struct ConsoleContext : ReadContext {
   explicit ConsoleContext(World& w) : ReadContext(w) { file = "console"; }
@@ -33,11 +63,17 @@ struct ConsoleContext : ReadContext {
 
 Value JsonToValue(const Json& j) {
   if (j.is_boolean()) return j.get<bool>();
-  if (j.is_number_integer()) return j.get<int>();
-  if (j.is_number()) return j.get<float>();
+  if (j.is_number_integer()) {
+    const auto i = j.get<int64_t>();
+    if (i < INT32_MIN || i > INT32_MAX) throw ConsoleError(ShownJson(j) + " is outside the int range");
+    return static_cast<int>(i);
+  }
+  if (j.is_number()) return FiniteArg(j);
   if (j.is_string()) return j.get<std::string>();
   if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
-    Color c(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+    for (const Json& ch : j)
+      if (!ch.is_number()) throw ConsoleError("a colour is [r, g, b] or [r, g, b, a], not " + ShownJson(j));
+    Color c(FiniteArg(j[0]), FiniteArg(j[1]), FiniteArg(j[2]), j.size() == 4 ? FiniteArg(j[3]) : 1.0f);
     return c;
   }
   if (j.is_null()) return {};
@@ -119,8 +155,8 @@ Color ConsoleArgs::ColorFrom(size_t i) const {
   const Json j = Value(i);
   bool ok = j.is_array() && (j.size() == 3 || j.size() == 4);
   for (size_t k = 0; ok && k < j.size(); ++k) ok = j[k].is_number();
-  if (!ok) throw ConsoleError("a colour is [r, g, b] or [r, g, b, a], not " + From(i));
-  return Color(j[0].get<float>(), j[1].get<float>(), j[2].get<float>(), j.size() == 4 ? j[3].get<float>() : 1.0f);
+  if (!ok) throw ConsoleError("a colour is [r, g, b] or [r, g, b, a], not " + Quoted(From(i)));
+  return Color(FiniteArg(j[0]), FiniteArg(j[1]), FiniteArg(j[2]), j.size() == 4 ? FiniteArg(j[3]) : 1.0f);
 }
 
 ConsoleCommands& ConsoleCommands::Instance() {
@@ -184,7 +220,9 @@ ConsoleArgs Console::Parse(std::string_view line) {
 Json Console::ParseValue(const std::string& word, bool quoted) {
   if (quoted) return word;
   try {
-    return Json::parse(word);
+    return ParseJsonText(word);
+  } catch (const JsonLimitError& ex) {
+    throw ConsoleError(std::string("the value ") + ex.what());
   } catch (...) {
     return word;  // a bare word is a text
   }
@@ -217,18 +255,37 @@ static void SplitMember(const std::string& s, std::string& type, std::string& me
   member = s.substr(dot + 1);
 }
 
-static Json TreeOf(Entity& root) {
-  Json out = Json::array();
-  root.ForEachInTree([&](Entity& e) {
+// The tree under root in the order ForEachInTree visits it, each path made from its
+// parent's: one pass, whatever the tree's depth and width.
+static void TreeOf(Entity& root, Json& out) {
+  struct Item {
+    Entity* e;
+    std::string path;
+  };
+  std::vector<Item> stack{{&root, EntityPathOf(&root)}};
+  std::unordered_map<std::string_view, int> seen;
+  std::vector<Item> kids;
+  while (!stack.empty()) {
+    Item item = std::move(stack.back());
+    stack.pop_back();
+    Entity& e = *item.e;
     Json comps = Json::array();
     for (auto& c : e.components())
       if (!c->destroyQueued()) comps.push_back(c->typeName());
-    out.push_back({{"path", EntityPathOf(&e)},
+    // Siblings of one name are told apart by their rank, as EntityPathOf does.
+    seen.clear();
+    kids.clear();
+    for (Transform* t : e.transform().children()) {
+      Entity& k = t->entity();
+      const int rank = seen[k.name()]++;
+      kids.push_back({&k, item.path + "/" + k.name() + (rank > 0 ? "[" + std::to_string(rank) + "]" : "")});
+    }
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) stack.push_back(std::move(*it));
+    out.push_back({{"path", std::move(item.path)},
                    {"active", e.ActiveInHierarchy()},
                    {"activeSelf", e.activeSelf()},
-                   {"components", comps}});
-  });
-  return out;
+                   {"components", std::move(comps)}});
+  }
 }
 
 static Json EntityProperty(Entity& e, const std::string& what) {
@@ -260,6 +317,9 @@ static void SetEntityProperty(World& w, Entity& e, const std::string& what, cons
     } else if (what == "position" || what == "localPosition") {
       Vec3 p;
       ReadJsonValue(v, p, ctx);
+      if (glm::any(glm::greaterThan(glm::abs(p), Vec3(kMaxCoordinate))))
+        throw ConsoleError(what + " " + ShownJson(v) + " is further than " + NumberText(kMaxCoordinate) +
+                           " m from the origin");
       if (what == "position") e.transform().SetPosition(p);
       else e.transform().SetLocalPosition(p);
     } else if (what == "rotation" || what == "localRotation") {
@@ -270,6 +330,8 @@ static void SetEntityProperty(World& w, Entity& e, const std::string& what, cons
     } else if (what == "scale" || what == "localScale") {
       Vec3 s;
       ReadJsonValue(v, s, ctx);
+      if (glm::any(glm::greaterThan(glm::abs(s), Vec3(kMaxScale))))
+        throw ConsoleError("scale " + ShownJson(v) + " is beyond " + NumberText(kMaxScale));
       e.transform().SetLocalScale(s);
     } else if (what == "name") {
       std::string s;
@@ -312,14 +374,11 @@ Reply Tree(Console& c, const ConsoleArgs& a) {
   a.Count(1, 2);
   Json out = Json::array();
   if (a.size() > 1) {
-    out = TreeOf(c.EntityAt(a[1]));
+    TreeOf(c.EntityAt(a[1]), out);
   } else {
-    for (Entity* r : c.world().RootEntities()) {
-      Json t = TreeOf(*r);
-      out.insert(out.end(), t.begin(), t.end());
-    }
+    for (Entity* r : c.world().RootEntities()) TreeOf(*r, out);
   }
-  return Json{{"value", out}};
+  return Json{{"value", std::move(out)}};
 }
 
 Reply Find(Console& c, const ConsoleArgs& a) {
@@ -366,7 +425,11 @@ Reply Frames(Console& c, const ConsoleArgs& a) {
 Reply Wait(Console& c, const ConsoleArgs& a) {
   a.Count(2, 2);
   const double s = a.Float(1, 0, 100000);
-  c.RunFrames(static_cast<int>(std::ceil(s / c.frameLength() - 1e-6)));
+  const double frames = std::ceil(s / c.frameLength() - 1e-6);
+  if (frames > INT32_MAX)
+    throw ConsoleError("wait " + a[1] + " is " + NumberText(frames) + " frames of " + FloatToString(c.frameLength()) +
+                       " s; a command runs at most " + std::to_string(INT32_MAX));
+  c.RunFrames(static_cast<int>(frames));
   return Json::object();
 }
 
@@ -556,7 +619,7 @@ std::string Console::Execute(std::string_view line) {
               throw ConsoleError(known ? a[0] + ": nothing there answers it"
                                        : a[0] + " is not available in this build");
           if (known) throw ConsoleError(a[0] + ": nothing there answers it");
-          throw ConsoleError("unknown command " + a[0] + " (try help)");
+          throw ConsoleError("unknown command " + Quoted(a[0]) + " (try help)");
         }
       }
     } catch (const std::invalid_argument&) {
@@ -572,9 +635,9 @@ std::string Console::Execute(std::string_view line) {
       for (auto& [k, v] : extra->items()) out += "," + Json(k).dump() + ":" + Answer(v);
     return out + "}";
   } catch (const ConsoleError& ex) {
-    return "{\"ok\":false,\"error\":" + Answer(Json(ex.what())) + "}";
+    return "{\"ok\":false,\"error\":" + Answer(Json(ErrorText(ex.what()))) + "}";
   } catch (const std::exception& ex) {
-    return "{\"ok\":false,\"error\":" + Answer(Json(std::string("internal error: ") + ex.what())) + "}";
+    return "{\"ok\":false,\"error\":" + Answer(Json(ErrorText(std::string("internal error: ") + ex.what()))) + "}";
   }
 }
 

@@ -6,16 +6,57 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/core/World.h"
 
 namespace kc {
 
+namespace {
+
+// Writes j as JSON until `out` holds more than `limit` characters. Every level of nesting
+// writes a bracket first, so the walk goes at most `limit` levels deep, however deep the
+// value is.
+void ShowInto(const Json& j, std::string& out, size_t limit) {
+  if (out.size() > limit) return;
+  if (j.is_array() || j.is_object()) {
+    const bool array = j.is_array();
+    out += array ? '[' : '{';
+    bool first = true;
+    for (auto it = j.begin(); it != j.end() && out.size() <= limit; ++it) {
+      if (!first) out += ',';
+      first = false;
+      if (!array) out += Json(it.key()).dump(-1, ' ', false, Json::error_handler_t::replace) + ':';
+      ShowInto(*it, out, limit);
+    }
+    out += array ? ']' : '}';
+  } else if (j.is_string()) {
+    const std::string& text = j.get_ref<const std::string&>();
+    // Only the start of a long text is shown.
+    out += Json(text.substr(0, limit + 1)).dump(-1, ' ', false, Json::error_handler_t::replace);
+  } else {
+    out += j.dump();
+  }
+}
+
+}  // namespace
+
 std::string ShownJson(const Json& j) {
-  std::string s = j.dump();
-  if (s.size() > 60) s = s.substr(0, 57) + "...";
+  constexpr size_t kShown = 60;
+  std::string s;
+  ShowInto(j, s, kShown);
+  if (s.size() > kShown) s = s.substr(0, kShown - 3) + "...";
   return s;
+}
+
+std::string NumberText(double d) {
+  char buf[40];
+  if (std::isfinite(d) && std::fabs(d) < 1e15 && std::floor(d) == d)
+    std::snprintf(buf, sizeof buf, "%.0f", d);
+  else
+    std::snprintf(buf, sizeof buf, "%.7g", d);  // float precision: a float end shows as written
+  return buf;
 }
 
 // ---- leaf types ------------------------------------------------------------------------
@@ -387,6 +428,31 @@ void RemapValue(const FieldCodec& codec, void* v, const RemapContext& r) {
 }
 
 Json FieldInfo::Write(const void* obj) const { return WriteValue(*codec, In(obj)); }
+
+// A ranged field checks the numbers it is given (a number, or the numbers of a vector or
+// list) before they reach the field, so a refused value leaves it as it was.
+static void CheckRange(const FieldInfo& f, const Json& j, ReadContext& c) {
+  auto check = [&](const Json& n) {
+    if (!n.is_number()) return;  // the codec says what it expected
+    const double d = n.get<double>();
+    // Ends given as floats (0.001f) are met by the same number written in a file.
+    const auto fd = static_cast<float>(d);
+    if ((d >= f.min || fd >= static_cast<float>(f.min)) && (d <= f.max || fd <= static_cast<float>(f.max))) return;
+    std::string range = NumberText(f.min) + ".." + NumberText(f.max);
+    if (!f.unit.empty()) range += " " + f.unit;
+    c.Fail(ShownJson(n) + " is outside " + range);
+  };
+  if (j.is_array()) {
+    for (const Json& n : j) check(n);
+  } else {
+    check(j);
+  }
+}
+
+void FieldInfo::Read(void* obj, const Json& j, ReadContext& c) const {
+  if (ranged) CheckRange(*this, j, c);
+  ReadValue(*codec, In(obj), j, c);
+}
 
 // ---- records and components ------------------------------------------------------------
 

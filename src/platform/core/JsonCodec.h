@@ -24,8 +24,10 @@ Json WriteFields(const TypeInfo& type, const void* obj);
 // A float as JSON in its shortest exact form (0.1f prints as 0.1, not 0.10000000149011612).
 Json FloatJson(float f);
 
-// A short quotation of a JSON value for error messages.
+// A short quotation of a JSON value for error messages (however long or deep it is).
 std::string ShownJson(const Json& j);
+// A number as a message shows it: "1000000", "0.001", "1e+38".
+std::string NumberText(double d);
 
 // The codec of a leaf type from its typed read and write functions (and, for a type that
 // holds references, its remap).

@@ -6,7 +6,16 @@ namespace kc {
 
 namespace {
 constexpr size_t kMaxKeptLines = 200000;  // a runaway logger must not eat all memory
+// A line quoting outside data (a megabyte-long name in a scene file) keeps its start.
+constexpr size_t kMaxLineBytes = 4096;
+
+std::string_view Cut(std::string_view text) {
+  if (text.size() <= kMaxLineBytes) return text;
+  size_t cut = kMaxLineBytes;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;  // whole UTF-8 characters
+  return text.substr(0, cut);
 }
+}  // namespace
 
 const char* LogLevelName(LogLevel level) {
   switch (level) {
@@ -23,14 +32,15 @@ Log::~Log() {
   if (file_) std::fclose(file_);
 }
 
-void Log::Write(LogLevel level, std::string_view text) {
+void Log::Write(LogLevel level, std::string_view whole) {
+  const std::string_view text = Cut(whole);
   std::lock_guard lock(mutex_);
   if (lines_.size() >= kMaxKeptLines) {
     size_t drop = kMaxKeptLines / 2;
     lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
     readCursor_ = readCursor_ > drop ? readCursor_ - drop : 0;
   }
-  lines_.push_back({level, std::string(text)});
+  lines_.push_back({level, text.size() < whole.size() ? std::string(text) + "..." : std::string(text)});
   if (echo_) {
     std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()),
                  text.data());

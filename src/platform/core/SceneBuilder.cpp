@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -26,12 +27,9 @@ const std::unordered_set<std::string> kEntityKeys = {"id", "name", "tag", "layer
                                                      "prefab", "fields", "comment"};
 const std::unordered_set<std::string> kComponentKeys = {"type", "id", "enabled", "fields", "comment"};
 
-int CountEntities(const Json& node) {
-  int n = 1;
-  if (node.is_object() && node.contains("children") && node["children"].is_array())
-    for (auto& c : node["children"]) n += CountEntities(c);
-  return n;
-}
+// Counts beyond this stop growing: a count past it fails the load anyway.
+constexpr uint64_t kCountCap = kMaxEntitiesPerLoad + 1;
+uint64_t Capped(uint64_t n) { return std::min(n, kCountCap); }
 
 // When a build step must stop for time (unset: never).
 using Clock = std::chrono::steady_clock;
@@ -70,6 +68,14 @@ struct SceneBuilder::Impl {
   struct Work {
     const Json* node;
     Entity* parent;
+    int depth;  // of the entity to build; roots are 1
+  };
+  // What the builders of one load (the file's and its prefabs') share: the entities each
+  // prefab file makes, counted once, and the entities built so far.
+  struct Load {
+    std::unordered_map<std::string, uint64_t> prefabSizes;
+    std::unordered_set<std::string> counting;  // prefab files being counted (a cycle counts 1)
+    uint64_t built = 0;
   };
   struct FieldJob {
     Component* component;
@@ -89,8 +95,54 @@ struct SceneBuilder::Impl {
   int total = 1;
   int created = 0;
   std::vector<std::string> prefabStack;  // to catch a prefab that contains itself
+  Load ownLoad;
+  Load* load = &ownLoad;  // the outermost builder's
+  int baseDepth = 0;      // depth of the prefab instance this builder makes
 
   Impl(World& w, std::string f) : world(w), file(std::move(f)), scope(w) { scope.file = file; }
+
+  // The entities a node of this file makes, its children's and its prefab's included (the
+  // node sits `depth` deep). One call per entity level: entities nested deeper than
+  // kMaxEntityDepth fail the load before the walk goes further.
+  uint64_t Count(const Json& n, int depth) {
+    if (!n.is_object()) return 1;
+    if (depth > kMaxEntityDepth) {
+      scope.entity.clear();
+      scope.field.clear();
+      Fail("entities sit more than " + std::to_string(kMaxEntityDepth) + " deep (prefab copies included)");
+    }
+    uint64_t count = 1;
+    if (const auto p = n.find("prefab"); p != n.end() && p->is_string()) {
+      const std::string& ref = p->get_ref<const std::string&>();
+      if (ref.size() > 1 && ref[0] == '@') count = PrefabSize(ref.substr(1), depth);
+    }
+    if (const auto kids = n.find("children"); kids != n.end() && kids->is_array())
+      for (const Json& k : *kids) {
+        count = Capped(count + Count(k, depth + 1));
+        if (count >= kCountCap) break;
+      }
+    return count;
+  }
+
+  uint64_t PrefabSize(const std::string& path, int depth) {
+    if (auto it = load->prefabSizes.find(path); it != load->prefabSizes.end()) return it->second;
+    if (!load->counting.insert(path).second) return 1;  // contains itself: the build says so
+    uint64_t size = 1;  // missing or broken: the build says so
+    auto prefab = world.assets().Load<Prefab>(path);
+    if (prefab && !prefab->isPlaceholder()) size = Count(prefab->root()["root"], depth);
+    load->counting.erase(path);
+    load->prefabSizes[path] = size;
+    return size;
+  }
+
+  void CheckCount(uint64_t count) {
+    total = static_cast<int>(std::min<uint64_t>(count, INT32_MAX));
+    if (count <= kMaxEntitiesPerLoad) return;
+    scope.entity.clear();
+    scope.field.clear();
+    Fail("makes " + std::string(count >= kCountCap ? "more than " : "") + std::to_string(std::min(count, kMaxEntitiesPerLoad)) +
+         " entities with its prefabs' copies; a load makes at most " + std::to_string(kMaxEntitiesPerLoad));
+  }
   ~Impl() {
     if (!taken)
       for (Entity* r : roots) SceneBuilder::Discard(world, r);
@@ -118,7 +170,7 @@ struct SceneBuilder::Impl {
       int layer = -1;
       if (l.is_number_integer()) layer = l.get<int>();
       else if (l.is_string()) layer = world.settings().LayerFromName(l.get<std::string>());
-      if (layer < 0 || layer > 31) Fail("unknown layer " + l.dump());
+      if (layer < 0 || layer > 31) Fail("unknown layer " + ShownJson(l));
       e->SetLayer(layer);
     }
     if (n.contains("active")) {
@@ -131,6 +183,8 @@ struct SceneBuilder::Impl {
       scope.field = "position";
       Vec3 p;
       ReadJsonValue(n["position"], p, scope);
+      if (glm::any(glm::greaterThan(glm::abs(p), Vec3(kMaxCoordinate))))
+        Fail(ShownJson(n["position"]) + " is further than " + NumberText(kMaxCoordinate) + " m from the origin");
       e->transform().SetLocalPosition(p);
     }
     if (n.contains("rotation")) {
@@ -143,6 +197,8 @@ struct SceneBuilder::Impl {
       scope.field = "scale";
       Vec3 s;
       ReadJsonValue(n["scale"], s, scope);
+      if (glm::any(glm::greaterThan(glm::abs(s), Vec3(kMaxScale))))
+        Fail(ShownJson(n["scale"]) + " is beyond the scale of " + NumberText(kMaxScale));
       e->transform().SetLocalScale(s);
     }
     scope.field.clear();
@@ -159,13 +215,16 @@ struct SceneBuilder::Impl {
     scope.field.clear();
   }
 
-  Entity* BuildOne(const Json& n, Entity* parent) {
+  Entity* BuildOne(const Json& n, Entity* parent, int depth) {
     if (!n.is_object()) Fail("an entity is a JSON object");
     std::string name = n.contains("name") && n["name"].is_string() ? n["name"].get<std::string>() : "Entity";
     scope.entity = name;
+    if (depth > kMaxEntityDepth) Fail("entities sit more than " + std::to_string(kMaxEntityDepth) + " deep");
+    if (++load->built > kMaxEntitiesPerLoad)
+      Fail("the load made " + std::to_string(kMaxEntitiesPerLoad) + " entities, all a load may make");
     Entity* e = nullptr;
     if (n.contains("prefab")) {
-      e = BuildPrefabInstance(n, name);
+      e = BuildPrefabInstance(n, name, depth);
     } else {
       e = SceneBuilder::MakeEntity(world, name);
     }
@@ -214,12 +273,12 @@ struct SceneBuilder::Impl {
     if (n.contains("children")) {
       if (!n["children"].is_array()) Fail("children are a list");
       const Json& kids = n["children"];
-      for (size_t i = kids.size(); i-- > 0;) work.push_back({&kids[i], e});
+      for (size_t i = kids.size(); i-- > 0;) work.push_back({&kids[i], e, depth + 1});
     }
     return e;
   }
 
-  Entity* BuildPrefabInstance(const Json& n, const std::string& name) {
+  Entity* BuildPrefabInstance(const Json& n, const std::string& name, int depth) {
     scope.field = "prefab";
     const Json& pj = n["prefab"];
     if (!pj.is_string() || pj.get<std::string>().size() < 2 || pj.get<std::string>()[0] != '@')
@@ -230,6 +289,9 @@ struct SceneBuilder::Impl {
     auto prefab = world.assets().Load<Prefab>(path);
     if (!prefab || prefab->isPlaceholder()) Fail("the prefab \"" + path + "\" is missing or broken");
     Impl inner(world, path);
+    inner.load = load;
+    inner.baseDepth = depth - 1;
+    --load->built;  // the instance is the prefab's root, counted there
     inner.prefabStack = prefabStack;
     inner.prefabStack.push_back(file);
     inner.prefabStack.push_back(path);
@@ -242,8 +304,8 @@ struct SceneBuilder::Impl {
 
   // Builds a whole tree in one go (prefabs); throws SchemaError on the first error.
   Entity* BuildAll(const Json& rootNode) {
-    work.push_back({&rootNode, nullptr});
-    total = CountEntities(rootNode);
+    work.push_back({&rootNode, nullptr, baseDepth + 1});
+    if (load == &ownLoad) CheckCount(Count(rootNode, 1));  // an instance was counted with its file
     RunWork(-1);
     RunFields(-1);
     return roots.empty() ? nullptr : roots.front();
@@ -254,7 +316,7 @@ struct SceneBuilder::Impl {
     while (!work.empty() && budget != 0) {
       Work w = work.back();
       work.pop_back();
-      BuildOne(*w.node, w.parent);
+      BuildOne(*w.node, w.parent, w.depth);
       if (budget > 0) --budget;
       if (deadline.passed()) break;
     }
@@ -284,13 +346,22 @@ void SceneBuilder::BeginScene(Json doc) {
     const Json& d = impl_->doc;
     if (!d.is_object() || !d.contains("entities") || !d["entities"].is_array())
       impl_->Fail("a scene file is {\"entities\": [...]}");
-    impl_->total = 0;
     const Json& list = d["entities"];
-    for (auto& e : list) impl_->total += CountEntities(e);
-    for (size_t i = list.size(); i-- > 0;) impl_->work.push_back({&list[i], nullptr});
+    uint64_t count = 0;
+    for (auto& e : list) count = Capped(count + impl_->Count(e, 1));
+    impl_->CheckCount(count);
+    for (size_t i = list.size(); i-- > 0;) impl_->work.push_back({&list[i], nullptr, 1});
   } catch (const std::exception& ex) {
     error_ = ex.what();
   }
+}
+
+uint64_t SceneBuilder::CountEntities(World& world, const std::string& file, const Json& sceneDoc) {
+  Impl impl(world, file);
+  uint64_t count = 0;
+  if (sceneDoc.is_object() && sceneDoc.contains("entities") && sceneDoc["entities"].is_array())
+    for (auto& e : sceneDoc["entities"]) count = Capped(count + impl.Count(e, 1));
+  return count;
 }
 
 bool SceneBuilder::Step(int budget, double maxMilliseconds) {
@@ -324,8 +395,8 @@ Entity* SceneBuilder::BuildPrefab(const Json& doc) {
   try {
     if (!doc.is_object() || !doc.contains("root") || !doc["root"].is_object())
       impl_->Fail("a prefab file is {\"root\": {an entity}}");
-    impl_->doc = doc;
-    return impl_->BuildAll(impl_->doc["root"]);
+    // Built from the caller's document (alive for the whole build): no copy.
+    return impl_->BuildAll(doc["root"]);
   } catch (const std::exception& ex) {
     error_ = ex.what();
     return nullptr;

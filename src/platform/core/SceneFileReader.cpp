@@ -5,6 +5,7 @@
 
 #include "platform/core/Asset.h"
 #include "platform/core/Json.h"
+#include "platform/core/JsonLimits.h"
 
 namespace kc {
 
@@ -78,7 +79,7 @@ void SceneFileReader::Run() {
     try {
       std::string text = AssetCache::ReadTextFile(root_, path);
       if (LooksLikePrefab(text)) {
-        Json doc = Json::parse(text);
+        Json doc = ParseJsonText(text);
         if (doc.is_object() && doc.contains("root") && doc["root"].is_object()) {
           CollectJsonRefs(doc, queue);  // prefabs inside prefabs
           result_.prefabs.emplace_back(path, std::move(doc));

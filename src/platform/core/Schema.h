@@ -290,12 +290,16 @@ struct FieldInfo {
   std::string typeName;
   std::string unit;  // "seconds", "km/h"... for readers of the schema
   const FieldCodec* codec = nullptr;
+  // The values scene files and the console may give a number field (or each number of a
+  // vector or list field); others are refused naming the field. Code is not checked.
+  bool ranged = false;
+  double min = 0, max = 0;
 
   // The field inside an object of the registered type (its component or record).
   void* In(void* obj) const { return at(up.Apply(obj), member); }
   const void* In(const void* obj) const { return In(const_cast<void*>(obj)); }
 
-  void Read(void* obj, const Json& j, ReadContext& c) const { ReadValue(*codec, In(obj), j, c); }
+  void Read(void* obj, const Json& j, ReadContext& c) const;
   Json Write(const void* obj) const;
   void Copy(const void* src, void* dst) const { codec->copy(In(src), In(dst)); }
   void Remap(void* obj, const RemapContext& r) const {
@@ -443,6 +447,13 @@ class Schema {
     explicit FieldBuilder(FieldInfo& f) : f_(f) {}
     FieldBuilder& Unit(std::string u) {
       f_.unit = std::move(u);
+      return *this;
+    }
+    // The range a scene file or the console may set (both ends included).
+    FieldBuilder& Range(double min, double max) {
+      f_.ranged = true;
+      f_.min = min;
+      f_.max = max;
       return *this;
     }
 

@@ -12,6 +12,12 @@ namespace kc {
 
 class Entity;
 
+// What scene files and the console may give a transform: a coordinate within 10,000 km of
+// the origin and a scale factor within 100,000 either way. Beyond them single-precision
+// physics and rendering break down (a scale of 1e30 turns positions into NaN).
+inline constexpr float kMaxCoordinate = 1e7f;  // metres
+inline constexpr float kMaxScale = 1e5f;
+
 class Transform {
  public:
   explicit Transform(Entity& owner) : entity_(owner) {}

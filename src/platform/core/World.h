@@ -42,9 +42,11 @@ enum class SystemPlace : int {
   Environment = 550,      // coming: the day clock and the weather
   RenderRegistry = 590,   // what the renderer draws, kept by component
   SceneSettings = 600,    // scene-wide render settings (reset when a scene goes)
+  GraphicsQuality = 650,  // the player's quality level on what the scene draws, before drawing
   Renderer = 700,         // the window: the 3D scene in the render phase, present at the end
   Audio = 800,            // sound, after the frame's sources were started
   Interface = 900,        // pointer hit tests after input; draws over the 3D scene
+  SaveFiles = 990,        // the player's own files (custom liveries), read when asked: no frame work
   SaveData = 1000,        // writes what every other system stored this frame
 };
 

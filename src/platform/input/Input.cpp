@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <string>
 
 #include "platform/core/Console.h"
@@ -11,7 +12,11 @@ namespace kc {
 
 Input::Input(World& world) : world_(world) { SetScreenSize(world.screen().width, world.screen().height); }
 
-Input::~Input() = default;
+Input::~Input() {
+  for (auto& [id, gc] : pads_) SDL_GameControllerClose(static_cast<SDL_GameController*>(gc));
+  pads_.clear();
+  if (padsOwned_) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
 
 bool Input::PollsSdl() const {
   return pollSdl_ && SDL_WasInit(SDL_INIT_VIDEO) != 0 && world_.screen().graphics;
@@ -50,7 +55,9 @@ namespace {
 struct PointMapper {
   float sx = 1, sy = 1;
   float height = 0;
-  Vec2 Map(float x, float y) const { return {(x + 0.5f) * sx, height - (y + 0.5f) * sy}; }
+  Vec2 Map(float x, float y) const {
+    return Input::FromTopLeftPixel((x + 0.5f) * sx - 0.5f, (y + 0.5f) * sy - 0.5f, static_cast<int>(height));
+  }
 };
 
 PointMapper MapperFor(Uint32 windowId, const Screen& screen) {
@@ -86,9 +93,46 @@ int MouseIndex(Uint8 sdlButton) {
   }
 }
 
+constexpr float kSdlAxisRange = 32767.0f;
+
 }  // namespace
 
+void Input::OpenPad(int deviceIndex) {
+  if (!SDL_IsGameController(deviceIndex)) return;
+  SDL_GameController* gc = SDL_GameControllerOpen(deviceIndex);
+  if (!gc) {
+    world_.log().Warning(std::string("input: a game pad could not be opened: ") + SDL_GetError());
+    return;
+  }
+  const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(gc));
+  if (pads_.count(id)) {
+    SDL_GameControllerClose(gc);  // announced twice (at start-up): keep one handle
+    return;
+  }
+  pads_[id] = gc;
+  const char* name = SDL_GameControllerName(gc);
+  world_.log().Info(std::string("input: game pad connected: ") + (name ? name : "unnamed"));
+  pad().InjectConnect(id);
+}
+
+void Input::ClosePad(int instanceId) {
+  auto it = pads_.find(instanceId);
+  if (it == pads_.end()) return;
+  SDL_GameControllerClose(static_cast<SDL_GameController*>(it->second));
+  pads_.erase(it);
+  world_.log().Info("input: game pad disconnected");
+  pad().InjectDisconnect(instanceId);
+}
+
 void Input::PollSdlEvents() {
+  if (!padsStarted_) {
+    padsStarted_ = true;
+    // Pads already plugged in are announced as connected by the first poll.
+    if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
+      padsOwned_ = true;
+    else
+      world_.log().Warning(std::string("input: no game pads (") + SDL_GetError() + ")");
+  }
   Screen& screen = world_.screen();
   SDL_Event ev;
   while (SDL_PollEvent(&ev)) {
@@ -147,14 +191,34 @@ void Input::PollSdlEvents() {
       case SDL_FINGERUP: {
         const bool up = ev.type == SDL_FINGERUP;
         int id = SmallFingerId(static_cast<int64_t>(ev.tfinger.fingerId), up);
-        Vec2 p(ev.tfinger.x * static_cast<float>(screen.width),
-               (1.0f - ev.tfinger.y) * static_cast<float>(screen.height));
+        const Vec2 p = FromTopLeftTouch(ev.tfinger.x * static_cast<float>(screen.width),
+                                        ev.tfinger.y * static_cast<float>(screen.height), screen.height);
         TouchPhase phase = ev.type == SDL_FINGERDOWN ? TouchPhase::Began
                            : up                      ? TouchPhase::Ended
                                                      : TouchPhase::Moved;
         InjectTouch(id, phase, p);
         break;
       }
+      case SDL_CONTROLLERDEVICEADDED:
+        OpenPad(ev.cdevice.which);
+        break;
+      case SDL_CONTROLLERDEVICEREMOVED:
+        ClosePad(ev.cdevice.which);
+        break;
+      case SDL_CONTROLLERAXISMOTION: {
+        if (ev.caxis.axis >= kPadAxisCount) break;
+        const auto axis = static_cast<PadAxis>(ev.caxis.axis);  // SDL's order is ours
+        float v = std::max(static_cast<float>(ev.caxis.value) / kSdlAxisRange, -1.0f);
+        if (axis == PadAxis::LeftY || axis == PadAxis::RightY) v = -v;  // ours grows upwards
+        pad().InjectAxis(ev.caxis.which, axis, v);
+        break;
+      }
+      case SDL_CONTROLLERBUTTONDOWN:
+      case SDL_CONTROLLERBUTTONUP:
+        if (ev.cbutton.button >= kPadButtonCount) break;
+        pad().InjectButton(ev.cbutton.which, static_cast<PadButton>(ev.cbutton.button),
+                           ev.type == SDL_CONTROLLERBUTTONDOWN);
+        break;
       default:
         break;
     }
@@ -188,10 +252,67 @@ KC_CONSOLE_COMMAND(key, "key", "key down|up|tap KEY",
                        // Pressed in the frame this runs, released in the next one.
                        in.TapKey(*k);
                        c.RunFrames(1);
-                     }
-                     else
+                     } else
                        throw ConsoleError("key: expected down, up or tap, not '" + action + "'");
                      return Json::object();
                    });
+
+namespace {
+
+int PadId(const ConsoleArgs& a, size_t at) { return a.size() > at ? a.Int(at) : 0; }
+
+Json PadState(const GamepadState& p) {
+  Json axes = Json::object();
+  for (int i = 0; i < kPadAxisCount; ++i)
+    axes[PadAxisName(static_cast<PadAxis>(i))] = p.GetAxis(static_cast<PadAxis>(i));
+  Json held = Json::array();
+  for (int i = 0; i < kPadButtonCount; ++i)
+    if (p.GetButton(static_cast<PadButton>(i))) held.push_back(PadButtonName(static_cast<PadButton>(i)));
+  return {{"pads", p.padCount()}, {"axes", axes}, {"buttons", held}};
+}
+
+std::optional<Json> PadCommand(Console& c, const ConsoleArgs& a) {
+  Input& in = c.world().System<Input>();
+  GamepadState& p = in.pad();
+  if (a.size() == 1) return Json{{"value", PadState(p)}};
+  const std::string& what = a[1];
+  if (what == "connect") {
+    a.Count(2, 3);
+    p.InjectConnect(PadId(a, 2));
+  } else if (what == "disconnect") {
+    a.Count(2, 3);
+    p.InjectDisconnect(PadId(a, 2));
+  } else if (what == "button") {
+    a.Count(4, 5);
+    std::optional<PadButton> b = PadButtonFromName(a[2]);
+    if (!b) throw ConsoleError("unknown pad button '" + a[2] + "'");
+    const int id = PadId(a, 4);
+    if (a[3] == "down" || a[3] == "up") {
+      p.InjectButton(id, *b, a[3] == "down");
+    } else if (a[3] == "tap") {
+      // Pressed in the frame this runs, released in the next one.
+      p.InjectButton(id, *b, true);
+      c.RunFrames(1);
+      p.InjectButton(id, *b, false);
+    } else {
+      throw ConsoleError("pad button: expected down, up or tap, not '" + a[3] + "'");
+    }
+  } else if (what == "axis") {
+    a.Count(4, 5);
+    std::optional<PadAxis> ax = PadAxisFromName(a[2]);
+    if (!ax) throw ConsoleError("unknown pad axis '" + a[2] + "'");
+    p.InjectAxis(PadId(a, 4), *ax, a.Float(3, -1, 1));
+  } else {
+    a.Usage();
+  }
+  return Json::object();
+}
+
+}  // namespace
+
+// pad [connect [ID] | disconnect [ID] | button NAME down|up|tap [ID] | axis NAME VALUE [ID]]
+KC_CONSOLE_COMMAND(
+    pad, "pad", "pad [connect [ID] | disconnect [ID] | button NAME down|up|tap [ID] | axis NAME VALUE [ID]]",
+    PadCommand);
 
 }  // namespace kc

@@ -290,6 +290,7 @@ void InputState::Apply(const Ev& e) {
       for (auto& [id, f] : real_) FingerUp(real_, id, f.position, true);
       for (auto& [id, f] : emulated_) FingerUp(emulated_, id, f.position, false);
       taps_.clear();
+      pad_.ReleaseAll();
       break;
   }
 }
@@ -318,6 +319,7 @@ void InputState::NewFrame(float dt) {
   events.swap(queue_);
   for (const Ev& e : events) Apply(e);
   for (Tap& t : taps_) t.armed = true;
+  pad_.NewFrame();
 
   touches_.clear();
   std::vector<Touch> emulated;

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/core/Types.h"
+#include "platform/input/Gamepad.h"
 #include "platform/input/KeyCode.h"
 
 namespace kc {
@@ -70,6 +71,10 @@ class InputState {
   // Whether this frame's touches come from a touch screen (not emulated).
   bool hasRealTouches() const;
 
+  // Game pads: their state this frame, and their raw events for the next frame.
+  const GamepadState& pad() const { return pad_; }
+  GamepadState& pad() { return pad_; }
+
   // Text typed this frame (UTF-8), for the focused input field.
   const std::string& inputString() const { return inputString_; }
 
@@ -102,7 +107,7 @@ class InputState {
   // A touch-screen finger: Began (down), Moved, Ended (up) or Canceled.
   void InjectTouch(int fingerId, TouchPhase phase, Vec2 position);
   void InjectText(std::string utf8);
-  // Releases every key, button and finger (the window lost focus).
+  // Releases every key, button, pad button and finger (the window lost focus).
   void ReleaseAll();
 
   // Applies the queued events: the start of a frame. dt: real seconds, for the axes.
@@ -163,6 +168,7 @@ class InputState {
   bool multiTouch_ = true;
   bool touchEmulation_ = true;
 
+  GamepadState pad_;
   std::string inputString_;
   float axisH_ = 0, axisV_ = 0;
   bool cursorLocked_ = false;

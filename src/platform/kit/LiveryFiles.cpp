@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <fstream>
 #include <system_error>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/Console.h"
@@ -13,6 +14,36 @@
 namespace kc {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The liveries decoded in this World, by file: shared while something shows them, known
+// by the file's size and time so that a changed file is read again.
+class LiveryCache : public WorldSystem {
+ public:
+  explicit LiveryCache(World&) {}
+  SystemPlace place() const override { return SystemPlace::SaveFiles; }
+
+  struct Entry {
+    uintmax_t size = 0;
+    fs::file_time_type time;
+    std::weak_ptr<Texture> picture;
+  };
+  std::shared_ptr<Texture> Find(const std::string& path, uintmax_t size, fs::file_time_type time) {
+    auto it = entries_.find(path);
+    if (it == entries_.end() || it->second.size != size || it->second.time != time) return nullptr;
+    return it->second.picture.lock();
+  }
+  void Keep(const std::string& path, uintmax_t size, fs::file_time_type time, const std::shared_ptr<Texture>& t) {
+    entries_[path] = {size, time, t};
+  }
+  void Forget(const std::string& path) { entries_.erase(path); }
+
+ private:
+  std::unordered_map<std::string, Entry> entries_;
+};
+
+}  // namespace
 
 std::string LiveryFolder(World& world) {
   const std::string& dir = world.options().dataDir;
@@ -58,6 +89,7 @@ bool SaveCustomLivery(World& world, int car, int slot, const Texture& picture) {
     }
   }
   fs::rename(temp, path, ec);
+  world.System<LiveryCache>().Forget(path);
   if (ec) {
     fs::remove(temp, ec);
     world.log().Warning("Custom livery not saved: cannot replace " + path);
@@ -82,17 +114,23 @@ std::shared_ptr<Texture> LoadCustomLivery(World& world, int car, int slot) {
     world.log().Info("Custom livery not loaded: no file " + path);
     return nullptr;
   }
+  LiveryCache& cache = world.System<LiveryCache>();
+  const uintmax_t size = fs::file_size(path, ec);
+  const fs::file_time_type time = fs::last_write_time(path, ec);
+  if (auto shared = cache.Find(path, size, time)) return shared;
   std::vector<uint8_t> bytes;
   if (!ReadFileBytes(path, bytes)) {
     world.log().Warning("Custom livery not loaded: cannot read " + path);
     return nullptr;
   }
   auto picture = std::make_shared<Texture>(1, 1);
-  std::string error;
-  if (!picture->LoadImage(bytes, &error)) {
+  std::string error, note;
+  if (!picture->LoadImage(bytes, &error, &note)) {
     world.log().Warning("Custom livery not loaded: " + path + ": " + error);
     return nullptr;
   }
+  if (!note.empty()) world.log().Warning("Custom livery " + path + ": " + note);
+  cache.Keep(path, size, time, picture);
   return picture;
 }
 

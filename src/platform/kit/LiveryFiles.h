@@ -23,7 +23,9 @@ std::string LiveryPath(World& world, int car, int slot);
 // failure writes one log line and returns false; an older file is then left as it was.
 bool SaveCustomLivery(World& world, int car, int slot, const Texture& picture);
 // Reads that car's custom livery. Null, with one log line, when the folder or file is
-// missing or the file is not a PNG picture.
+// missing or the file is not a PNG picture. A file is decoded once and the picture shared
+// while anything shows it (until the file changes); a file above the picture cap is scaled
+// down, with a log line.
 std::shared_ptr<Texture> LoadCustomLivery(World& world, int car, int slot);
 
 }  // namespace kc

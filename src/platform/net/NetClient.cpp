@@ -1,5 +1,9 @@
 #include "platform/net/NetClient.h"
 
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <sys/socket.h>
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -59,6 +63,20 @@ std::string NetClient::ServerAddress() const {
 }
 
 void NetClient::UseLoopback(rooms::LoopbackHub& hub) { loopback_ = &hub; }
+
+bool NetClient::InternetReachable() const {
+  if (reachability_) return *reachability_;
+  ifaddrs* list = nullptr;
+  if (getifaddrs(&list) != 0) return false;
+  bool found = false;
+  for (ifaddrs* i = list; i && !found; i = i->ifa_next) {
+    if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP) || !(i->ifa_flags & IFF_RUNNING))
+      continue;
+    found = i->ifa_addr->sa_family == AF_INET || i->ifa_addr->sa_family == AF_INET6;
+  }
+  freeifaddrs(list);
+  return found;
+}
 
 bool NetClient::embeddedServerRunning() const { return embedded_ && embedded_->running(); }
 
@@ -582,6 +600,7 @@ void NetClient::RegisterView(NetworkView* view) {
   }
   views_[view->viewId] = view;
   view->registered_ = true;
+  view->CollectNested();
   // Buffered calls that came before the object existed here.
   if (!pending_.empty()) {
     std::vector<PendingCall> now;
@@ -593,7 +612,7 @@ void NetClient::RegisterView(NetworkView* view) {
         ++p;
       }
     }
-    for (PendingCall& c : now) Dispatch(*view, c.op, c.args, c.sender);
+    for (PendingCall& c : now) DispatchArrived(*view, c.op, c.args, c.sender);
   }
 }
 
@@ -691,8 +710,9 @@ void NetClient::Destroy(Entity* entity) {
   Destroy(v);
 }
 
-void NetClient::Destroy(NetworkView* view) {
-  if (!view) return;
+void NetClient::Destroy(NetworkView* nested) {
+  if (!nested) return;
+  NetworkView* view = &nested->rootView();
   if (!inRoom()) {
     world_.log().Warning("Destroy of " + EntityPathOf(&view->entity()) + " refused: not in a room");
     return;
@@ -717,6 +737,31 @@ void NetClient::AnnounceDestroyed(NetworkView& view) {
 // ---- remote calls ----------------------------------------------------------------------------
 
 static const char* KindName(const RpcArg& a) { return std::holds_alternative<int32_t>(a) ? "int" : "float"; }
+
+// The operation name of a call on the wire: "<n>/<operation>" for the object's nested
+// view n.
+static std::string WireOp(const NetworkView& view, const std::string& op) {
+  return view.isNested() ? std::to_string(view.nestedIndex()) + "/" + op : op;
+}
+
+bool NetClient::DispatchArrived(NetworkView& view, const std::string& wireOp, std::span<const RpcArg> args,
+                                int sender) {
+  const size_t slash = wireOp.find('/');
+  if (slash == std::string::npos) return Dispatch(view, wireOp, args, sender);
+  int index = 0;
+  bool digits = slash > 0 && slash <= 4;
+  for (size_t i = 0; digits && i < slash; ++i) {
+    digits = wireOp[i] >= '0' && wireOp[i] <= '9';
+    index = index * 10 + (wireOp[i] - '0');
+  }
+  NetworkView* nested = digits ? view.Nested(index) : nullptr;
+  if (!nested) {
+    Reject("unknown object", "call \"" + wireOp + "\" from actor " + std::to_string(sender) + " on " +
+                                 EntityPathOf(&view.entity()) + ": no such nested view");
+    return false;
+  }
+  return Dispatch(*nested, wireOp.substr(slash + 1), args, sender);
+}
 
 bool NetClient::Dispatch(NetworkView& view, const std::string& op, std::span<const RpcArg> args, int sender) {
   Entity& e = view.entity();
@@ -743,12 +788,15 @@ bool NetClient::Dispatch(NetworkView& view, const std::string& op, std::span<con
         if (const int32_t* i = std::get_if<int32_t>(&a)) values.emplace_back(static_cast<int>(*i));
         else values.emplace_back(std::get<float>(a));
       }
+      const int outer = callSender_;
+      callSender_ = sender;
       try {
         o.Call(t->fromComponent(c), values);
         ran = true;
       } catch (const std::exception& ex) {
         world_.log().Error(t->name + " on " + EntityPathOf(&e) + ": remote call " + op + " failed: " + ex.what());
       }
+      callSender_ = outer;
     }
   }
   if (!found) {
@@ -779,7 +827,7 @@ void NetClient::HandleRpc(const wire::Header& h, std::span<const uint8_t> data) 
     }
     return Reject("unknown object", what);
   }
-  Dispatch(*v, m.op, m.args, h.actor);
+  DispatchArrived(*v, m.op, m.args, h.actor);
 }
 
 void NetClient::Rpc(NetworkView& view, const std::string& op, RpcTarget target, std::span<const RpcArg> args) {
@@ -787,14 +835,21 @@ void NetClient::Rpc(NetworkView& view, const std::string& op, RpcTarget target, 
     world_.log().Warning("remote call \"" + op + "\" refused: not in a room");
     return;
   }
-  if (op.empty() || op.size() > wire::kMaxOpName || !wire::CleanText(op) || args.size() > wire::kMaxRpcArgs) {
+  if (op.empty() || op.size() > wire::kMaxOpName || !wire::CleanText(op) || op.find('/') != std::string::npos ||
+      args.size() > wire::kMaxRpcArgs) {
     world_.log().Error("remote call \"" + op + "\": bad operation name or too many arguments");
     return;
   }
+  const std::string wireOp = WireOp(view, op);
+  if (wireOp.size() > wire::kMaxOpName || view.rootView().viewId <= 0) {
+    world_.log().Error("remote call \"" + op + "\" on " + EntityPathOf(&view.entity()) +
+                       ": the object has no network id or the name is too long");
+    return;
+  }
   wire::Rpc m;
-  m.viewId = static_cast<uint32_t>(view.viewId);
+  m.viewId = static_cast<uint32_t>(view.rootView().viewId);
   m.target = target == RpcTarget::AllBuffered ? wire::RpcTarget::AllBuffered : wire::RpcTarget::All;
-  m.op = op;
+  m.op = wireOp;
   m.args.assign(args.begin(), args.end());
   Send(wire::Encode(m, static_cast<uint16_t>(self_)));
   // A call to all runs here at once, inside the call.
@@ -806,7 +861,8 @@ void NetClient::RpcTo(NetworkView& view, const std::string& op, int actor, std::
     world_.log().Warning("remote call \"" + op + "\" refused: not in a room");
     return;
   }
-  if (op.empty() || op.size() > wire::kMaxOpName || !wire::CleanText(op) || args.size() > wire::kMaxRpcArgs) {
+  if (op.empty() || op.size() > wire::kMaxOpName || !wire::CleanText(op) || op.find('/') != std::string::npos ||
+      args.size() > wire::kMaxRpcArgs) {
     world_.log().Error("remote call \"" + op + "\": bad operation name or too many arguments");
     return;
   }
@@ -814,11 +870,17 @@ void NetClient::RpcTo(NetworkView& view, const std::string& op, int actor, std::
     Dispatch(view, op, args, self_);
     return;
   }
+  const std::string wireOp = WireOp(view, op);
+  if (wireOp.size() > wire::kMaxOpName || view.rootView().viewId <= 0) {
+    world_.log().Error("remote call \"" + op + "\" on " + EntityPathOf(&view.entity()) +
+                       ": the object has no network id or the name is too long");
+    return;
+  }
   wire::Rpc m;
-  m.viewId = static_cast<uint32_t>(view.viewId);
+  m.viewId = static_cast<uint32_t>(view.rootView().viewId);
   m.target = wire::RpcTarget::Player;
   m.targetActor = static_cast<uint16_t>(actor);
-  m.op = op;
+  m.op = wireOp;
   m.args.assign(args.begin(), args.end());
   Send(wire::Encode(m, static_cast<uint16_t>(self_)));
 }

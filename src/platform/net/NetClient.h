@@ -69,6 +69,11 @@ class NetClient : public WorldSystem {
   void SetEmbeddedServer(bool on) { embedAllowed_ = on; }
   bool embeddedServerRunning() const;
 
+  // Whether the device has a network link beyond itself: an interface that is up and
+  // running with an address that is not a loopback one. Tests decide it with the override.
+  bool InternetReachable() const;
+  void SetReachabilityOverride(std::optional<bool> reachable) { reachability_ = reachable; }
+
   // ---- connection, lobby, rooms ----
   // Starts connecting with the stored settings; false (a warning) while already connected.
   bool ConnectUsingSettings();
@@ -139,6 +144,9 @@ class NetClient : public WorldSystem {
   void AnnounceDestroyed(NetworkView& view);
   // Runs a call on the view's components (what arrives, and calls to all at the caller).
   bool Dispatch(NetworkView& view, const std::string& op, std::span<const RpcArg> args, int sender);
+  // While a remote-callable operation runs: the actor whose call it is (this peer's own
+  // for its calls to all); 0 outside a call, as when the game calls the operation itself.
+  int callSender() const { return callSender_; }
 
  private:
   struct PendingCall {
@@ -154,6 +162,9 @@ class NetClient : public WorldSystem {
   void HandleSpawned(const wire::Header& h, std::span<const uint8_t> data);
   void HandleRpc(const wire::Header& h, std::span<const uint8_t> data);
   void HandleState(const wire::Header& h, std::span<const uint8_t> data);
+  // A call as it came from the room: its operation may name a nested view ("<n>/<op>").
+  bool DispatchArrived(NetworkView& view, const std::string& wireOp, std::span<const RpcArg> args,
+                       int sender);
   void Reject(const std::string& kind, const std::string& text);
   void LinkLost(const std::string& cause);
   void ClearRoom();
@@ -174,6 +185,7 @@ class NetClient : public WorldSystem {
   std::string address_;
   std::string nick_;
   bool embedAllowed_ = true;
+  std::optional<bool> reachability_;
   bool triedEmbedding_ = false;
   bool welcomed_ = false;
   // A join that a redirect carries to another server.
@@ -193,6 +205,7 @@ class NetClient : public WorldSystem {
   std::deque<PendingCall> pending_;  // buffered calls for scene views not loaded yet
   std::vector<NetListener*> listeners_;
   bool notifying_ = false;
+  int callSender_ = 0;
   double lastPing_ = 0;
   double lastHeard_ = 0;
   NetStats stats_;

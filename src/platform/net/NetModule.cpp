@@ -19,6 +19,7 @@ void RegisterNetModule() {
   KC_REGISTER_COMPONENT(NetworkView);
   KC_REGISTER_COMPONENT(VehicleNetworkSync);
   KC_REGISTER_COMPONENT(ChatList);
+  KC_REGISTER_LOADER(OnlineVehicleList);
   KC_REGISTER_COMMAND(net);
 }
 

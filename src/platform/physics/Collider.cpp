@@ -9,9 +9,9 @@ namespace kc {
 
 void Collider::Describe(Schema<Collider>& s) {
   s.Field("isTrigger", &Collider::isTrigger);
-  s.Field("center", &Collider::center);
-  s.Field("friction", &Collider::friction);
-  s.Field("bounciness", &Collider::bounciness);
+  s.Field("center", &Collider::center).Unit("metres").Range(-kMaxShapeSize, kMaxShapeSize);
+  s.Field("friction", &Collider::friction).Range(0, 1);
+  s.Field("bounciness", &Collider::bounciness).Range(0, 1);
 }
 
 Rigidbody* Collider::attachedRigidbody() const { return owner_.get(); }

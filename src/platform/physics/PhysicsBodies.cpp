@@ -2,6 +2,8 @@
 // inertia), posed, and pushed by forces.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "platform/core/Assert.h"
 #include "platform/physics/PhysicsScene.h"
@@ -16,9 +18,12 @@ constexpr float kKinematicJump = 5.0f;
 // Below these speeds (metres and radians per second) a resting body may fall asleep.
 constexpr float kSleepLinear = 0.1f;
 constexpr float kSleepAngular = 0.1f;
-// A moving body needs some mass and some inertia on every axis.
-constexpr float kMinMass = 1e-4f;
+// A moving body needs some inertia on every axis.
 constexpr float kMinInertia = 1e-6f;
+// What a number that is not finite stands in for.
+constexpr float kDefaultMass = 1;  // kilograms
+constexpr float kDefaultLinearDamping = 0;
+constexpr float kDefaultAngularDamping = 0.05f;
 // The inertia per kilogram of a body with no shape.
 constexpr float kShapelessInertia = 0.1f;
 
@@ -33,7 +38,7 @@ void ApplyGravitySwitch(btRigidBody& rb, bool useGravity, const Vec3& gravity) {
 }
 
 void ApplyDampingAndFactors(btRigidBody& rb, const BodyDesc& d) {
-  rb.setDamping(std::clamp(d.linearDamping, 0.0f, 1.0f), std::clamp(d.angularDamping, 0.0f, 1.0f));
+  rb.setDamping(d.linearDamping, d.angularDamping);  // in 0..1 (SaneBodyDesc)
   rb.setLinearFactor(ToBt(d.linearFactor));
   rb.setAngularFactor(ToBt(d.angularFactor));
 }
@@ -91,11 +96,57 @@ btVector3 Inertia(const SceneBody& b, const btCompoundShape& compound, float mas
   return inertia;
 }
 
+void Note(std::string* why, const std::string& text) {
+  if (why && why->empty()) *why = text;
+}
+
+std::string Num(float v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", static_cast<double>(v));
+  return buf;
+}
+
+float SaneDamping(float v, float fallback, const char* name, std::string* why) {
+  if (!std::isfinite(v)) {
+    Note(why, std::string(name) + " " + Num(v) + " is not a number; using " + Num(fallback));
+    return fallback;
+  }
+  if (v < 0 || v > 1) {
+    const float c = std::clamp(v, 0.0f, 1.0f);
+    Note(why, std::string(name) + " " + Num(v) + " is outside 0..1; using " + Num(c));
+    return c;
+  }
+  return v;
+}
+
 }  // namespace
 
-BodyHandle PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, const Quat& rotation,
+BodyDesc SaneBodyDesc(const BodyDesc& in, std::string* why) {
+  BodyDesc d = in;
+  if (why) why->clear();
+  if (!std::isfinite(d.mass)) {
+    Note(why, "mass " + Num(d.mass) + " is not a number; using " + Num(kDefaultMass) + " kg");
+    d.mass = kDefaultMass;
+  } else if (d.mass < kMinBodyMass || d.mass > kMaxBodyMass) {
+    const float c = std::clamp(d.mass, kMinBodyMass, kMaxBodyMass);
+    Note(why, "mass " + Num(d.mass) + " kg is outside " + Num(kMinBodyMass) + ".." + Num(kMaxBodyMass) +
+                  " kg; using " + Num(c));
+    d.mass = c;
+  }
+  d.linearDamping = SaneDamping(d.linearDamping, kDefaultLinearDamping, "drag", why);
+  d.angularDamping = SaneDamping(d.angularDamping, kDefaultAngularDamping, "angular drag", why);
+  if (!d.automaticCenterOfMass && !Finite(d.centerOfMass)) {
+    Note(why, "the centre of mass is not finite; using the automatic one");
+    d.automaticCenterOfMass = true;
+    d.centerOfMass = Vec3(0);
+  }
+  return d;
+}
+
+BodyHandle PhysicsScene::CreateBody(const BodyDesc& descIn, const Vec3& position, const Quat& rotation,
                                     uint64_t user) {
   KC_ASSERT_MSG(!inStep_, "bodies are made between steps");
+  const BodyDesc desc = SaneBodyDesc(descIn);
   auto b = std::make_unique<SceneBody>();
   b->desc = desc;
   b->user = user;
@@ -105,7 +156,8 @@ BodyHandle PhysicsScene::CreateBody(const BodyDesc& desc, const Vec3& position, 
   b->rb->setUserPointer(&b->obj);
   b->obj.kind = SceneObject::Kind::Body;
   b->obj.owner = b.get();
-  b->rb->setWorldTransform(MakeTransform(Finite(position) ? position : Vec3(0), rotation));
+  b->rb->setWorldTransform(
+      MakeTransform(Finite(position) ? position : Vec3(0), Usable(rotation) ? rotation : Quat(1, 0, 0, 0)));
   SceneBody* raw = b.get();
   raw->handle = bodies_.Add(std::move(b));
   RebuildBody(*raw);
@@ -144,9 +196,10 @@ void PhysicsScene::DestroyBody(BodyHandle h) {
 
 bool PhysicsScene::alive(BodyHandle b) const { return Find(b) != nullptr; }
 
-void PhysicsScene::SetBodyDesc(BodyHandle h, const BodyDesc& desc) {
+void PhysicsScene::SetBodyDesc(BodyHandle h, const BodyDesc& descIn) {
   SceneBody* b = Find(h);
   if (!b) return;
+  const BodyDesc desc = SaneBodyDesc(descIn);
   const BodyDesc& o = b->desc;
   bool structural = o.kinematic != desc.kinematic || o.mass != desc.mass ||
                     o.automaticCenterOfMass != desc.automaticCenterOfMass ||
@@ -212,7 +265,7 @@ void PhysicsScene::RebuildBody(SceneBody& b) {
     b.children.push_back(c);
   }
 
-  float mass = dynamic ? std::max(std::isfinite(d.mass) ? d.mass : 1.0f, kMinMass) : 0.0f;
+  float mass = dynamic ? d.mass : 0.0f;  // in the sane range (SaneBodyDesc)
   btVector3 inertia = dynamic ? Inertia(b, *compound, mass) : btVector3(0, 0, 0);
 
   rb.setCollisionShape(compound.get());
@@ -280,7 +333,7 @@ void PhysicsScene::PlaceTriggerFollowers(SceneBody& b) {
 
 void PhysicsScene::SetBodyPose(BodyHandle h, const Vec3& position, const Quat& rotation) {
   SceneBody* b = Find(h);
-  if (!b || !Finite(position)) return;
+  if (!b || !Finite(position) || !Usable(rotation)) return;
   btTransform pose = MakeTransform(position, rotation) * b->comShift;
   btRigidBody& rb = *b->rb;
   rb.setWorldTransform(pose);
@@ -292,7 +345,7 @@ void PhysicsScene::SetBodyPose(BodyHandle h, const Vec3& position, const Quat& r
 
 void PhysicsScene::MoveKinematic(BodyHandle h, const Vec3& position, const Quat& rotation) {
   SceneBody* b = Find(h);
-  if (!b || !Finite(position)) return;
+  if (!b || !Finite(position) || !Usable(rotation)) return;
   if (!b->desc.kinematic) return SetBodyPose(h, position, rotation);
   btTransform pose = MakeTransform(position, rotation) * b->comShift;
   btRigidBody& rb = *b->rb;

@@ -21,11 +21,10 @@ ColliderHandle PhysicsScene::CreateCollider(const ColliderDesc& desc, BodyHandle
   auto c = std::make_unique<SceneCollider>();
   c->scene = this;
   c->desc = desc;
-  c->desc.layer = std::clamp(desc.layer, 0, CollisionMatrix::kLayers - 1);
   c->user = user;
   c->seq = nextSeq_++;
   c->body = body;
-  if (!Finite(c->desc.position)) c->desc.position = Vec3(0);
+  SaneColliderDesc(c->desc);
   SceneCollider* raw = c.get();
   raw->handle = colliders_.Add(std::move(c));
   RebuildColliderShape(*raw);
@@ -53,8 +52,7 @@ void PhysicsScene::SetColliderDesc(ColliderHandle h, const ColliderDesc& desc) {
   DetachCollider(*c);
   if (body && body->dirty) RebuildBody(*body);  // drop the old shape from the compound first
   c->desc = desc;
-  c->desc.layer = std::clamp(desc.layer, 0, CollisionMatrix::kLayers - 1);
-  if (!Finite(c->desc.position)) c->desc.position = Vec3(0);
+  SaneColliderDesc(c->desc);
   RebuildColliderShape(*c);
   AttachCollider(*c);
 }
@@ -93,7 +91,7 @@ void PhysicsScene::MoveCollider(SceneCollider& c, SceneBody* body, const Vec3& p
   if (old && old->dirty) RebuildBody(*old);
   c.body = body;
   if (Finite(position)) c.desc.position = position;
-  c.desc.rotation = rotation;
+  if (Usable(rotation)) c.desc.rotation = rotation;
   // A mesh is exact when static and a hull when moving; a height field only ever static.
   bool wasMesh = c.desc.shape.type == ShapeType::Mesh || c.desc.shape.type == ShapeType::HeightField;
   if (wasMesh) RebuildColliderShape(c);
@@ -102,7 +100,7 @@ void PhysicsScene::MoveCollider(SceneCollider& c, SceneBody* body, const Vec3& p
 
 void PhysicsScene::SetColliderPose(ColliderHandle h, const Vec3& position, const Quat& rotation) {
   SceneCollider* c = Find(h);
-  if (!c || !Finite(position)) return;
+  if (!c || !Finite(position) || !Usable(rotation)) return;
   c->desc.position = position;
   c->desc.rotation = rotation;
   if (!c->body) {
@@ -145,12 +143,21 @@ void PhysicsScene::SetColliderLayer(ColliderHandle h, int layer) {
 
 // ---- inside -----------------------------------------------------------------------------
 
+// Numbers Bullet cannot use become the defaults; the layer is one of the 32.
+void PhysicsScene::SaneColliderDesc(ColliderDesc& d) {
+  d.layer = std::clamp(d.layer, 0, CollisionMatrix::kLayers - 1);
+  if (!Finite(d.position)) d.position = Vec3(0);
+  if (!Usable(d.rotation)) d.rotation = Quat(1, 0, 0, 0);
+  if (!std::isfinite(d.friction)) d.friction = ColliderDesc{}.friction;
+  if (!std::isfinite(d.restitution)) d.restitution = ColliderDesc{}.restitution;
+}
+
 void PhysicsScene::RebuildColliderShape(SceneCollider& c) {
   bool moving = c.body && !c.body->desc.kinematic;
   std::string why;
   BuildColliderShape(c.desc.shape, moving, c.shape, why);
   if (!c.shape.bt) {
-    if (warn) warn("physics: " + why + "; the collider touches nothing");
+    if (warn) warn("physics: " + (nameOf ? nameOf(c.user) + ": " : std::string()) + why + "; the collider touches nothing");
     return;
   }
   // The compound-child pair callbacks find the collider through its shape.

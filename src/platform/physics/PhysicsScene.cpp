@@ -82,14 +82,43 @@ void PhysicsScene::Step(float dt) {
     b->preLin = rb.getLinearVelocity();
     b->preAng = rb.getAngularVelocity();
     b->preCom = rb.getCenterOfMassPosition();
+    b->prePose = rb.getWorldTransform();
     PlaceTriggerFollowers(*b);
   }
   inStep_ = true;
   if (dt > 0 && std::isfinite(dt)) impl_->world.stepSimulation(dt, 0, dt);
   inStep_ = false;
   ++steps_;
+  RestoreNonFinite();
   CollectPairs();
   CheckJoints();
+}
+
+// A body that left the numbers (NaN or infinity in its pose or velocity) goes back to
+// where it was before the step, at rest; everything that reads it afterwards sees finite
+// values. The state before the step is finite: every pose and velocity given from outside
+// is checked, and every step ends here.
+void PhysicsScene::RestoreNonFinite() {
+  restored_.clear();
+  for (SceneBody* b : bodies_) {
+    btRigidBody& rb = *b->rb;
+    const btTransform& t = rb.getWorldTransform();
+    const btQuaternion q = t.getRotation();
+    const bool finite = Finite(FromBt(t.getOrigin())) && std::isfinite(q.x()) && std::isfinite(q.y()) &&
+                        std::isfinite(q.z()) && std::isfinite(q.w()) && Finite(FromBt(rb.getLinearVelocity())) &&
+                        Finite(FromBt(rb.getAngularVelocity()));
+    if (finite) continue;
+    rb.setWorldTransform(b->prePose);
+    rb.setInterpolationWorldTransform(b->prePose);
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+    rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+    rb.clearForces();
+    if (b->inWorld) impl_->world.updateSingleAabb(&rb);
+    PlaceTriggerFollowers(*b);
+    restored_.push_back(b->handle);
+  }
 }
 
 }  // namespace kc

@@ -22,6 +22,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,6 +49,15 @@ enum class ForceMode {
 };
 
 enum class ShapeType { Box, Sphere, Capsule, Mesh, HeightField };
+
+// The sane range of what bodies and shapes are given. Outside it Bullet's single-precision
+// step loses the body: a car of no mass is flung kilometres away, one of 1e38 kg or a
+// shape of 1e30 m turns every position into NaN.
+inline constexpr float kMinBodyMass = 0.001f;  // kilograms
+inline constexpr float kMaxBodyMass = 1e6f;    // kilograms
+inline constexpr float kMaxShapeSize = 1e5f;   // metres: half a box, a radius, a mesh's reach
+// A height field's grid (64-bit count): 16 Mi samples, 64 MB of heights.
+inline constexpr uint64_t kMaxHeightSamples = uint64_t{1} << 24;
 
 // Triangles in the collider's own space: three indices per triangle.
 struct MeshShapeData {
@@ -88,6 +98,12 @@ struct BodyDesc {
   bool neverSleep = false;
   bool operator==(const BodyDesc&) const = default;
 };
+
+// desc with its numbers brought into the sane range: a mass that is not finite becomes 1
+// kg and one outside kMinBodyMass..kMaxBodyMass the nearest end; damping that is not finite
+// becomes its default, other damping is clamped to 0..1; a centre of mass that is not
+// finite becomes automatic. `why` (when given) says what was changed, empty when nothing.
+BodyDesc SaneBodyDesc(const BodyDesc& desc, std::string* why = nullptr);
 
 struct ColliderDesc {
   ShapeDesc shape;
@@ -151,6 +167,9 @@ class PhysicsScene {
 
   // Receives one line per problem with given data (a bad mesh...).
   std::function<void(std::string_view)> warn;
+  // Names a body's or collider's user value in those lines ("BoxCollider on /Car"); unset:
+  // lines name no one.
+  std::function<std::string(uint64_t user)> nameOf;
 
   void SetGravity(const Vec3& g);
   Vec3 gravity() const { return gravity_; }
@@ -226,6 +245,9 @@ class PhysicsScene {
   // it, then trigger events and collision enters sorted by pair, then joint breaks.
   const std::vector<PhysicsEvent>& events() const { return events_; }
   uint64_t stepCount() const { return steps_; }
+  // Bodies whose pose or velocity was not finite after the last Step: each was put back
+  // where it was before that step and stopped.
+  const std::vector<BodyHandle>& restoredBodies() const { return restored_; }
 
   // Applies collider and layer changes now rather than at the next step.
   void Flush();
@@ -268,6 +290,7 @@ class PhysicsScene {
   void RebuildBody(SceneBody& b);
   void PlaceTriggerFollowers(SceneBody& b);
   // PhysicsColliders.cpp
+  static void SaneColliderDesc(ColliderDesc& d);
   void RebuildColliderShape(SceneCollider& c);
   void AttachCollider(SceneCollider& c);
   void DetachCollider(SceneCollider& c);
@@ -281,6 +304,7 @@ class PhysicsScene {
   void ApplyJointFrames(SceneJoint& j);
   void RemoveJointConstraint(SceneJoint& j);
   void CheckJoints();
+  void RestoreNonFinite();
   // PhysicsContacts.cpp
   void CollectPairs();
   void DropPairsOf(SceneCollider* c, bool reportExit);
@@ -300,6 +324,7 @@ class PhysicsScene {
   std::vector<PairKey> contactPairs_;
   std::vector<PhysicsEvent> pendingExits_;
   std::vector<PhysicsEvent> events_;
+  std::vector<BodyHandle> restored_;
 };
 
 }  // namespace kc

@@ -25,6 +25,11 @@ inline btTransform MakeTransform(const Vec3& p, const Quat& q) {
   return btTransform(ToBt(glm::normalize(q)), ToBt(p));
 }
 inline bool Finite(const Vec3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); }
+// A rotation that normalises to a finite one.
+inline bool Usable(const Quat& q) {
+  const float len2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+  return std::isfinite(len2) && len2 > 1e-12f;
+}
 
 // What a Bullet collision object's user pointer names.
 struct SceneObject {
@@ -87,6 +92,7 @@ struct SceneBody {
   bool inWorld = false;
   bool inWorldBefore = false;
   btVector3 preLin{0, 0, 0}, preAng{0, 0, 0}, preCom{0, 0, 0};
+  btTransform prePose = btTransform::getIdentity();  // before the step: finite
 
   btTransform origin() const { return rb->getWorldTransform() * comShift.inverse(); }
 };

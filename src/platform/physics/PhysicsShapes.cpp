@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "platform/physics/PhysicsSceneImpl.h"
@@ -41,14 +43,32 @@ float ShapeVolume(const ShapeDesc& s, const btCollisionShape& shape) {
   }
 }
 
+std::string Num(double v) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%g", v);
+  return buf;
+}
+
+// A size a shape may have: finite and at most kMaxShapeSize.
+bool SaneSize(float v, const char* what, std::string& why) {
+  if (std::isfinite(v) && v <= kMaxShapeSize) return true;
+  why = std::string(what) + " " + Num(v) + " m is outside the " + Num(kMaxShapeSize) + " m a shape may measure";
+  return false;
+}
+
 bool BuildMesh(const ShapeDesc& s, bool moving, ColliderShape& out, std::string& why) {
   const MeshShapeData* m = s.mesh.get();
   if (!m || m->vertices.empty() || m->indices.empty()) return why = "mesh has no triangles", false;
   if (m->indices.size() % 3 != 0) return why = "mesh index count is not a multiple of 3", false;
+  // Bullet counts triangles and vertices in int.
+  if (m->vertices.size() > static_cast<size_t>(INT32_MAX) || m->indices.size() / 3 > static_cast<size_t>(INT32_MAX))
+    return why = "mesh has more than 2147483647 vertices or triangles", false;
   for (int i : m->indices)
     if (i < 0 || static_cast<size_t>(i) >= m->vertices.size()) return why = "mesh index out of range", false;
-  for (const Vec3& v : m->vertices)
+  for (const Vec3& v : m->vertices) {
     if (!Finite(v)) return why = "mesh vertex is not finite", false;
+    if (!SaneSize(std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}), "mesh vertex reach", why)) return false;
+  }
   if (s.convex || moving) {
     auto hull = std::make_unique<btConvexHullShape>();
     for (const Vec3& v : m->vertices) hull->addPoint(ToBt(v), false);
@@ -80,20 +100,31 @@ bool BuildHeightField(const ShapeDesc& s, bool moving, ColliderShape& out, std::
   if (moving) return why = "a height field cannot be on a moving body", false;
   if (!h || h->samplesX < 2 || h->samplesZ < 2)
     return why = "height field needs at least 2 x 2 samples", false;
-  if (h->heights.size() != static_cast<size_t>(h->samplesX) * h->samplesZ) {
-    why = "height field has " + std::to_string(h->heights.size()) + " heights, expected " +
-          std::to_string(h->samplesX * h->samplesZ);
+  // Counted in 64 bits: two int sides multiply past the int range.
+  const uint64_t samples = static_cast<uint64_t>(h->samplesX) * static_cast<uint64_t>(h->samplesZ);
+  if (samples > kMaxHeightSamples) {
+    why = "height field of " + std::to_string(h->samplesX) + " x " + std::to_string(h->samplesZ) + " = " +
+          std::to_string(samples) + " samples is more than the " + std::to_string(kMaxHeightSamples) +
+          " a height field may have";
+    return false;
+  }
+  if (h->heights.size() != samples) {
+    why = "height field has " + std::to_string(h->heights.size()) + " heights, expected " + std::to_string(samples);
     return false;
   }
   if (!(h->spacing.x > 0) || !(h->spacing.y > 0) || !std::isfinite(h->spacing.x) ||
       !std::isfinite(h->spacing.y))
     return why = "height field spacing must be positive", false;
+  if (!SaneSize(h->spacing.x * static_cast<float>(h->samplesX - 1), "height field width", why) ||
+      !SaneSize(h->spacing.y * static_cast<float>(h->samplesZ - 1), "height field depth", why))
+    return false;
   float lo = h->heights[0], hi = h->heights[0];
   for (float v : h->heights) {
     if (!std::isfinite(v)) return why = "height field height is not finite", false;
     lo = std::min(lo, v);
     hi = std::max(hi, v);
   }
+  if (!SaneSize(std::max(std::abs(lo), std::abs(hi)), "height field height", why)) return false;
   out.heights = h->heights;
   auto hf = std::make_unique<btHeightfieldTerrainShape>(h->samplesX, h->samplesZ, out.heights.data(), lo, hi,
                                                         1, false);
@@ -118,6 +149,7 @@ void BuildColliderShape(const ShapeDesc& s, bool moving, ColliderShape& out, std
         why = "box size is not finite";
         break;
       }
+      if (!SaneSize(std::max({h.x, h.y, h.z}), "box half size", why)) break;
       auto box = std::make_unique<btBoxShape>(ToBt(h));
       box->setMargin(std::min(kBoxMargin, kBoxMarginShare * std::min({h.x, h.y, h.z})));
       out.bt = std::move(box);
@@ -130,6 +162,7 @@ void BuildColliderShape(const ShapeDesc& s, bool moving, ColliderShape& out, std
         why = "sphere radius is not finite";
         break;
       }
+      if (!SaneSize(r, "sphere radius", why)) break;
       out.bt = std::make_unique<btSphereShape>(r);
       built = true;
       break;
@@ -141,6 +174,7 @@ void BuildColliderShape(const ShapeDesc& s, bool moving, ColliderShape& out, std
         why = "capsule size is not finite";
         break;
       }
+      if (!SaneSize(std::max(r, 0.5f * cyl + r), "capsule half length", why)) break;
       if (s.axis == 0)
         out.bt = std::make_unique<btCapsuleShapeX>(r, cyl);
       else if (s.axis == 2)

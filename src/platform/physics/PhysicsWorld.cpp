@@ -43,6 +43,10 @@ Entity* RaycastHit::entity() const { return collider ? &collider->entity() : nul
 
 PhysicsWorld::PhysicsWorld(World& world) : world_(world) {
   scene_.warn = [this](std::string_view line) { world_.log().Warning(line); };
+  scene_.nameOf = [this](uint64_t user) {
+    auto* c = dynamic_cast<Component*>(world_.Resolve(Unpack(user)));
+    return c ? c->typeName() + " on " + EntityPathOf(&c->entity()) : std::string("a removed component");
+  };
   LoadSettings();
 }
 
@@ -93,7 +97,7 @@ void PhysicsWorld::Register(Rigidbody& rb) {
   if (rb.handle_) return;
   rb.physics_ = this;
   Transform& t = rb.transform();
-  rb.applied_ = rb.MakeDesc();
+  rb.applied_ = DescOf(rb);
   rb.handle_ = scene_.CreateBody(rb.applied_, t.position(), t.rotation(), Pack(rb.id()));
   if (!rb.isKinematic) {
     scene_.SetLinearVelocity(rb.handle_, rb.velocity);
@@ -153,7 +157,7 @@ bool PhysicsWorld::ColliderValid(const Collider& c) const {
 
 void PhysicsWorld::FlushBody(Rigidbody& rb) {
   if (!rb.handle_) return;
-  BodyDesc d = rb.MakeDesc();
+  BodyDesc d = DescOf(rb);
   if (!(d == rb.applied_)) {
     scene_.SetBodyDesc(rb.handle_, d);
     rb.applied_ = d;
@@ -175,14 +179,36 @@ void PhysicsWorld::OnPhysicsStep(float dt) {
   SyncColliders();
   SyncJoints();
   scene_.Step(dt);
+  ReportRestored();
   WriteBack();
   Dispatch();
+}
+
+BodyDesc PhysicsWorld::DescOf(Rigidbody& rb) {
+  std::string why;
+  BodyDesc d = SaneBodyDesc(rb.MakeDesc(), &why);
+  if (!why.empty() && !rb.warnedDesc_) {
+    rb.warnedDesc_ = true;
+    world_.log().Error("physics: Rigidbody on " + EntityPathOf(&rb.entity()) + ": " + why);
+  }
+  return d;
+}
+
+void PhysicsWorld::ReportRestored() {
+  for (BodyHandle h : scene_.restoredBodies()) {
+    auto* rb = ResolveAs<Rigidbody>(world_, scene_.bodyUser(h));
+    if (!rb || rb->warnedNonFinite_) continue;
+    rb->warnedNonFinite_ = true;
+    world_.log().Error("physics: Rigidbody on " + EntityPathOf(&rb->entity()) +
+                       " lost its position or speed to NaN or infinity in a step; it was put back where it was "
+                       "and stopped (said once)");
+  }
 }
 
 void PhysicsWorld::SyncBodies() {
   for (Rigidbody* rb : bodies_) {
     BodyHandle h = rb->handle_;
-    BodyDesc d = rb->MakeDesc();
+    BodyDesc d = DescOf(*rb);
     if (!(d == rb->applied_)) {
       scene_.SetBodyDesc(h, d);
       rb->applied_ = d;

@@ -81,6 +81,9 @@ class PhysicsWorld : public WorldSystem {
 
  private:
   void LoadSettings();
+  // The body's settings in the sane range; the first time they were not, says so.
+  BodyDesc DescOf(Rigidbody& rb);
+  void ReportRestored();
   void SyncBodies();
   void SyncColliders();
   void SyncJoints();

@@ -8,15 +8,15 @@ namespace kc {
 KC_COMPONENT(Rigidbody);
 
 void Rigidbody::Describe(Schema<Rigidbody>& s) {
-  s.Field("mass", &Rigidbody::mass).Unit("kg");
-  s.Field("drag", &Rigidbody::drag);
-  s.Field("angularDrag", &Rigidbody::angularDrag);
+  s.Field("mass", &Rigidbody::mass).Unit("kg").Range(kMinBodyMass, kMaxBodyMass);
+  s.Field("drag", &Rigidbody::drag).Range(0, 1);
+  s.Field("angularDrag", &Rigidbody::angularDrag).Range(0, 1);
   s.Field("useGravity", &Rigidbody::useGravity);
   s.Field("isKinematic", &Rigidbody::isKinematic);
   s.Field("freezeRotation", &Rigidbody::freezeRotation);
   s.Field("constraints", &Rigidbody::constraints);
   s.Field("automaticCenterOfMass", &Rigidbody::automaticCenterOfMass);
-  s.Field("centerOfMass", &Rigidbody::centerOfMass).Unit("metres");
+  s.Field("centerOfMass", &Rigidbody::centerOfMass).Unit("metres").Range(-kMaxShapeSize, kMaxShapeSize);
   s.Field("neverSleep", &Rigidbody::neverSleep);
   s.Field("velocity", &Rigidbody::velocity).Unit("m/s");
   s.Field("angularVelocity", &Rigidbody::angularVelocity).Unit("rad/s");

@@ -75,6 +75,8 @@ class Rigidbody : public Component {
   Vec3 syncedVelocity_{0};
   Vec3 syncedAngular_{0};
   uint64_t writtenVersion_ = 0;
+  bool warnedDesc_ = false;       // its settings were out of range (said once)
+  bool warnedNonFinite_ = false;  // a step lost it (said once)
 };
 
 }  // namespace kc

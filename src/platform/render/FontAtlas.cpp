@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/render/FontCheck.h"
 #include "platform/render/Texture.h"
 
 namespace kc {
@@ -36,94 +37,6 @@ void DrawBox(Texture& tex, int x0, int y0, int w, int h) {
         tex.SetPixel(x0 + x, y0 + y, Color(1, 1, 1, 1));
 }
 
-uint32_t U32(std::span<const uint8_t> d, size_t at) {
-  return (uint32_t(d[at]) << 24) | (uint32_t(d[at + 1]) << 16) | (uint32_t(d[at + 2]) << 8) | d[at + 3];
-}
-uint16_t U16(std::span<const uint8_t> d, size_t at) {
-  return static_cast<uint16_t>((d[at] << 8) | d[at + 1]);
-}
-
-// stb_truetype trusts its input; check the table directory and the tables it reads first
-// so that a damaged file is refused instead of read out of bounds.
-bool CheckFontTables(std::span<const uint8_t> d, std::string* error) {
-  auto fail = [&](const char* why) {
-    if (error) *error = std::string("not a usable TrueType font (") + why + ")";
-    return false;
-  };
-  if (d.size() < 12) return fail("too short");
-  size_t base = 0;
-  if (U32(d, 0) == 0x74746366u) {  // 'ttcf': a collection; check its first font
-    if (d.size() < 16) return fail("short collection header");
-    base = U32(d, 12);
-    if (base + 12 > d.size()) return fail("bad collection offset");
-  }
-  uint32_t tag = U32(d, base);
-  if (tag != 0x00010000u && tag != 0x74727565u && tag != 0x4F54544Fu) return fail("unknown file signature");
-  size_t n = U16(d, base + 4);
-  if (base + 12 + n * 16 > d.size()) return fail("truncated table directory");
-  struct Table {
-    size_t at = 0, len = 0;
-    bool found = false;
-  };
-  Table head, hhea, hmtx, maxp, cmap, loca, glyf, cff;
-  for (size_t i = 0; i < n; ++i) {
-    size_t rec = base + 12 + i * 16;
-    uint32_t t = U32(d, rec);
-    size_t off = U32(d, rec + 8), len = U32(d, rec + 12);
-    if (off > d.size() || len > d.size() - off) return fail("a table lies outside the file");
-    Table tb{off, len, true};
-    switch (t) {
-      case 0x68656164u:
-        head = tb;
-        break;  // head
-      case 0x68686561u:
-        hhea = tb;
-        break;  // hhea
-      case 0x686D7478u:
-        hmtx = tb;
-        break;  // hmtx
-      case 0x6D617870u:
-        maxp = tb;
-        break;  // maxp
-      case 0x636D6170u:
-        cmap = tb;
-        break;  // cmap
-      case 0x6C6F6361u:
-        loca = tb;
-        break;  // loca
-      case 0x676C7966u:
-        glyf = tb;
-        break;  // glyf
-      case 0x43464620u:
-        cff = tb;
-        break;  // CFF
-      default:
-        break;
-    }
-  }
-  if (!head.found || head.len < 54 || !hhea.found || hhea.len < 36 || !maxp.found || maxp.len < 6 ||
-      !cmap.found || cmap.len < 4 || !hmtx.found)
-    return fail("missing tables");
-  size_t glyphs = U16(d, maxp.at + 4);
-  size_t longMetrics = U16(d, hhea.at + 34);
-  if (glyphs == 0 || longMetrics == 0 || longMetrics > glyphs) return fail("bad glyph counts");
-  if (hmtx.len < longMetrics * 4 + (glyphs - longMetrics) * 2) return fail("short metrics");
-  if (!cff.found) {
-    if (!loca.found || !glyf.found) return fail("no glyph outlines");
-    size_t entry = U16(d, head.at + 50) ? 4 : 2;
-    if (loca.len < (glyphs + 1) * entry) return fail("short glyph index");
-    for (size_t g = 0; g <= glyphs; ++g) {
-      size_t o = entry == 4 ? U32(d, loca.at + g * 4) : size_t(U16(d, loca.at + g * 2)) * 2;
-      if (o > glyf.len) return fail("a glyph lies outside its table");
-    }
-  }
-  size_t subtables = U16(d, cmap.at + 2);
-  if (cmap.len < 4 + subtables * 8) return fail("short character map");
-  for (size_t i = 0; i < subtables; ++i)
-    if (U32(d, cmap.at + 4 + i * 8 + 4) >= cmap.len) return fail("a character map lies outside its table");
-  return true;
-}
-
 }  // namespace
 
 // The box glyph: about 0.55 em wide and as tall as a capital, drawn from the picture's
@@ -144,7 +57,7 @@ void FontAtlas::SetBox(float px0, float py0, float px1, float py1, float atlasW,
 
 std::unique_ptr<FontAtlas> FontAtlas::FromTrueType(std::span<const uint8_t> ttf, float size,
                                                    std::string* error, SizeMeasure measure) {
-  if (!CheckFontTables(ttf, error)) return nullptr;
+  if (!CheckTrueTypeFont(ttf, error)) return nullptr;
   stbtt_fontinfo info;
   if (!stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
     if (error) *error = "not a TrueType font";

@@ -143,7 +143,10 @@ unsigned GpuResources::TextureName(const Texture& t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   g.version = t.version();
   g.anisotropy = 0;
-  if (mips) ApplyAnisotropy(g);
+  if (mips)
+    ApplyAnisotropy(g);
+  else if (maxAnisotropy_ > 1)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, 1.0f);  // a filter changed
   return g.texture;
 }
 

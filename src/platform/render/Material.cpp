@@ -4,6 +4,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/render/Texture.h"
@@ -250,9 +251,12 @@ std::shared_ptr<Material> MaterialFromJson(World& world, const Json& doc, const 
 }
 
 std::shared_ptr<Asset> LoadMaterialAsset(World& world, const std::string& path, const std::string& fullPath) {
-  std::ifstream f(fullPath);
+  std::ifstream f(fullPath, std::ios::binary);
   if (!f) throw std::runtime_error("material " + path + ": cannot read the file");
-  Json doc = Json::parse(f, nullptr, false);
+  const std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  if (JsonTooDeepAt(text) != std::string::npos)
+    throw std::runtime_error("material " + path + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
+  Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded()) throw std::runtime_error("material " + path + ": not valid JSON");
   return MaterialFromJson(world, doc, path);
 }

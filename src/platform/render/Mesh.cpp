@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -10,6 +11,8 @@
 #include <tuple>
 
 #include "platform/core/Json.h"
+#include "platform/core/JsonCodec.h"
+#include "platform/core/JsonLimits.h"
 
 namespace kc {
 
@@ -199,6 +202,9 @@ bool Mesh::Validate(std::string* error) const {
     return false;
   };
   if (vertices.empty()) return fail("no vertices");
+  if (vertices.size() > UINT32_MAX) return fail("more vertices than 32-bit indices reach");
+  for (const Vec3& v : vertices)
+    if (!std::isfinite(v.x) || !std::isfinite(v.y) || !std::isfinite(v.z)) return fail("a vertex is not finite");
   if (!normals.empty() && normals.size() != vertices.size()) return fail("normals and vertices differ in count");
   if (!uv.empty() && uv.size() != vertices.size()) return fail("uv and vertices differ in count");
   if (triangles.size() % 3) return fail("triangle indices are not a multiple of 3");
@@ -244,6 +250,8 @@ std::string Mesh::Describe() const {
 namespace {
 
 std::shared_ptr<Mesh> ParseJsonMesh(const std::string& text, const std::string& where) {
+  if (JsonTooDeepAt(text) != std::string::npos)
+    throw std::runtime_error("mesh " + where + ": nests deeper than " + std::to_string(kMaxJsonDepth) + " levels");
   Json doc = Json::parse(text, nullptr, false);
   if (doc.is_discarded() || !doc.is_object()) throw std::runtime_error("mesh " + where + ": not valid JSON");
   auto m = std::make_shared<Mesh>();
@@ -253,7 +261,9 @@ std::shared_ptr<Mesh> ParseJsonMesh(const std::string& text, const std::string& 
     if (!doc[key].is_array()) throw std::runtime_error("mesh " + where + ": \"" + key + "\" must be a list");
     for (const Json& v : doc[key]) {
       if (!v.is_number()) throw std::runtime_error("mesh " + where + ": \"" + key + "\" holds a non-number");
-      out.push_back(v.get<float>());
+      const double d = v.get<double>();
+      if (!(std::fabs(d) <= 3.4e38)) throw std::runtime_error("mesh " + where + ": \"" + key + "\" holds a number past the float range");
+      out.push_back(static_cast<float>(d));
     }
     return out;
   };
@@ -264,8 +274,14 @@ std::shared_ptr<Mesh> ParseJsonMesh(const std::string& text, const std::string& 
   for (size_t i = 0; i < t.size(); i += 2) m->uv.push_back({t[i], t[i + 1]});
   if (doc.contains("triangles") && doc["triangles"].is_array())
     for (const Json& i : doc["triangles"]) {
-      if (!i.is_number_integer() || i.get<int64_t>() < 0) throw std::runtime_error("mesh " + where + ": bad triangle index");
-      m->triangles.push_back(i.get<uint32_t>());
+      // Indices are 32-bit: 2^32 must not wrap round to 0.
+      const bool inRange = i.is_number_unsigned() ? i.get<uint64_t>() <= UINT32_MAX
+                                                  : i.is_number_integer() && i.get<int64_t>() >= 0 &&
+                                                        i.get<int64_t>() <= INT64_C(0xFFFFFFFF);
+      if (!inRange)
+        throw std::runtime_error("mesh " + where + ": triangle index " + ShownJson(i) + " is not one of 0.." +
+                                 std::to_string(UINT32_MAX));
+      m->triangles.push_back(static_cast<uint32_t>(i.get<uint64_t>()));
     }
   return m;
 }

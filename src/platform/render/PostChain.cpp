@@ -142,7 +142,11 @@ void PostChain::Blit(RenderTexture& src, RenderTexture& dst, const Material* mat
 
 void PostChain::PostProcess(const PostProcessSettings& s, RenderTexture& src, RenderTexture& dst) {
   const int w = src.width(), h = src.height();
-  const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+  int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+  if (s.bloomTextureSize > 0) {
+    hh = std::clamp(s.bloomTextureSize, 1, std::max(1, h));
+    hw = std::max(1, static_cast<int>(static_cast<long long>(w) * hh / std::max(1, h)));
+  }
   Programs& P = *programs_;
   unsigned bloomTex = gpu_.DefaultTextureName(DefaultTexture::Black);
   if (s.bloom && s.bloomIntensity > 0) {
@@ -154,7 +158,7 @@ void PostChain::PostProcess(const PostProcessSettings& s, RenderTexture& src, Re
     P.bright.Set("uSource", 0);
     P.bright.Set("uThreshold", s.bloomThreshold);
     Fullscreen(&a, hw, hh);
-    for (int pass = 0; pass < 2; ++pass) {
+    for (int pass = 0; pass < std::clamp(s.bloomPasses, 1, 8); ++pass) {
       P.blur.Use();
       P.blur.Set("uSource", 0);
       glBindTexture(GL_TEXTURE_2D, a.colorTexture());
@@ -184,6 +188,9 @@ void PostChain::PostProcess(const PostProcessSettings& s, RenderTexture& src, Re
     p.Set("uBrightness", s.brightness);
     p.Set("uContrast", s.contrast);
     p.Set("uSaturation", s.saturation);
+    p.Set("uBloomTint", Vec3(s.bloomTint.r, s.bloomTint.g, s.bloomTint.b));
+    p.Set("uVignetteRange", Vec2(s.vignetteBegin, s.vignetteBegin + std::max(1e-3f, s.vignetteExpand)));
+    p.Set("uVignetteColor", Vec3(s.vignetteColor.r, s.vignetteColor.g, s.vignetteColor.b));
     Fullscreen(&mid, w, h);
     glitchSrc = &mid;
   }

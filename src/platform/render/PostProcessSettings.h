@@ -16,6 +16,13 @@ struct PostProcessSettings {
   float saturation = 1;
   bool glitch = false;
   float glitchIntensity = 1;
+  // Photo filters' extras; their defaults draw the picture as without them.
+  Color bloomTint = Color::White();  // colours the glow
+  int bloomPasses = 2;               // blur passes, each across and then down
+  int bloomTextureSize = 0;          // height in pixels of the glow's picture; 0: half the picture's
+  float vignetteBegin = 1.0f / 3;    // radius where the darkening starts (1: the middle of an edge)
+  float vignetteExpand = 11.0f / 12; // distance beyond it to the full darkening
+  Color vignetteColor = Color::Black();
 
   bool NeedsComposite() const {
     return bloom || colorTint != Color::White() || vignette > 0 || brightness != 0 || contrast != 1 ||

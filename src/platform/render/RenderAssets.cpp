@@ -31,6 +31,21 @@ float ReadFloat(const Json& j, const char* key, float fallback) {
   return j[key].get<float>();
 }
 
+bool ReadBool(const Json& j, const char* key, bool fallback) {
+  if (!j.contains(key)) return fallback;
+  if (!j[key].is_boolean()) throw std::runtime_error(std::string(key) + " must be true or false");
+  return j[key].get<bool>();
+}
+
+int ReadCount(const Json& j, const char* key, int fallback, int lo, int hi) {
+  if (!j.contains(key)) return fallback;
+  const Json& v = j[key];
+  if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+    throw std::runtime_error(std::string(key) + " must be a whole number from " + std::to_string(lo) + " to " +
+                             std::to_string(hi));
+  return v.get<int>();
+}
+
 std::shared_ptr<Asset> CubemapPlaceholder(World&) { return std::make_shared<Cubemap>(); }
 std::shared_ptr<Asset> ProfilePlaceholder(World&) { return std::make_shared<PostProcessProfile>(); }
 std::shared_ptr<Asset> ShaderPlaceholder(World&) { return std::make_shared<Shader>(Shader::ErrorShader()); }
@@ -54,14 +69,43 @@ PostProcessSettings PostProcessSettingsFromJson(const Json& doc) {
   if (doc.contains("bloom")) {
     const Json& b = doc["bloom"];
     if (!b.is_object()) throw std::runtime_error("bloom must be an object");
-    s.bloom = b.value("enabled", true);
+    s.bloom = ReadBool(b, "enabled", true);
     s.bloomIntensity = ReadFloat(b, "intensity", s.bloomIntensity);
     s.bloomThreshold = ReadFloat(b, "threshold", s.bloomThreshold);
+    if (b.contains("tint")) s.bloomTint = ReadColor(b["tint"], "bloom tint");
+    s.bloomPasses = ReadCount(b, "passes", s.bloomPasses, 1, 8);
+    s.bloomTextureSize = ReadCount(b, "textureSize", s.bloomTextureSize, 0, 4096);
   }
-  if (doc.contains("colorTint")) s.colorTint = ReadColor(doc["colorTint"], "colorTint");
-  s.vignette = ReadFloat(doc, "vignette", s.vignette);
+  if (doc.contains("colorTint")) {
+    const Json& t = doc["colorTint"];
+    if (t.is_object()) {
+      // {"enabled": false, ...} keeps the colour in the file but leaves the picture untinted.
+      const Color c = t.contains("color") ? ReadColor(t["color"], "colorTint color") : Color::White();
+      s.colorTint = ReadBool(t, "enabled", true) ? c : Color::White();
+    } else {
+      s.colorTint = ReadColor(t, "colorTint");
+    }
+  }
+  if (doc.contains("vignette") && doc["vignette"].is_object()) {
+    const Json& v = doc["vignette"];
+    const float strength = ReadFloat(v, "intensity", 1);
+    s.vignette = ReadBool(v, "enabled", true) ? strength : 0;
+    s.vignetteBegin = ReadFloat(v, "begin", s.vignetteBegin);
+    s.vignetteExpand = ReadFloat(v, "expand", s.vignetteExpand);
+    if (v.contains("color")) s.vignetteColor = ReadColor(v["color"], "vignette color");
+  } else {
+    s.vignette = ReadFloat(doc, "vignette", s.vignette);
+  }
   s.brightness = ReadFloat(doc, "brightness", s.brightness);
   s.contrast = ReadFloat(doc, "contrast", s.contrast);
+  if (doc.contains("brightnessContrast")) {
+    const Json& bc = doc["brightnessContrast"];
+    if (!bc.is_object()) throw std::runtime_error("brightnessContrast must be an object");
+    const float b = ReadFloat(bc, "brightness", s.brightness), c = ReadFloat(bc, "contrast", s.contrast);
+    const bool on = ReadBool(bc, "enabled", true);
+    s.brightness = on ? b : 0;
+    s.contrast = on ? c : 1;
+  }
   s.saturation = ReadFloat(doc, "saturation", s.saturation);
   if (doc.contains("glitch")) {
     const Json& g = doc["glitch"];

@@ -1,5 +1,6 @@
 // Console commands of the rendering module:
-//   material get NAME|PATH[SLOT] PROPERTY   a shared material by name or asset path, or a
+//   material get NAME|PATH[SLOT] PROPERTY   a shared material by name or asset path (with or
+//                                           without the "@" that `get` prints), or a
 //                                           renderer's slot ("/Car/Body[1]"; no [SLOT]: 0)
 //   render get fog|fogDensity|fogColor|ambientLight|exposure|timeScale|...
 //   render set fog|fogDensity|fogColor|ambientLight|exposure VALUE
@@ -71,9 +72,11 @@ Material* RendererMaterial(Console& console, const std::string& where) {
   throw ConsoleError(path + " has no renderer");
 }
 
-Material* SharedMaterial(Console& console, const std::string& name) {
+Material* SharedMaterial(Console& console, const std::string& written) {
   World& w = console.world();
   AssetCache& assets = w.assets();
+  // "@materials/x.mat", as `get` prints an asset, names the same file as "materials/x.mat".
+  const std::string name = !written.empty() && written.front() == '@' ? written.substr(1) : written;
   if (name.find('/') != std::string::npos) {
     if (!assets.Exists(name)) throw ConsoleError("no material file " + name);
     return assets.Load<Material>(name).get();
@@ -236,7 +239,7 @@ std::optional<Json> RenderCommand(Console& console, const ConsoleArgs& a) {
     const std::string& k = a[2];
     Json v = a.Value(3);
     if (k == "fogDensity" && v.is_number())
-      rs.fogDensity = v.get<float>();
+      rs.fogDensity = a.Float(3, 0, 1e6f);
     else if (k == "fog" && v.is_boolean())
       rs.fog = v.get<bool>();
     else if (k == "fogColor")
@@ -244,7 +247,7 @@ std::optional<Json> RenderCommand(Console& console, const ConsoleArgs& a) {
     else if (k == "ambientLight")
       rs.ambientLight = a.ColorFrom(3);
     else if (k == "exposure" && v.is_number())
-      rs.exposure = v.get<float>();
+      rs.exposure = a.Float(3, 0.01f, 100);
     else
       throw ConsoleError(
           "render set knows fog (bool), fogDensity (number), fogColor, ambientLight, exposure (number)");

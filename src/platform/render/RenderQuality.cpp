@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/prefs/Prefs.h"
 #include "platform/render/RenderRegistry.h"
 
 namespace kc {
@@ -83,20 +82,12 @@ float RenderQuality::RelativeCost(int level) {
 
 RenderQuality& Quality(World& world) { return world.System<RenderRegistry>().quality(); }
 
-RenderQuality::RenderQuality(World& world) : world_(world) {
-  PreferenceStore& store = Prefs(world_);
-  if (store.HasKey(kStoreKey)) {
-    level_ = std::clamp(store.GetInt(kStoreKey, kMeasureLevel), 0, kLevels - 1);
-    needsMeasure_ = false;
-  }
-  settings_ = Levels()[level_];
-}
+RenderQuality::RenderQuality(World& world) : world_(world) { settings_ = Levels()[level_]; }
 
 void RenderQuality::SetLevel(int level) {
   level_ = std::clamp(level, 0, kLevels - 1);
   settings_ = Levels()[level_];
   needsMeasure_ = false;
-  Prefs(world_).SetInt(kStoreKey, level_);
 }
 
 int RenderQuality::LevelFor(float seconds, bool softwareRenderer) {

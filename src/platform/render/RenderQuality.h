@@ -3,10 +3,10 @@
 // options screen sets a level (Quality(world).SetLevel(2)) or single settings
 // (Quality(world).settings().bloom = false); the window draws with settings() every frame.
 //
-// The level is kept in the save data under "RenderQuality" (an int 0..3, our own key,
-// not one of the saved game's). When it is missing (the first start), the window measures
+// The game's GraphicsQuality (driving module) owns the player's stored level and sets it
+// here. Until a level is set (the first start, nothing stored), the game's window measures
 // the first frames it draws and picks a level from their cost (PickFromFrameTime); a
-// software renderer gets at most the low level.
+// software renderer gets at most the low level. The game then stores the picked level.
 #pragma once
 
 #include <array>
@@ -20,7 +20,6 @@ namespace kc {
 class RenderQuality {
  public:
   static constexpr int kLevels = 4;
-  static constexpr const char* kStoreKey = "RenderQuality";
   // The level a first start measures its frames at.
   static constexpr int kMeasureLevel = 2;
 
@@ -34,7 +33,7 @@ class RenderQuality {
   static float RelativeCost(int level);
 
   int level() const { return level_; }
-  // Sets the level's settings and stores the level. Out of range: clamped.
+  // Sets the level's settings. Out of range: clamped.
   void SetLevel(int level);
   // The settings in use: the level's, with any single changes made since.
   PictureSettings& settings() { return settings_; }
@@ -42,7 +41,7 @@ class RenderQuality {
 
   // True until a level was stored or picked: the window then measures its first frames.
   bool needsMeasure() const { return needsMeasure_; }
-  // Picks and stores the highest level whose frames are expected to keep its target
+  // Picks and sets the highest level whose frames are expected to keep its target
   // frame rate, from the seconds one frame took at the measure level; software
   // renderers get at most the low level. Returns the level.
   int PickFromFrameTime(float seconds, bool softwareRenderer);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/core/JsonLimits.h"
 #include "platform/core/Json.h"
 #include "platform/render/RenderKinds.h"
 
@@ -110,8 +111,9 @@ std::shared_ptr<Asset> LoadShaderAsset(World&, const std::string& path, const st
   std::string name = path;
   if (name.rfind("shaders/", 0) == 0) name = name.substr(8);
   if (name.size() > 7 && name.compare(name.size() - 7, 7, ".shader") == 0) name.resize(name.size() - 7);
-  std::ifstream in(fullPath);
-  Json doc = in ? Json::parse(in, nullptr, false) : Json();
+  std::ifstream in(fullPath, std::ios::binary);
+  const std::string text = in ? std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()) : "";
+  Json doc = JsonTooDeepAt(text) == std::string::npos ? Json::parse(text, nullptr, false) : Json();
   if (doc.is_object() && doc.contains("name") && doc["name"].is_string()) name = doc["name"].get<std::string>();
   const Shader* s = Shader::Find(name);
   if (!s) throw std::runtime_error("no built-in shader named \"" + name + "\"");

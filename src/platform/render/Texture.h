@@ -17,6 +17,13 @@ namespace kc {
 
 class World;
 
+// Loaded pictures are at most this many pixels a side: a larger file is scaled down while
+// it is read (a box filter by a whole factor), so an 8192 x 8192 livery costs 64 MB, not
+// 800. It is also the largest texture the renderer counts on every device having.
+inline constexpr int kMaxPictureSide = 4096;
+// Files claiming more pixels a side than this are refused without reading their pixels.
+inline constexpr int kMaxPictureFileSide = 16384;
+
 class Texture : public Asset {
  public:
   enum class Format { RGB8, RGBA8 };
@@ -50,9 +57,10 @@ class Texture : public Asset {
   bool hasTransparency() const;
 
   // Decodes a PNG into this picture (its size and format become the file's; grey and
-  // palette files become RGB or RGBA). On bad data: false, the picture unchanged, and
-  // error says why.
-  bool LoadImage(std::span<const uint8_t> png, std::string* error = nullptr);
+  // palette files become RGB or RGBA, 16-bit channels 8-bit ones of the same brightness).
+  // A file above kMaxPictureSide pixels a side is scaled down and `note` says so. On bad
+  // data: false, the picture unchanged, and error says why.
+  bool LoadImage(std::span<const uint8_t> png, std::string* error = nullptr, std::string* note = nullptr);
   // PNG bytes of the picture (8-bit, RGB or RGBA as it is). Empty on failure.
   std::vector<uint8_t> EncodeToPNG() const;
   bool SavePNG(const std::string& file, std::string* error = nullptr) const;

@@ -128,8 +128,10 @@ void Window::OnRender() {
   if (!gl_) return;
   if (onDemand_) {
     // The interface draws after this system only while graphics is on.
-    world_.screen().graphics = !screenshots_.empty();
-    if (screenshots_.empty()) return;
+    const bool draw = !screenshots_.empty() || frameRequested_;
+    frameRequested_ = false;
+    world_.screen().graphics = draw;
+    if (!draw) return;
   }
   gl_->MakeCurrent();
   int w, h;

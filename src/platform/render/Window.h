@@ -59,6 +59,9 @@ class Window : public WorldSystem {
   // The picture on screen so far this frame (call after drawing, e.g. at the end of the
   // frame). Headless: a black picture of the screen's size.
   std::shared_ptr<Texture> CaptureScreen();
+  // Asks for the next frame to be drawn also where the window draws only for screenshots
+  // (--headless), so that CaptureScreen at its end reads a real picture.
+  void RequestFrame() { frameRequested_ = true; }
   // Empty when the last screenshot written succeeded.
   const std::string& lastScreenshotError() const { return lastScreenshotError_; }
   // The last presented frame: seconds of work (simulation, drawing, presenting; not the
@@ -100,6 +103,7 @@ class Window : public WorldSystem {
   int targetFrameRate_ = 0;
   bool vsync_ = true;
   bool onDemand_ = false;
+  bool frameRequested_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
   // The frame-rate log: frames and seconds since the last line.
   bool logFrameRate_ = false;

@@ -34,6 +34,7 @@ class ColorPicker : public Widget, public UiControl {
   bool UiAcceptsPointer() const override;
   void OnUiPointerDown(const UiPointerEvent& e) override;
   bool UiWantsDrag() const override { return true; }
+  bool UiClickNeedsPoint() const override { return true; }
   void OnUiDrag(const UiPointerEvent& e) override;
   void SyncFields() override;
   void OnEnable() override;

@@ -2,6 +2,7 @@
 #include "platform/core/Console.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/InputField.h"
@@ -50,13 +51,20 @@ KC_CONSOLE_COMMAND(ui_type, "type", "type PATH \"TEXT\"",
                      return j;
                    });
 
-// click PATH: a player's click on the control there (nothing when it cannot be pressed).
-KC_CONSOLE_COMMAND(ui_click, "click", "click PATH",
+// click PATH [X Y]: a player's click on the control there (nothing when it cannot be
+// pressed); X Y, screen pixels from the top-left corner, say where on it the press lands
+// (a slider's or a colour picker's value comes from there; a colour picker without them
+// is pressed in its middle).
+KC_CONSOLE_COMMAND(ui_click, "click", "click PATH [X Y]",
                    [](Console& c, const ConsoleArgs& a) -> std::optional<Json> {
-                     a.Count(2, 2);
+                     if (a.size() != 2 && a.size() != 4) a.Usage();
                      Entity& e = c.EntityAt(a[1]);
                      if (!IsInterfaceObject(e)) return std::nullopt;
-                     bool clicked = c.world().System<UiSystem>().Click(e);
+                     std::optional<Vec2> at;
+                     if (a.size() == 4)
+                       at = Input::FromTopLeftPixel(a.Float(2, -1e6f, 1e6f), a.Float(3, -1e6f, 1e6f),
+                                                    c.world().screen().height);
+                     bool clicked = c.world().System<UiSystem>().Click(e, at);
                      Json j = Json::object();
                      j["clicked"] = clicked;
                      return j;

@@ -24,6 +24,9 @@ class UiControl {
   virtual void OnUiPointerUp(const UiPointerEvent& e) { (void)e; }
   // A press and release over the same control: a click (or a tap).
   virtual void OnUiClick() {}
+  // Whether a press means something only where it lands (a colour picker): a click given
+  // without a point (the console's `click PATH`) presses the middle of the control.
+  virtual bool UiClickNeedsPoint() const { return false; }
   // Whether a drag that starts on this control (or below it) belongs to it.
   virtual bool UiWantsDrag() const { return false; }
   virtual void OnUiDrag(const UiPointerEvent& e) { (void)e; }

@@ -12,6 +12,7 @@
 #include "platform/ui/RectMask2D.h"
 #include "platform/ui/RectTransformUI.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/Widget.h"
 
@@ -20,6 +21,8 @@ namespace {
 
 constexpr Color kDisabledTint{0.784f, 0.784f, 0.784f, 0.502f};
 constexpr Color kPressedTint{0.784f, 0.784f, 0.784f, 1};
+constexpr Color kPadFocusColor{1, 0.8f, 0.1f, 1};
+constexpr float kPadFocusFrame = 3;  // pixels
 
 // The outermost entity with a canvas above (or at) e; null when none.
 const Entity* TopCanvasEntity(const Entity& e) {
@@ -177,9 +180,23 @@ bool UiSystem::Activate(Entity& r) {
   return true;
 }
 
-bool UiSystem::Click(Entity& e) {
+bool UiSystem::Click(Entity& e, std::optional<Vec2> point) {
   if (!e.ActiveInHierarchy() || !CanvasGroup::EffectOn(e).blocksRaycasts) return false;
   if (!e.GetComponent<InputField>()) Focus(nullptr);
+  std::vector<UiControl*> pressed;
+  for (UiControl* c : ControlsOn(e))
+    if (c->UiAcceptsPointer() && (point || c->UiClickNeedsPoint())) pressed.push_back(c);
+  if (!pressed.empty()) {
+    Vec2 p = point.value_or(Vec2(0, 0));
+    if (!point) {
+      auto frame = UiLayout::FrameOf(e, world_.screen());
+      if (!frame) return Activate(e);
+      p = frame->ScreenRect().At({0.5f, 0.5f});
+    }
+    const UiPointerEvent ev{-1, p, {0, 0}, p};
+    for (UiControl* c : pressed) c->OnUiPointerDown(ev);
+    for (UiControl* c : pressed) c->OnUiPointerUp(ev);
+  }
   return Activate(e);
 }
 
@@ -344,6 +361,78 @@ void UiSystem::HandleTyping() {
     Focus(nullptr);
 }
 
+// ---- the game pad --------------------------------------------------------------------------
+
+Component* UiSystem::padFocus() const {
+  auto* s = dynamic_cast<Selectable*>(padFocus_.get());
+  return s && s->IsInteractable() ? s : nullptr;
+}
+
+void UiSystem::MovePadFocus(Vec2 dir) {
+  // The controls a touch could press now, by their centre on the screen.
+  std::vector<std::pair<Selectable*, Vec2>> controls;
+  for (const Group& g : CollectGroups()) {
+    if (g.worldSpace) continue;
+    for (const Node& n : g.nodes) {
+      auto* s = n.widget->entity().GetComponent<Selectable>();
+      if (!s || !s->IsInteractable() || !n.blocksRaycasts || n.alpha <= 0) continue;
+      if (std::none_of(controls.begin(), controls.end(), [&](const auto& c) { return c.first == s; }))
+        controls.emplace_back(s, n.screenRect.center());
+    }
+  }
+  Selectable* cur = dynamic_cast<Selectable*>(padFocus());
+  auto at = std::find_if(controls.begin(), controls.end(), [&](const auto& c) { return c.first == cur; });
+  Selectable* best = nullptr;
+  if (at == controls.end()) {
+    // Nothing focused yet: the control nearest the top-left corner.
+    float bestScore = 0;
+    for (const auto& [s, c] : controls) {
+      const float score = c.x - c.y;
+      if (!best || score < bestScore) {
+        best = s;
+        bestScore = score;
+      }
+    }
+  } else {
+    // The nearest control that way, straying sideways counting double.
+    float bestScore = 0;
+    const Vec2 from = at->second;
+    const Vec2 side(-dir.y, dir.x);
+    for (const auto& [s, c] : controls) {
+      const float along = glm::dot(c - from, dir);
+      if (s == cur || along <= 1) continue;
+      const float score = along + 2 * std::abs(glm::dot(c - from, side));
+      if (!best || score < bestScore) {
+        best = s;
+        bestScore = score;
+      }
+    }
+    if (!best) best = cur;
+  }
+  padFocus_ = best ? Ref<Component>(best) : Ref<Component>();
+}
+
+void UiSystem::HandlePad() {
+  Input* in = world_.FindSystem<Input>();
+  if (!in || !in->pad().connected()) return;
+  const GamepadState& pad = in->pad();
+  const Vec2 dirs[] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
+  const PadButton keys[] = {PadButton::DpadUp, PadButton::DpadDown, PadButton::DpadLeft,
+                            PadButton::DpadRight};
+  for (int i = 0; i < 4; ++i) {
+    if (!pad.GetButtonDown(keys[i])) continue;
+    if (auto* slider = dynamic_cast<Slider*>(padFocus()); slider && dirs[i].x != 0) {
+      const float step =
+          std::max((slider->maxValue - slider->minValue) / 10, slider->wholeNumbers ? 1.0f : 0.0f);
+      slider->SetValue(slider->value() + dirs[i].x * step);
+    } else {
+      MovePadFocus(dirs[i]);
+    }
+  }
+  if (pad.GetButtonDown(PadButton::A))
+    if (Component* c = padFocus()) Click(c->entity());
+}
+
 // ---- the frame ----------------------------------------------------------------------------
 
 void UiSystem::OnInput() {
@@ -353,6 +442,7 @@ void UiSystem::OnInput() {
       if (auto* u = dynamic_cast<UiControl*>(c)) u->SyncFields();
   HandlePointers();
   HandleTyping();
+  HandlePad();
 }
 
 // ---- drawing ------------------------------------------------------------------------------
@@ -387,6 +477,8 @@ const FontAtlas& UiSystem::FontFor(bool bold) {
 }
 
 void UiSystem::BuildGroupMesh(const Group& g, Mesh2D& mesh) {
+  const Component* focus = g.worldSpace ? nullptr : padFocus();
+  const Entity* framed = nullptr;
   for (const Node& n : g.nodes) {
     Widget* w = n.widget;
     float a = n.alpha * w->rendererAlpha();
@@ -401,6 +493,11 @@ void UiSystem::BuildGroupMesh(const Group& g, Mesh2D& mesh) {
     mesh.SetClip(n.clip);
     UiDrawContext ctx{mesh, *this, n.frame, n.screenRect, tint};
     w->Populate(ctx);
+    if (focus && &w->entity() == &focus->entity() && framed != &w->entity()) {
+      framed = &w->entity();
+      mesh.SetTexture(nullptr);
+      mesh.AddFrame(n.screenRect, kPadFocusFrame, kPadFocusColor);
+    }
   }
   mesh.SetClip(std::nullopt);
 }

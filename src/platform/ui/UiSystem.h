@@ -11,6 +11,10 @@
 // controls of the nearest entity, from the hit one up to its canvas, that has any. A
 // release over the same entity clicks it: its controls take the click (if they accept
 // pointers now) and every component there gets OnPointerClick.
+//
+// A game pad walks the same controls: its direction pad moves a focus (drawn as a frame)
+// to the nearest interactable control that way, a focused slider takes left and right as
+// a tenth of its range, and A clicks the focused control as a player's touch would.
 #pragma once
 
 #include <memory>
@@ -75,8 +79,10 @@ class UiSystem final : public WorldSystem {
   // A click on this entity as a player's would be (the console's `click`): nothing when
   // it is inactive or a canvas group above lets touches pass; otherwise its controls take
   // it if they accept pointers, then its components get OnPointerClick. Returns whether
-  // anything took the click.
-  bool Click(Entity& e);
+  // anything took the click. With a point (screen pixels, bottom-left origin), or for
+  // controls whose press acts where it lands (then at the middle of the entity), the
+  // controls are first pressed and released there.
+  bool Click(Entity& e, std::optional<Vec2> point = std::nullopt);
 
   // ---- text entry ----
   InputField* focusedField() const;
@@ -95,6 +101,12 @@ class UiSystem final : public WorldSystem {
   void SetFontPaths(std::string regular, std::string bold);
   // Whether a pointer is holding this entity's controls down.
   bool IsPressed(const Entity& e) const;
+
+  // ---- the game pad's focus ----
+  // The control the pad's A presses; null until the direction pad picks one.
+  Component* padFocus() const;
+  // Moves the focus towards dir (screen axes, y up) as the direction pad does.
+  void MovePadFocus(Vec2 dir);
 
  private:
   struct Press {
@@ -118,6 +130,7 @@ class UiSystem final : public WorldSystem {
   void Scroll(Vec2 p, Vec2 notches);
   void HandlePointers();
   void HandleTyping();
+  void HandlePad();
   Press* FindPress(int id);
 
   World& world_;
@@ -125,6 +138,7 @@ class UiSystem final : public WorldSystem {
   std::vector<Ref<Component>> controls_;
   std::vector<Press> presses_;
   Ref<Component> focused_;
+  Ref<Component> padFocus_;
   std::string fontPaths_[2] = {kDefaultFont, kDefaultBoldFont};
   std::unique_ptr<FontAtlas> fonts_[2];
   bool boldIsRegular_ = false;

@@ -2,7 +2,7 @@
 //   drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES]   hold these controls (FRAMES 0 or
 //                                                           none: until `drive PATH off`)
 //   drive PATH off
-//   vehicles [units N | behaviour N | touch N]              the global settings
+//   vehicles [units N | behaviour N | touch N | control N]  the global settings (stored)
 #include <string>
 
 #include "platform/core/Console.h"
@@ -39,11 +39,14 @@ std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
     bool ok = a[1] == "units"       ? s.SetSpeedUnits(v)
               : a[1] == "behaviour" ? s.SetBehaviour(v)
               : a[1] == "touch"     ? s.SetTouchControlType(v)
-                                    : throw ConsoleError("vehicles units|behaviour|touch N");
+              : a[1] == "control"   ? s.SetControlType(v)
+                                    : throw ConsoleError("vehicles units|behaviour|touch|control N");
     if (!ok) throw ConsoleError(a[2] + " is not a value of " + a[1]);
   }
-  Json value = {
-      {"units", s.speedUnits()}, {"behaviour", s.behaviourIndex()}, {"touch", s.touchControlType()}};
+  Json value = {{"units", s.speedUnits()},
+                {"behaviour", s.behaviourIndex()},
+                {"touch", s.touchControlType()},
+                {"control", s.controlType()}};
   VehicleController* player = c.world().System<VehicleSceneManager>().activePlayerVehicle();
   value["player"] = player ? Json(EntityPathOf(&player->entity())) : Json(nullptr);
   return Json{{"value", value}};
@@ -53,6 +56,7 @@ std::optional<Json> VehiclesCommand(Console& c, const ConsoleArgs& a) {
 
 KC_CONSOLE_COMMAND(drive, "drive", "drive PATH THROTTLE BRAKE STEER [HANDBRAKE] [FRAMES] | drive PATH off",
                    DriveCommand);
-KC_CONSOLE_COMMAND(vehicles, "vehicles", "vehicles [units N | behaviour N | touch N]", VehiclesCommand);
+KC_CONSOLE_COMMAND(vehicles, "vehicles", "vehicles [units N | behaviour N | touch N | control N]",
+                   VehiclesCommand);
 
 }  // namespace kc

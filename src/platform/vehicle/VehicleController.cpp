@@ -31,7 +31,8 @@ constexpr float kMaxSuspensionForceInWeights = 3;
 constexpr float kCentimetresPerMetre = 100;
 constexpr float kMinSuspensionRest = 0.01f;  // metres
 constexpr float kMinWheelRadius = 0.05f;     // metres
-constexpr float kMinMass = 1;                // kilograms
+// A lighter body cannot carry the engine's and brakes' forces: it has no wheels.
+constexpr float kMinCarMass = 1;  // kilograms
 constexpr float kMinGravity = 1;             // m/s^2, for the suspension's strength
 constexpr float kMinStiffness = 1;
 // With no driven wheel the engine turns a wheel of this radius (metres).
@@ -119,54 +120,54 @@ void VehicleWheel::Describe(Schema<VehicleWheel>& s) {
   s.Field("power", &VehicleWheel::power);
   s.Field("handbrake", &VehicleWheel::handbrake);
   s.Field("front", &VehicleWheel::front);
-  s.Field("radius", &VehicleWheel::radius).Unit("metres");
+  s.Field("radius", &VehicleWheel::radius).Unit("metres").Range(0.05, 5);
 }
 
 void VehicleController::Describe(Schema<VehicleController>& s) {
   s.Field("wheels", &VehicleController::wheels);
   s.Field("registerAsPlayerVehicle", &VehicleController::registerAsPlayerVehicle);
-  s.Field("suspensionRestLength", &VehicleController::suspensionRestLength).Unit("metres");
-  s.Field("suspensionStiffness", &VehicleController::suspensionStiffness);
-  s.Field("suspensionCompression", &VehicleController::suspensionCompression);
-  s.Field("suspensionRelaxation", &VehicleController::suspensionRelaxation);
-  s.Field("maxSuspensionTravel", &VehicleController::maxSuspensionTravel).Unit("metres");
-  s.Field("rollInfluence", &VehicleController::rollInfluence);
-  s.Field("engineTorque", &VehicleController::engineTorque).Unit("N m");
-  s.Field("minRPM", &VehicleController::minRPM).Unit("rpm");
-  s.Field("peakRPM", &VehicleController::peakRPM).Unit("rpm");
-  s.Field("maxRPM", &VehicleController::maxRPM).Unit("rpm");
-  s.Field("shiftUpRPM", &VehicleController::shiftUpRPM).Unit("rpm");
-  s.Field("shiftDownRPM", &VehicleController::shiftDownRPM).Unit("rpm");
-  s.Field("gearRatios", &VehicleController::gearRatios);
-  s.Field("reverseRatio", &VehicleController::reverseRatio);
-  s.Field("finalDrive", &VehicleController::finalDrive);
-  s.Field("driveEfficiency", &VehicleController::driveEfficiency);
-  s.Field("maxSpeed", &VehicleController::maxSpeed).Unit("km/h");
-  s.Field("maxReverseSpeed", &VehicleController::maxReverseSpeed).Unit("km/h");
-  s.Field("brakeForce", &VehicleController::brakeForce).Unit("N");
-  s.Field("handbrakeForce", &VehicleController::handbrakeForce).Unit("N");
-  s.Field("rollingResistance", &VehicleController::rollingResistance).Unit("N");
-  s.Field("airDrag", &VehicleController::airDrag).Unit("N s^2/m^2");
-  s.Field("maxSteerAngle", &VehicleController::maxSteerAngle).Unit("degrees");
-  s.Field("idleHeat", &VehicleController::idleHeat);
-  s.Field("maxLoadHeat", &VehicleController::maxLoadHeat);
-  s.Field("ambientHeat", &VehicleController::ambientHeat);
-  s.Field("heatTimeConstant", &VehicleController::heatTimeConstant).Unit("seconds");
-  s.Field("fuelTankCapacity", &VehicleController::fuelTankCapacity);
-  s.Field("fuelConsumption", &VehicleController::fuelConsumption).Unit("per second");
+  s.Field("suspensionRestLength", &VehicleController::suspensionRestLength).Unit("metres").Range(0.01, 5);
+  s.Field("suspensionStiffness", &VehicleController::suspensionStiffness).Range(1, 1e4);
+  s.Field("suspensionCompression", &VehicleController::suspensionCompression).Range(0, 1e4);
+  s.Field("suspensionRelaxation", &VehicleController::suspensionRelaxation).Range(0, 1e4);
+  s.Field("maxSuspensionTravel", &VehicleController::maxSuspensionTravel).Unit("metres").Range(0, 5);
+  s.Field("rollInfluence", &VehicleController::rollInfluence).Range(0, 1);
+  s.Field("engineTorque", &VehicleController::engineTorque).Unit("N m").Range(0, 1e5);
+  s.Field("minRPM", &VehicleController::minRPM).Unit("rpm").Range(0, 1e5);
+  s.Field("peakRPM", &VehicleController::peakRPM).Unit("rpm").Range(0, 1e5);
+  s.Field("maxRPM", &VehicleController::maxRPM).Unit("rpm").Range(1, 1e5);
+  s.Field("shiftUpRPM", &VehicleController::shiftUpRPM).Unit("rpm").Range(0, 1e5);
+  s.Field("shiftDownRPM", &VehicleController::shiftDownRPM).Unit("rpm").Range(0, 1e5);
+  s.Field("gearRatios", &VehicleController::gearRatios).Range(0.01, 100);
+  s.Field("reverseRatio", &VehicleController::reverseRatio).Range(0.01, 100);
+  s.Field("finalDrive", &VehicleController::finalDrive).Range(0.01, 100);
+  s.Field("driveEfficiency", &VehicleController::driveEfficiency).Range(0, 1);
+  s.Field("maxSpeed", &VehicleController::maxSpeed).Unit("km/h").Range(0, 1000);
+  s.Field("maxReverseSpeed", &VehicleController::maxReverseSpeed).Unit("km/h").Range(0, 1000);
+  s.Field("brakeForce", &VehicleController::brakeForce).Unit("N").Range(0, 1e6);
+  s.Field("handbrakeForce", &VehicleController::handbrakeForce).Unit("N").Range(0, 1e6);
+  s.Field("rollingResistance", &VehicleController::rollingResistance).Unit("N").Range(0, 1e5);
+  s.Field("airDrag", &VehicleController::airDrag).Unit("N s^2/m^2").Range(0, 100);
+  s.Field("maxSteerAngle", &VehicleController::maxSteerAngle).Unit("degrees").Range(0, 90);
+  s.Field("idleHeat", &VehicleController::idleHeat).Range(-100, 1000);
+  s.Field("maxLoadHeat", &VehicleController::maxLoadHeat).Range(-100, 1000);
+  s.Field("ambientHeat", &VehicleController::ambientHeat).Range(-100, 1000);
+  s.Field("heatTimeConstant", &VehicleController::heatTimeConstant).Unit("seconds").Range(0.1, 1e5);
+  s.Field("fuelTankCapacity", &VehicleController::fuelTankCapacity).Range(0, 1e4);
+  s.Field("fuelConsumption", &VehicleController::fuelConsumption).Unit("per second").Range(0, 100);
   s.Field("exhaustFlame", &VehicleController::exhaustFlame);
-  s.Field("flameThrottle", &VehicleController::flameThrottle);
+  s.Field("flameThrottle", &VehicleController::flameThrottle).Range(0, 1);
   s.Field("exhaustFlames", &VehicleController::exhaustFlames);
-  s.Field("speed", &VehicleController::speed).Unit("km/h");
+  s.Field("speed", &VehicleController::speed).Unit("km/h").Range(-1000, 1000);
   s.Field("direction", &VehicleController::direction);
-  s.Field("throttleInput", &VehicleController::throttleInput);
-  s.Field("brakeInput", &VehicleController::brakeInput);
-  s.Field("steerInput", &VehicleController::steerInput);
-  s.Field("handbrakeInput", &VehicleController::handbrakeInput);
-  s.Field("engineRPM", &VehicleController::engineRPM).Unit("rpm");
+  s.Field("throttleInput", &VehicleController::throttleInput).Range(-1, 1);
+  s.Field("brakeInput", &VehicleController::brakeInput).Range(0, 1);
+  s.Field("steerInput", &VehicleController::steerInput).Range(-1, 1);
+  s.Field("handbrakeInput", &VehicleController::handbrakeInput).Range(0, 1);
+  s.Field("engineRPM", &VehicleController::engineRPM).Unit("rpm").Range(0, 1e5);
   s.Field("gear", &VehicleController::gear);
-  s.Field("engineHeat", &VehicleController::engineHeat);
-  s.Field("fuelTank", &VehicleController::fuelTank);
+  s.Field("engineHeat", &VehicleController::engineHeat).Range(-100, 1000);
+  s.Field("fuelTank", &VehicleController::fuelTank).Range(0, 1e4);
   s.Field("engineRunning", &VehicleController::engineRunning);
   s.Field("flameOn", &VehicleController::flameOn);
   s.Field("onGround", &VehicleController::onGround);
@@ -233,7 +234,22 @@ bool VehicleController::EnsureBuilt() {
     TearDownVehicle();
     return false;
   }
-  if (vehicle_ && handle == chassis_) {
+  // The mass the body is given (the physics keeps it in its sane range): the suspension
+  // is built for it, and a body too light for a car's forces gets no wheels.
+  BodyDesc given;
+  given.mass = rb.mass;
+  const float mass = SaneBodyDesc(given).mass;
+  if (mass < kMinCarMass) {
+    if (!warnedLight_)
+      world().log().Error("VehicleController on " + EntityPathOf(&entity()) + ": the Rigidbody's mass " +
+                          std::to_string(mass) + " kg is below the " + std::to_string(kMinCarMass) +
+                          " kg a car needs; it has no wheels until it is heavier");
+    warnedLight_ = true;
+    TearDownVehicle();
+    return false;
+  }
+  warnedLight_ = false;
+  if (vehicle_ && handle == chassis_ && mass == builtMass_) {
     // The body's centre of mass moves when parts come off: keep the hard points put.
     Vec3 com = scene.LocalCenterOfMass(handle);
     if (com != builtCom_) {
@@ -245,10 +261,10 @@ bool VehicleController::EnsureBuilt() {
     return true;
   }
   TearDownVehicle();
-  return BuildVehicle(handle);
+  return BuildVehicle(handle, mass);
 }
 
-bool VehicleController::BuildVehicle(BodyHandle handle) {
+bool VehicleController::BuildVehicle(BodyHandle handle, float mass) {
   if (wheels.empty()) {
     if (!warnedNoWheels_)
       world().log().Warning("VehicleController on " + EntityPathOf(&entity()) + " has no wheels");
@@ -270,7 +286,7 @@ bool VehicleController::BuildVehicle(BodyHandle handle) {
   tuning.m_maxSuspensionTravelCm = maxSuspensionTravel * kCentimetresPerMetre;
   tuning.m_frictionSlip = kInitialFrictionSlip;
   float g = glm::length(scene.gravity());
-  float mass = std::max(body_->mass, kMinMass);
+  builtMass_ = mass;
   tuning.m_maxSuspensionForce = mass * std::max(g, kMinGravity) * kMaxSuspensionForceInWeights;
   vehicle_ = std::make_unique<btRaycastVehicle>(tuning, native, raycaster_.get());
   vehicle_->setCoordinateSystem(0, 1, 2);  // right X, up Y, forward Z
@@ -308,6 +324,10 @@ bool VehicleController::BuildVehicle(BodyHandle handle) {
 }
 
 void VehicleController::KillEngine() { engineRunning = false; }
+
+void VehicleController::SetGripFactor(float factor) {
+  gripFactor_ = std::isfinite(factor) ? std::clamp(factor, 0.05f, 2.0f) : 1.0f;
+}
 
 void VehicleController::StartEngine() {
   if (fuelTank > 0) engineRunning = true;
@@ -533,7 +553,7 @@ void VehicleController::ApplyToWheels(const StepContext& s, float force) {
     vehicle_->setBrake(brake * s.dt, k);  // Bullet takes an impulse per step
     float grip = w.front ? preset.frontGrip : preset.rearGrip;
     if (w.handbrake && c.handbrake > 0) grip *= 1 + (preset.handbrakeGrip - 1) * c.handbrake;
-    vehicle_->getWheelInfo(k).m_frictionSlip = grip;
+    vehicle_->getWheelInfo(k).m_frictionSlip = grip * gripFactor_;
     vehicle_->setSteeringValue(w.steer ? glm::radians(steerAngle_) : 0.0f, k);
   }
 }

@@ -103,6 +103,10 @@ class VehicleController : public Component {
   void KillEngine();   // stays off until StartEngine
   void StartEngine();  // needs fuel
   void SetExhaustFlame(bool on);
+  // Scales the tyres' grip of the driving behaviour (a wet road: below 1). Kept within
+  // 0.05..2; anything that is not a number is 1.
+  void SetGripFactor(float factor);
+  float gripFactor() const { return gripFactor_; }
   void SetDriverInput(const VehicleDriverInput& input) { manual_ = input; }
   // Direct controls for the next `frames` frames (0: until cleared): throttle -1..1
   // (negative: reverse once stopped), brake 0..1, steer -1..1, handbrake 0..1.
@@ -147,7 +151,7 @@ class VehicleController : public Component {
   };
 
   bool EnsureBuilt();
-  bool BuildVehicle(BodyHandle handle);
+  bool BuildVehicle(BodyHandle handle, float mass);
   void TearDownVehicle();
   // The vehicle, if it still stands on a live body.
   btRaycastVehicle* LiveVehicle() const;
@@ -181,11 +185,14 @@ class VehicleController : public Component {
   Controls override_;
   float overrideThrottle_ = 0;
   int overrideFrames_ = -1;
+  float gripFactor_ = 1;
   float steerAngle_ = 0;  // degrees
   float shiftTimer_ = 0;
   bool flamesShown_ = false;
   bool flamesInitialised_ = false;
   bool warnedNoWheels_ = false;
+  bool warnedLight_ = false;
+  float builtMass_ = 0;  // kilograms the suspension was built for
   Vec3 stepStart_{0};
   bool stepped_ = false;
 };

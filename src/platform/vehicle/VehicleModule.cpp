@@ -2,6 +2,7 @@
 
 #include "platform/core/CoreModule.h"
 #include "platform/input/InputModule.h"
+#include "platform/prefs/PrefsModule.h"
 #include "platform/physics/PhysicsModule.h"
 #include "platform/core/Module.h"
 
@@ -10,6 +11,7 @@ namespace kc {
 void RegisterVehicleModule() {
   KC_MODULE_ONCE();
   RegisterCoreModule();
+  RegisterPrefsModule();
   RegisterInputModule();
   RegisterPhysicsModule();
   KC_REGISTER_COMPONENT(ChaseCamera);

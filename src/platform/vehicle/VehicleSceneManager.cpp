@@ -6,6 +6,7 @@
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleInfoLabel.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace kc {
 
@@ -40,10 +41,21 @@ void VehicleSceneManager::ShowInfo(const std::string& text, float seconds) {
 
 VehicleDriverInput VehicleSceneManager::ReadDriverInput() const {
   if (provider_) return provider_();
+  Input* in = world_.FindSystem<Input>();
+  if (!in) return {};
   // The keyboard: W/Up and S/Down, A/D and Left/Right (smoothed axes), Space.
-  if (Input* in = world_.FindSystem<Input>())
-    return {in->GetAxis("Vertical"), in->GetAxis("Horizontal"), in->GetKey(KeyCode::Space)};
-  return {};
+  VehicleDriverInput d{in->GetAxis("Vertical"), in->GetAxis("Horizontal"), in->GetKey(KeyCode::Space)};
+  // The game pad, when it is the chosen control type: the triggers' travel is throttle
+  // and brake (the brake reverses once stopped, like S), the left stick steers, X or the
+  // right shoulder holds the handbrake. A pad that went away reads as at rest.
+  const GamepadState& pad = in->pad();
+  if (pad.connected() && world_.System<VehicleSettings>().controlType() == VehicleSettings::kGamepad) {
+    d.vertical = std::clamp(
+        d.vertical + pad.GetAxis(PadAxis::RightTrigger) - pad.GetAxis(PadAxis::LeftTrigger), -1.0f, 1.0f);
+    d.horizontal = std::clamp(d.horizontal + pad.GetAxis(PadAxis::LeftX), -1.0f, 1.0f);
+    d.handbrake = d.handbrake || pad.GetButton(PadButton::X) || pad.GetButton(PadButton::RightShoulder);
+  }
+  return d;
 }
 
 void VehicleSceneManager::AddCamera(ChaseCamera* cam) {

@@ -44,7 +44,7 @@ class VehicleSceneManager : public WorldSystem {
   void ShowInfo(const std::string& text, float seconds);
 
   // Read by the controlled vehicle every step; without one, the keyboard of the World's
-  // input system.
+  // input system, and its game pad when that is the chosen control type.
   void SetInputProvider(std::function<VehicleDriverInput()> provider) { provider_ = std::move(provider); }
   VehicleDriverInput ReadDriverInput() const;
 

@@ -1,9 +1,12 @@
 #include "platform/vehicle/VehicleSettings.h"
 
+#include <string>
+
+#include "platform/prefs/Prefs.h"
+
 namespace kc {
 
-VehicleSettings::VehicleSettings(World& world) {
-  (void)world;
+VehicleSettings::VehicleSettings(World& world) : world_(world) {
   DrivingBehaviour& sim = presets_[kSimulator];
   sim.name = "Simulator";
   sim.frontGrip = 1.45f;
@@ -36,6 +39,33 @@ VehicleSettings::VehicleSettings(World& world) {
   drift.tractionControl = 0;
   drift.stability = 0.05f;
   drift.counterSteer = 0.5f;
+
+  units_ = Load(kUnitsKey, kKmh, 2);
+  behaviour_ = Load(kBehaviourKey, kSimulator, 3);
+  touch_ = Load(kTouchKey, kTouchButtons, 4);
+  control_ = Load(kControlKey, kKeyboard, 3);
+}
+
+int VehicleSettings::Load(const char* key, int fallback, int count) {
+  PreferenceStore& prefs = Prefs(world_);
+  if (!prefs.HasKey(key)) return fallback;
+  const int v = prefs.GetInt(key, fallback);
+  if (v >= 0 && v < count) return v;
+  world_.log().Warning(std::string("save data: \"") + key + "\" held " + std::to_string(v) +
+                       ", which is not one of its " + std::to_string(count) +
+                       " choices; the key is removed and reads " + std::to_string(fallback) + " again");
+  prefs.DeleteKey(key);
+  return fallback;
+}
+
+void VehicleSettings::Store(const char* key, int value) { Prefs(world_).SetInt(key, value); }
+
+void VehicleSettings::ResetToDefaults() {
+  units_ = kKmh;
+  behaviour_ = kSimulator;
+  touch_ = kTouchButtons;
+  control_ = kKeyboard;
+  ++revision_;
 }
 
 const DrivingBehaviour& VehicleSettings::preset(int index) const {
@@ -46,6 +76,7 @@ const DrivingBehaviour& VehicleSettings::preset(int index) const {
 bool VehicleSettings::SetSpeedUnits(int units) {
   if (units != kKmh && units != kMph) return false;
   units_ = units;
+  Store(kUnitsKey, units);
   ++revision_;
   return true;
 }
@@ -53,6 +84,7 @@ bool VehicleSettings::SetSpeedUnits(int units) {
 bool VehicleSettings::SetBehaviour(int index) {
   if (index < 0 || index > 2) return false;
   behaviour_ = index;
+  Store(kBehaviourKey, index);
   ++revision_;
   return true;
 }
@@ -60,6 +92,15 @@ bool VehicleSettings::SetBehaviour(int index) {
 bool VehicleSettings::SetTouchControlType(int type) {
   if (type < 0 || type > 3) return false;
   touch_ = type;
+  Store(kTouchKey, type);
+  ++revision_;
+  return true;
+}
+
+bool VehicleSettings::SetControlType(int type) {
+  if (type < kKeyboard || type > kGamepad) return false;
+  control_ = type;
+  Store(kControlKey, type);
   ++revision_;
   return true;
 }

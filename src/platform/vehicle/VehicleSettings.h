@@ -1,6 +1,9 @@
 // The vehicle package's settings for the running program (one World): speed units,
-// driving behaviour and the touch-control type. The options screens set them at once;
-// nothing re-reads them from the store at scene start.
+// driving behaviour, the touch-control type and the control type (keyboard, touch or game
+// pad). They are the package's to keep: each is read from the save data when the
+// settings are first needed (so a choice lasts to the next run) and stored when it is
+// set. A stored value outside its list is logged and its key removed, so it reads as the
+// default again; the other keys are left alone.
 #pragma once
 
 #include <array>
@@ -30,19 +33,35 @@ class VehicleSettings : public WorldSystem {
   enum Units { kKmh = 0, kMph = 1 };
   enum Behaviour { kSimulator = 0, kRacing = 1, kDrift = 2 };
   enum TouchControl { kTouchButtons = 0, kTilt = 1, kSteeringWheel = 2, kJoystick = 3 };
+  // What drives the player's car besides the on-screen controls: the keyboard always,
+  // and the game pad only when it is the chosen control type.
+  enum ControlType { kKeyboard = 0, kTouch = 1, kGamepad = 2 };
+
+  // The keys in the save data: the options screens' own keys for the units and the
+  // behaviour (the garage's key table names the same texts), the package's own for the
+  // touch-control and control types.
+  static constexpr const char* kUnitsKey = "UnitsIndicator";
+  static constexpr const char* kBehaviourKey = "CarPhysicsGuiSet";
+  static constexpr const char* kTouchKey = "TouchControlSet";
+  static constexpr const char* kControlKey = "ControlTypeSet";
 
   explicit VehicleSettings(World& world);
 
   int speedUnits() const { return units_; }
   int behaviourIndex() const { return behaviour_; }
   int touchControlType() const { return touch_; }
+  int controlType() const { return control_; }
   const DrivingBehaviour& behaviour() const { return presets_[static_cast<size_t>(behaviour_)]; }
   const DrivingBehaviour& preset(int index) const;
 
-  // Values out of range change nothing (and return false).
+  // Set and store. Values out of range change nothing (and return false).
   bool SetSpeedUnits(int units);
   bool SetBehaviour(int index);
   bool SetTouchControlType(int type);
+  bool SetControlType(int type);
+  // Every setting back to its default without storing anything (after the save data was
+  // deleted, when every key reads its default again).
+  void ResetToDefaults();
 
   // km/h into the chosen units, and the units' label.
   float ToDisplaySpeed(float kmh) const;
@@ -52,10 +71,15 @@ class VehicleSettings : public WorldSystem {
   int revision() const { return revision_; }
 
  private:
+  int Load(const char* key, int fallback, int count);
+  void Store(const char* key, int value);
+
+  World& world_;
   std::array<DrivingBehaviour, 3> presets_;
   int units_ = kKmh;
   int behaviour_ = kSimulator;
   int touch_ = kTouchButtons;
+  int control_ = kKeyboard;
   int revision_ = 0;
 };
 

@@ -110,6 +110,57 @@ TEST(AudioClip, DecodesPcmWav) {
   EXPECT_EQ(AudioClip::FromWav(cut)->samples, (std::vector<int16_t>{1, 2}));
 }
 
+// An IMA ADPCM file (format 0x11, 4 bits a sample) of mono blocks of `blockAlign` bytes.
+std::vector<uint8_t> MakeImaWav(uint16_t blockAlign, uint16_t samplesPerBlock,
+                                const std::vector<uint8_t>& blocks, uint32_t factFrames) {
+  std::vector<uint8_t> b;
+  PutId(b, "RIFF");
+  Put32(b, 0);
+  PutId(b, "WAVE");
+  PutId(b, "fmt ");
+  Put32(b, 20);
+  Put16(b, 0x11);
+  Put16(b, 1);
+  Put32(b, 22050);
+  Put32(b, 11100);
+  Put16(b, blockAlign);
+  Put16(b, 4);
+  Put16(b, 2);
+  Put16(b, samplesPerBlock);
+  PutId(b, "fact");
+  Put32(b, 4);
+  Put32(b, factFrames);
+  PutId(b, "data");
+  Put32(b, blocks.size());
+  b.insert(b.end(), blocks.begin(), blocks.end());
+  uint32_t riff = b.size() - 8;
+  for (int i = 0; i < 4; ++i) b[4 + i] = (riff >> (8 * i)) & 0xff;
+  return b;
+}
+
+TEST(AudioClip, DecodesImaAdpcm) {
+  // Block 1: first sample 1000 at step index 10 (step 19), then the codes 4, 12, 0, 7
+  // (low nibble first) and zeros. Block 2 starts again from its own header: -500.
+  std::vector<uint8_t> blocks = {0xE8, 0x03, 10, 0, 0xC4, 0x70, 0, 0, 0, 0, 0, 0,
+                                 0x0C, 0xFE, 0,  0, 0x08, 0,    0, 0, 0, 0, 0, 0};
+  auto clip = AudioClip::FromWav(MakeImaWav(12, 17, blocks, 19));
+  EXPECT_EQ(clip->channels, 1);
+  ASSERT_EQ(clip->frames(), 19) << "the fact chunk's length: the second block's padding goes";
+  // +21 (step 19: 19/8 + 19), -25 (step 23), +3 (step 28), +46 (step 25: 3 + 25 + 12 + 6).
+  EXPECT_EQ(std::vector<int16_t>(clip->samples.begin(), clip->samples.begin() + 5),
+            (std::vector<int16_t>{1000, 1021, 996, 999, 1045}));
+  EXPECT_EQ(clip->samples[17], -500);
+  EXPECT_EQ(clip->samples[18], -500) << "code 8 at the smallest step: a change of nothing";
+
+  // Blocks whose sample count does not match their size are refused.
+  try {
+    AudioClip::FromWav(MakeImaWav(12, 20, blocks, 19));
+    ADD_FAILURE() << "accepted a wrong samples-per-block";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("samples per block"), std::string::npos) << e.what();
+  }
+}
+
 TEST(AudioClip, RejectsWhatItCannotPlay) {
   struct Case {
     std::vector<uint8_t> bytes;
@@ -211,12 +262,13 @@ TEST(AudioMixer, RejectsBadFiles) {
   }
 }
 
-// The sounds tools/gen_sounds.py made, and the game's mixers, all read back.
+// The sounds tools/gen_sounds.py and tools/gen_music.py made, and the game's mixers, all
+// read back.
 TEST(AudioAssets, ShippedSoundsAndMixersLoad) {
   namespace fs = std::filesystem;
   fs::path dir = fs::path(KC_SOURCE_DIR) / "assets" / "sounds";
-  int wavs = 0;
-  for (const auto& f : fs::directory_iterator(dir)) {
+  int wavs = 0, songs = 0;
+  for (const auto& f : fs::recursive_directory_iterator(dir)) {
     if (f.path().extension() != ".wav") continue;
     std::ifstream in(f.path(), std::ios::binary);
     std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -224,13 +276,19 @@ TEST(AudioAssets, ShippedSoundsAndMixersLoad) {
     EXPECT_EQ(clip->channels, 1) << f.path();
     EXPECT_GT(clip->length(), 0.02f) << f.path();
     ++wavs;
+    if (f.path().parent_path().filename() == "music") {
+      EXPECT_GE(clip->length(), 60.0f) << f.path();
+      ++songs;
+    }
   }
   EXPECT_GE(wavs, 20);
+  EXPECT_GE(songs, 6);
   struct Mixer {
     const char* file;
     const char* param;
   };
-  for (Mixer m : {Mixer{"sfx.mixer.json", "volumeSFX"}, Mixer{"car.mixer.json", "volume"}}) {
+  for (Mixer m : {Mixer{"sfx.mixer.json", "volumeSFX"}, Mixer{"sfx.mixer.json", "volumeMusic"},
+                  Mixer{"car.mixer.json", "volume"}}) {
     std::ifstream in(dir / "mixers" / m.file);
     auto mixer = AudioMixer::FromJson(Json::parse(in), m.file);
     float db = 1;

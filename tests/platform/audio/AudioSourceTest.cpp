@@ -343,3 +343,77 @@ TEST(AudioSystem, MixesOnTheDeviceThreadWhenNotHeadless) {
 
 }  // namespace
 }  // namespace kc
+
+namespace kc {
+namespace {
+
+std::shared_ptr<AudioClip> ReadBack(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return AudioClip::FromWav(bytes);
+}
+
+// `sound record`: headless, the frames' own time of the mix, sample for sample what the
+// mixer makes; a bad request says what is wrong and records nothing.
+TEST(SoundRecord, WritesTheMixOfTheFramesItRuns) {
+  test::TempDir dir;
+  World w;
+  Console c(w);
+  Entity* e = w.CreateEntity("Radio");
+  auto* src = e->AddComponent<AudioSource>();
+  src->clip = Tone(0.5f, 0.5f);  // a quarter of a second of sound after the first, then silence
+  src->volume = 0.5f;
+  src->Play();
+  c.RunFrames(1);
+  const std::string file = dir / "mix.wav";
+  Json a = Json::parse(c.Execute("sound record " + file + " 1"));
+  ASSERT_TRUE(a.value("ok", false)) << a.dump();
+  EXPECT_DOUBLE_EQ(a["value"]["seconds"].get<double>(), 1.0);
+  EXPECT_NEAR(a["value"]["peak"].get<double>(), 0.25, 1e-3);
+  auto clip = ReadBack(file);
+  EXPECT_EQ(clip->channels, 2);
+  EXPECT_EQ(clip->sampleRate, AudioSystem::kOutputRate);
+  ASSERT_EQ(clip->frames(), AudioSystem::kOutputRate);
+  // The tone for what was left of it when the recording began, then nothing.
+  const int64_t left = static_cast<int64_t>((0.5f - 1.0f / 60) * AudioSystem::kOutputRate);
+  EXPECT_NEAR(clip->Sample(10, 0), 0.25f, 1e-3f);
+  EXPECT_NEAR(clip->Sample(left - 10, 1), 0.25f, 1e-3f);
+  EXPECT_EQ(clip->Sample(left + 10, 0), 0.0f);
+  EXPECT_FALSE(src->isPlaying()) << "the sound moved on with the recording's frames";
+
+  for (const char* bad : {"sound record x.wav 0", "sound record x.wav nope", "sound record x.wav"}) {
+    Json r = Json::parse(c.Execute(bad));
+    EXPECT_FALSE(r.value("ok", true)) << bad;
+  }
+  Json unwritable = Json::parse(c.Execute("sound record " + dir / "no/such/folder/x.wav" + " 0.1"));
+  EXPECT_FALSE(unwritable.value("ok", true));
+  EXPECT_NE(unwritable.value("error", "").find("cannot write"), std::string::npos) << unwritable.dump();
+}
+
+// With the dummy device the recording is what its callback hands the speakers, at their
+// pace: the frames are paced to real time meanwhile.
+TEST(SoundRecord, RecordsTheDevicesOutputWithTheDummyDriver) {
+  if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
+  test::TempDir dir;
+  World::Options o;
+  o.headless = false;
+  World w(o);
+  Console c(w);
+  ASSERT_TRUE(w.System<AudioSystem>().hasDevice());
+  auto* src = w.CreateEntity("Radio")->AddComponent<AudioSource>();
+  src->clip = Tone(0.5f, 5);
+  src->loop = true;
+  src->Play();
+  c.RunFrames(1);
+  const auto begun = std::chrono::steady_clock::now();
+  Json a = Json::parse(c.Execute("sound record " + dir / "device.wav" + " 0.3"));
+  const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+  ASSERT_TRUE(a.value("ok", false)) << a.dump();
+  EXPECT_GE(took, 0.25);
+  auto clip = ReadBack(dir / "device.wav");
+  EXPECT_EQ(clip->frames(), static_cast<int64_t>(0.3 * AudioSystem::kOutputRate));
+  EXPECT_NEAR(a["value"]["rms"].get<double>(), 0.5, 0.05) << "the tone, as the speakers got it";
+}
+
+}  // namespace
+}  // namespace kc

@@ -52,6 +52,21 @@ class Shelf : public Component {
 };
 KC_TEST_COMPONENT(Shelf);
 
+// Ranged fields: a number, a vector and a list whose numbers scene files and the console
+// may give only within their ranges.
+class Gauge : public Component {
+ public:
+  float Needle = 0.5f;
+  Vec3 Offset{0, 0, 0};
+  std::vector<float> Marks{1, 2};
+  static void Describe(Schema<Gauge>& s) {
+    s.Field("Needle", &Gauge::Needle).Unit("bar").Range(0, 1);
+    s.Field("Offset", &Gauge::Offset).Range(-10, 10);
+    s.Field("Marks", &Gauge::Marks).Range(0.001f, 100);
+  }
+};
+KC_TEST_COMPONENT(Gauge);
+
 // Two handlers of one word with one usage, as two modules serve `text`: the first passes
 // on what is not its business, the second reads its arguments with the shared readers.
 [[maybe_unused]] const bool kTestCommands = [] {
@@ -280,6 +295,95 @@ TEST_F(ConsoleTest, BadCommandsAnswerAnErrorAndTheConsoleGoesOn) {
     EXPECT_TRUE(j["error"].is_string()) << line;
   }
   EXPECT_EQ(Run("get /Panel Dial.Level"), R"({"ok":true,"value":0.5})");
+}
+
+// Lines made to break a console (too deep, too long, too many frames, numbers past the
+// float range): each gets a short error, nothing changes, and the console goes on.
+TEST_F(ConsoleTest, OutsideLinesGetAShortErrorAndTheConsoleGoesOn) {
+  const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  const std::string megabyte(1 << 20, 'x');
+  struct Case {
+    std::string line;
+    std::string error;  // a part of the error
+  };
+  const Case cases[] = {
+      {"set /Panel Dial.Level " + deep, "nests deeper than 256 levels"},
+      {"set /Panel Dial.Tint " + std::string(300, '[') + std::string(300, ']'), "nests deeper than 256 levels"},
+      {"call /Panel Dial.Turn " + deep, "nests deeper than 256 levels"},
+      {"set /Panel Dial.Level [" + std::string(200, '[') + "1" + std::string(200, ']') + "]", "expected a number"},
+      {megabyte, "(1048576 bytes)"},
+      {"get /Panel " + megabyte, "unknown property"},
+      {"call /Panel Dial.Turn 1e39", "outside the float range"},
+      {"call /Panel Dial.Paint [1, 1e39, 0, 1]", "outside the float range"},
+      {"call /Panel Dial.Both 1 1e39", "outside the float range"},
+      {"call /Panel Dial.Both 3000000000 1", "outside the int range"},
+      {"set /Panel scale [1e30, 1, 1]", "scale"},
+      {"set /Panel position [0, 1e20, 0]", "from the origin"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line.substr(0, 60));
+    const std::string answer = Execute(c.line);
+    EXPECT_LT(answer.size(), 1100u);
+    Json j = Json::parse(answer);
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_NE(j["error"].get<std::string>().find(c.error), std::string::npos) << j["error"];
+  }
+  // A frame length so short that `wait` would run more frames than an int counts.
+  Ok("framelen 0.000001");
+  const int64_t frames = world().time().frameCount;
+  Json wait = Answer("wait 100000");
+  EXPECT_EQ(wait["ok"], false);
+  EXPECT_NE(wait["error"].get<std::string>().find("at most 2147483647"), std::string::npos) << wait["error"];
+  EXPECT_EQ(world().time().frameCount, frames);
+  EXPECT_EQ(Value("get /Panel Dial.Level"), 0.5);
+  EXPECT_EQ(Value("get /Panel scale"), Json::parse("[1, 1, 1]"));
+}
+
+TEST_F(ConsoleTest, RangedFieldsRefuseNumbersOutsideTheirRangeNamingTheField) {
+  Entity* e = world().CreateEntity("Meter");
+  Gauge* g = e->AddComponent<Gauge>();
+  struct Case {
+    const char* line;
+    const char* error;  // empty: accepted
+  };
+  const Case cases[] = {
+      {"set /Meter Gauge.Needle 1", ""},
+      {"set /Meter Gauge.Needle 1.5", "field \"Needle\": 1.5 is outside 0..1 bar"},
+      {"set /Meter Gauge.Needle -0.1", "-0.1 is outside 0..1 bar"},
+      {"set /Meter Gauge.Offset [0, 11, 0]", "field \"Offset\": 11 is outside -10..10"},
+      {"set /Meter Gauge.Marks [0.001, 100]", ""},
+      {"set /Meter Gauge.Marks [0.001, 0]", "field \"Marks\": 0 is outside 0.001..100"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    Json j = Answer(c.line);
+    if (!*c.error) {
+      EXPECT_EQ(j["ok"], true) << j.dump();
+      continue;
+    }
+    EXPECT_EQ(j["ok"], false);
+    EXPECT_NE(j["error"].get<std::string>().find(c.error), std::string::npos) << j["error"];
+  }
+  // Refused values leave the fields as the last accepted ones.
+  EXPECT_EQ(g->Needle, 1.0f);
+  EXPECT_EQ(g->Offset, Vec3(0));
+  EXPECT_EQ(g->Marks, (std::vector<float>{0.001f, 100}));
+}
+
+// `tree` makes each path from its parent's, so it agrees with EntityPathOf however the
+// names repeat, in the order the tree is walked.
+TEST_F(ConsoleTest, TreePathsAgreeWithEntityPathsForRepeatedNames) {
+  Entity* root = world().CreateEntity("Rack");
+  for (int i = 0; i < 3; ++i) {
+    Entity* shelf = world().CreateEntity(i == 1 ? "Top" : "Shelf", root);
+    for (int k = 0; k < 2; ++k) world().CreateEntity("Box", shelf);
+  }
+  Json tree = Value("tree /Rack");
+  std::vector<std::string> want;
+  root->ForEachInTree([&](Entity& e) { want.push_back(EntityPathOf(&e)); });
+  ASSERT_EQ(tree.size(), want.size());
+  for (size_t i = 0; i < want.size(); ++i) EXPECT_EQ(tree[i]["path"], want[i]);
+  EXPECT_EQ(tree.back()["path"], "/Rack/Shelf[1]/Box[1]");
 }
 
 TEST_F(ConsoleTest, BrokenSceneKeepsTheOldOneAndSaysWhy) {

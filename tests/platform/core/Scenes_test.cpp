@@ -5,6 +5,7 @@
 #include "support/TestComponent.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -282,16 +283,73 @@ TEST_F(SceneTest, StartRunsOnTheFirstFrameAfterTheLoad) {
 
 struct BadCase {
   const char* name;
-  const char* file;     // the scene file's text
+  std::string file;     // the scene file's text
   const char* message;  // must appear in the error
+  std::vector<std::pair<std::string, std::string>> prefabs = {};  // more files it uses
 };
+
+// Bytes the process holds in memory (resident), to see that a refused file costs little.
+size_t ResidentBytes() {
+  std::ifstream statm("/proc/self/statm");
+  size_t pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return resident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Files made to break a loader: nesting past any stack, prefab copies past any memory, more
+// entities than a load may make, numbers past what physics and rendering take.
+std::string Nested(int depth, const std::string& open, const std::string& inner, const std::string& close) {
+  std::string s;
+  s.reserve(depth * (open.size() + close.size()) + inner.size());
+  for (int i = 0; i < depth; ++i) s += open;
+  s += inner;
+  for (int i = 0; i < depth; ++i) s += close;
+  return s;
+}
+
+std::string DeepChildren(int depth) {
+  return R"({"entities": [)" + Nested(depth, R"({"name": "A", "children": [)", R"({"name": "Leaf"})", "]}") + "]}";
+}
+
+std::string ManyEntities(int n) {
+  std::string s = R"({"entities": [)";
+  for (int i = 0; i < n; ++i) s += i ? R"(, {"name": "E"})" : R"({"name": "E"})";
+  return s + "]}";
+}
+
+// Prefab files that each hold `copies` copies of the next: copies^levels entities.
+std::vector<std::pair<std::string, std::string>> PrefabTower(int levels, int copies) {
+  std::vector<std::pair<std::string, std::string>> files;
+  for (int i = 0; i < levels; ++i) {
+    std::string kids;
+    for (int k = 0; k < copies && i + 1 < levels; ++k)
+      kids += std::string(k ? ", " : "") + R"({"prefab": "@prefabs/tower)" + std::to_string(i + 1) + R"(.json"})";
+    files.push_back({"prefabs/tower" + std::to_string(i) + ".json", R"({"root": {"name": "T", "children": [)" + kids + "]}}"});
+  }
+  return files;
+}
+
+// Prefab files that each nest `depth` entities and then the next file.
+std::vector<std::pair<std::string, std::string>> PrefabChain(int files, int depth) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (int i = 0; i < files; ++i) {
+    const std::string next = i + 1 < files ? R"({"prefab": "@prefabs/chain)" + std::to_string(i + 1) + R"(.json"})"
+                                           : R"({"name": "End"})";
+    out.push_back({"prefabs/chain" + std::to_string(i) + ".json",
+                   R"({"root": )" + Nested(depth, R"({"name": "C", "children": [)", next, "]}") + "}"});
+  }
+  return out;
+}
 
 class BadSceneTest : public SceneTest, public ::testing::WithParamInterface<BadCase> {};
 
 TEST_P(BadSceneTest, OneClearErrorAndTheOldSceneStays) {
   ASSERT_TRUE(w->scenes().LoadNow("Other"));
   dir.Write("scenes/Bad.json", GetParam().file);
+  for (const auto& [path, text] : GetParam().prefabs) dir.Write(path, text);
+  const size_t before = ResidentBytes();
   EXPECT_FALSE(w->scenes().LoadNow("Bad"));
+  EXPECT_LT(ResidentBytes(), before + (size_t{256} << 20)) << "a refused file costs little memory";
   EXPECT_NE(w->scenes().lastError().find(GetParam().message), std::string::npos) << w->scenes().lastError();
   EXPECT_NE(w->scenes().lastError().find("scenes/Bad.json"), std::string::npos);
   EXPECT_NE(w->Find("OtherRoot"), nullptr);
@@ -347,8 +405,32 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"BadEventOperation",
                 R"({"entities": [{"id": "c", "name": "Car", "components": [{"type": "Holder", "fields": {"OnPress": [{"target": "#c", "call": "Holder.Fly"}]}}]}]})",
                 "Holder has no operation \"Fly\""},
-        BadCase{"UnknownEntityKey", R"({"entities": [{"name": "Car", "postion": [0, 0, 0]}]})", "unknown entity key"}),
+        BadCase{"UnknownEntityKey", R"({"entities": [{"name": "Car", "postion": [0, 0, 0]}]})", "unknown entity key"},
+        BadCase{"ChildrenNested50000Deep", DeepChildren(50000), "nests deeper than 256 levels"},
+        BadCase{"FieldValueNested100000Deep",
+                R"({"entities": [{"name": "Car", "components": [{"type": "Holder", "fields": {"Speed": )" +
+                    Nested(100000, "[", "1", "]") + "}}]}]}",
+                "nests deeper than 256 levels"},
+        BadCase{"MoreEntitiesThanALoadMakes", ManyEntities(150000), "a load makes at most 100000"},
+        BadCase{"PrefabCopiesPastTheBudget", R"({"entities": [{"prefab": "@prefabs/tower0.json"}]})",
+                "makes more than 100000 entities with its prefabs' copies", PrefabTower(10, 10)},
+        BadCase{"PrefabsNestedPastTheDepthLimit", R"({"entities": [{"prefab": "@prefabs/chain0.json"}]})",
+                "more than 256 deep", PrefabChain(3, 100)},
+        BadCase{"ScalePastTheLimit", R"({"entities": [{"name": "Car", "scale": [1e30, 1, 1]}]})", "beyond the scale"},
+        BadCase{"PositionPastTheLimit", R"({"entities": [{"name": "Car", "position": [0, -1e20, 0]}]})",
+                "from the origin"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A spawner instantiating a prefab whose copies go past the budget gets nothing, and the
+// log names the file; a prefab under the budget still comes.
+TEST_F(SceneTest, InstantiatingAPrefabPastTheEntityBudgetMakesNothing) {
+  for (const auto& [path, text] : PrefabTower(10, 10)) dir.Write(path, text);
+  const size_t entities = w->RootEntities().size();
+  EXPECT_EQ(w->Instantiate("prefabs/tower0.json", Vec3(0), Quat(1, 0, 0, 0)), nullptr);
+  EXPECT_TRUE(w->log().Contains("prefabs/tower0.json: makes more than 100000 entities"));
+  EXPECT_EQ(w->RootEntities().size(), entities);
+  EXPECT_NE(w->Instantiate("prefabs/tower8.json", Vec3(0), Quat(1, 0, 0, 0)), nullptr);  // 11 entities
+}
 
 TEST_F(SceneTest, PrefabThatContainsItselfIsACycle) {
   dir.Write("prefabs/loop.json", R"({"root": {"name": "L", "children": [{"prefab": "@prefabs/loop.json"}]}})");

@@ -52,6 +52,34 @@ TEST(LiveryFiles, SaveThenLoadGivesThePictureBack) {
   EXPECT_EQ(LoadCustomLivery(w, 3, 2)->width(), 8);
 }
 
+// Handing the car from screen to screen loads its livery again and again: the file is
+// decoded once and the picture shared while something shows it; a new file is read anew.
+// A file above the picture cap comes scaled down, with a log line.
+TEST(LiveryFiles, AFileIsDecodedOnceAndSharedUntilItChanges) {
+  const TempDir save("livery");
+  World w(In(save.path()));
+  ASSERT_TRUE(SaveCustomLivery(w, 1, 0, Texture(16, 16, Texture::Format::RGBA8, Color::Red())));
+  auto first = LoadCustomLivery(w, 1, 0);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(LoadCustomLivery(w, 1, 0), first);
+  ASSERT_TRUE(SaveCustomLivery(w, 1, 0, Texture(8, 8, Texture::Format::RGBA8, Color(0, 0, 1, 1))));
+  auto second = LoadCustomLivery(w, 1, 0);
+  ASSERT_NE(second, first);
+  EXPECT_EQ(second->GetPixel(0, 0), Color(0, 0, 1, 1));
+  // Nothing shows it any more: the next load decodes the file again.
+  second.reset();
+  first.reset();
+  auto third = LoadCustomLivery(w, 1, 0);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(third->GetPixel(0, 0), Color(0, 0, 1, 1));
+
+  ASSERT_TRUE(SaveCustomLivery(w, 1, 1, Texture(kMaxPictureSide + 10, 4, Texture::Format::RGB8, Color::White())));
+  auto big = LoadCustomLivery(w, 1, 1);
+  ASSERT_NE(big, nullptr);
+  EXPECT_LE(big->width(), kMaxPictureSide);
+  EXPECT_TRUE(w.log().Contains("Custom livery " + LiveryPath(w, 1, 1) + ": scaled down from 4106x4"));
+}
+
 TEST(LiveryFiles, MissingFolderFileOrBrokenPictureGiveNullAndALogLine) {
   const TempDir tmp("livery");
   const std::string& dir = tmp.path();

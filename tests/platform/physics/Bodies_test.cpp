@@ -1,5 +1,7 @@
 // Bodies in a World: gravity at the 50 Hz step, resting, teleports, kinematic following,
 // forces, compound bodies, ray casts, bad collider data and repeatability.
+#include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 
@@ -294,21 +296,105 @@ TEST(Bodies, BadColliderDataIsLoggedAndTouchesNothing) {
     m->SetMesh(c.vertices, c.triangles);
     meshes.push_back(m);
   }
+  auto* reach = w.CreateEntity("FarMesh")->AddComponent<MeshCollider>();
+  reach->SetMesh({{0, 0, 0}, {1e6f, 0, 0}, {0, 0, 1}}, {0, 1, 2});
+  meshes.push_back(reach);
   auto* terrain = w.CreateEntity("Terrain")->AddComponent<TerrainCollider>();
   terrain->SetHeights(3, 3, {0, 0, 0, 0});  // 4 heights for 9 samples
+  // 100000 x 100000 samples: ten thousand million, counted without overflow and refused.
+  auto* huge = w.CreateEntity("HugeTerrain")->AddComponent<TerrainCollider>();
+  huge->SetHeights(100000, 100000, {0, 0, 0, 0});
+  // A shape scaled past any sane size.
+  Entity* giant = Box(w, "Giant", {0, -100, 0}, {1, 1, 1});
+  giant->transform().SetLocalScale(Vec3(1e30f));
   Entity* ball = Ball(w, "Ball", {0, 1, 0}, 0.2f, 1);
   Steps(w, 30);
   for (auto* m : meshes) EXPECT_FALSE(m->valid()) << m->entity().name();
   EXPECT_FALSE(terrain->valid());
+  EXPECT_FALSE(huge->valid());
+  EXPECT_FALSE(giant->GetComponent<BoxCollider>()->valid());
   EXPECT_LT(ball->transform().position().y, 0);  // fell through everything
-  int warnings = 0;
-  for (const auto& line : w.log().Lines()) warnings += line.text.find("touches nothing") != std::string::npos;
-  EXPECT_EQ(warnings, 5);  // once each, not every step
+  EXPECT_TRUE(std::isfinite(ball->transform().position().y));
+  std::vector<std::string> warnings;
+  for (const auto& line : w.log().Lines())
+    if (line.text.find("touches nothing") != std::string::npos) warnings.push_back(line.text);
+  EXPECT_EQ(warnings.size(), 8u);  // once each, not every step
+  auto said = [&](const std::string& part) {
+    return std::any_of(warnings.begin(), warnings.end(), [&](const std::string& l) { return l.find(part) != std::string::npos; });
+  };
+  EXPECT_TRUE(said("TerrainCollider on /HugeTerrain: height field of 100000 x 100000 = 10000000000 samples"));
+  EXPECT_TRUE(said("BoxCollider on /Giant: box half size 5e+29 m is outside"));
+  EXPECT_TRUE(said("MeshCollider on /FarMesh: mesh vertex reach 1e+06 m"));
 
   // Fixing the data at run time brings the collider to life.
   meshes[0]->SetMesh({{-5, 0, -5}, {5, 0, -5}, {0, 0, 5}}, {0, 2, 1});
   Steps(w, 1);
   EXPECT_TRUE(meshes[0]->valid());
+}
+
+// Settings set from code outside the sane range: the body gets the nearest sane value (or
+// the default for a value that is no number), stays finite, and the log says so once.
+TEST(Bodies, BodySettingsOutsideTheSaneRangeAreClampedAndSaidOnce) {
+  World w;
+  Ground(w);
+  struct Case {
+    const char* name;
+    float mass, drag;
+    float massUsed;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"NoMass", 0, 0, kMinBodyMass, "mass 0 kg is outside 0.001..1e+06 kg; using 0.001"},
+      {"Negative", -5, 0, kMinBodyMass, "mass -5 kg is outside"},
+      {"Huge", 1e38f, 0, kMaxBodyMass, "mass 1e+38 kg is outside"},
+      {"NaN", NAN, 0, 1, "mass nan is not a number; using 1 kg"},
+      {"Drag", 2, INFINITY, 2, "drag inf is not a number; using 0"},
+  };
+  std::vector<Entity*> boxes;
+  float x = -20;
+  for (const Case& c : cases) {
+    Entity* e = Box(w, c.name, {x += 8, 1, 0}, {1, 1, 1}, 1);
+    auto* rb = e->GetComponent<Rigidbody>();
+    rb->mass = c.mass;
+    rb->drag = c.drag;
+    boxes.push_back(e);
+  }
+  Steps(w, 100);
+  for (size_t i = 0; i < boxes.size(); ++i) {
+    SCOPED_TRACE(cases[i].name);
+    auto* rb = boxes[i]->GetComponent<Rigidbody>();
+    EXPECT_FLOAT_EQ(w.System<PhysicsWorld>().scene().Mass(rb->handle()), cases[i].massUsed);
+    const Vec3 p = boxes[i]->transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_NEAR(p.y, 0.5f, 0.1f);  // resting on the ground, not flung away
+    int lines = 0;
+    for (const auto& l : w.log().Lines())
+      lines += l.text.find("Rigidbody on /" + std::string(cases[i].name) + ": " + cases[i].said) != std::string::npos;
+    EXPECT_EQ(lines, 1);
+  }
+}
+
+// A step that loses a body to infinity (forces summed past the float range) puts it back
+// where it was before the step, at rest; the log says so once, however often it happens.
+TEST(Bodies, ABodyLostToInfinityInAStepIsPutBackAndSaidOnce) {
+  World w;
+  Ground(w);
+  Entity* e = Box(w, "Rocket", {0, 0.5f, 0}, {1, 1, 1}, 10);
+  Steps(w, 20);
+  const Vec3 rest = e->transform().position();
+  auto* rb = e->GetComponent<Rigidbody>();
+  for (int round = 0; round < 3; ++round) {
+    rb->AddForce(Vec3(FLT_MAX, 0, 0));
+    rb->AddForce(Vec3(FLT_MAX, 0, 0));
+    Steps(w, 1);
+    EXPECT_EQ(e->transform().position(), rest);
+    EXPECT_EQ(rb->velocity, Vec3(0));
+  }
+  Steps(w, 10);
+  EXPECT_NEAR(glm::length(e->transform().position() - rest), 0, 0.01f);
+  int lines = 0;
+  for (const auto& l : w.log().Lines()) lines += l.text.find("Rigidbody on /Rocket lost its position") != std::string::npos;
+  EXPECT_EQ(lines, 1);
 }
 
 TEST(Bodies, RaycastFindsTheNearestWantedCollider) {

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "platform/render/Material.h"
 #include "platform/core/JsonCodec.h"
@@ -125,6 +126,83 @@ TEST(Texture, PngRoundTripKeepsPixelsAndFormat) {
   }
 }
 
+// A PNG written by libpng's own writer: any bit depth and colour type, no gamma chunk (as
+// paint programs write them). Rows of 8-bit samples are given; 16-bit files repeat each
+// byte (0xAB -> 0xABAB), the same brightness.
+std::vector<uint8_t> WritePng(int w, int h, int colorType, int depth, const std::vector<uint8_t>& samples8,
+                              bool interlaced = false) {
+  std::vector<uint8_t> out;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(p);
+  png_set_write_fn(
+      p, &out,
+      [](png_structp s, png_bytep d, png_size_t n) {
+        auto* v = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(s));
+        v->insert(v->end(), d, d + n);
+      },
+      nullptr);
+  png_set_IHDR(p, info, w, h, depth, colorType, interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(p, info);
+  const int channels = png_get_channels(p, info);
+  std::vector<uint8_t> rowBytes(static_cast<size_t>(w) * channels * (depth / 8));
+  const int passes = png_set_interlace_handling(p);
+  for (int pass = 0; pass < passes; ++pass)
+    for (int y = 0; y < h; ++y) {
+      for (int i = 0; i < w * channels; ++i) {
+        const uint8_t v = samples8[static_cast<size_t>(y) * w * channels + i];
+        if (depth == 16) rowBytes[2 * i] = rowBytes[2 * i + 1] = v;
+        else rowBytes[i] = v;
+      }
+      png_write_row(p, rowBytes.data());
+    }
+  png_write_end(p, nullptr);
+  png_destroy_write_struct(&p, &info);
+  return out;
+}
+
+// 16-bit files keep their brightness: each decodes to the pixels of its 8-bit twin, in
+// every colour type (grey, grey and alpha, RGB, RGBA) and interlaced too.
+TEST(Texture, SixteenBitPicturesDecodeToTheBrightnessOfTheirEightBitTwin) {
+  const int types[] = {PNG_COLOR_TYPE_GRAY, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_COLOR_TYPE_RGB, PNG_COLOR_TYPE_RGBA};
+  for (int type : types) {
+    for (bool interlaced : {false, true}) {
+      SCOPED_TRACE(std::to_string(type) + (interlaced ? " interlaced" : ""));
+      const int channels = type == PNG_COLOR_TYPE_GRAY ? 1 : type == PNG_COLOR_TYPE_GRAY_ALPHA ? 2 : type == PNG_COLOR_TYPE_RGB ? 3 : 4;
+      std::vector<uint8_t> samples(static_cast<size_t>(6 * 5 * channels));
+      for (size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<uint8_t>(i * 37 % 256);
+      Texture eight(1, 1), sixteen(1, 1);
+      ASSERT_TRUE(eight.LoadImage(WritePng(6, 5, type, 8, samples, interlaced)));
+      ASSERT_TRUE(sixteen.LoadImage(WritePng(6, 5, type, 16, samples, interlaced)));
+      EXPECT_EQ(sixteen.format(), eight.format());
+      EXPECT_EQ(sixteen.data(), eight.data());
+      // Mid grey stays mid grey: 0x80 -> 128, not the 188 a linear-to-sRGB step would give.
+      EXPECT_EQ(eight.data()[0], samples[0]);
+    }
+  }
+}
+
+// A picture above the cap is scaled down by a whole factor while it is read (each pixel the
+// mean of its box) and the load says so; one within it is kept as it is.
+TEST(Texture, PicturesAboveTheCapAreScaledDownOnLoad) {
+  const int w = kMaxPictureSide * 2 + 2, h = 3;  // factor 3: 2732 x 1
+  std::vector<uint8_t> samples(static_cast<size_t>(w) * h * 3);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      for (int c = 0; c < 3; ++c) samples[(static_cast<size_t>(y) * w + x) * 3 + c] = static_cast<uint8_t>(x % 3 == 0 ? 30 : 0);
+  Texture t(1, 1);
+  std::string error, note;
+  ASSERT_TRUE(t.LoadImage(WritePng(w, h, PNG_COLOR_TYPE_RGB, 8, samples), &error, &note)) << error;
+  EXPECT_EQ(t.width(), (w + 2) / 3);
+  EXPECT_EQ(t.height(), 1);
+  EXPECT_EQ(t.data()[0], 10);  // (30 + 0 + 0) / 3 in each box
+  EXPECT_NE(note.find("scaled down from 8194x3 to 2732x1"), std::string::npos) << note;
+  note.clear();
+  ASSERT_TRUE(t.LoadImage(WritePng(kMaxPictureSide, 1, PNG_COLOR_TYPE_RGB, 8, std::vector<uint8_t>(kMaxPictureSide * 3, 7)), &error, &note));
+  EXPECT_EQ(t.width(), kMaxPictureSide);
+  EXPECT_TRUE(note.empty());
+}
+
 TEST(Texture, BrokenPngLeavesThePictureAndSaysWhy) {
   Texture t(2, 2, Texture::Format::RGBA8, Color::White());
   std::vector<uint8_t> png = t.EncodeToPNG();
@@ -183,6 +261,34 @@ TEST(Mesh, ParsesJsonAndObjAndRejectsBadIndices) {
   EXPECT_THROW(ParseMesh(R"({"vertices": [0,0,0], "triangles": [0, 1, 2]})", "bad.json"), std::runtime_error);
   EXPECT_THROW(ParseMesh("v 0 0 0\nf 1 2 3\n", "bad.obj"), std::runtime_error);
   EXPECT_THROW(ParseMesh("{ nope", "bad.json"), std::runtime_error);
+}
+
+// Mesh files made to break the reader: each gets one clear error naming the file.
+TEST(Mesh, OutsideFilesGetAClearError) {
+  const std::string tri = R"("vertices": [0,0,0, 1,0,0, 0,1,0])";
+  struct Case {
+    const char* name;
+    std::string text;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"IndexOf2To32", "{" + tri + R"(, "triangles": [0, 1, 4294967296]})", "triangle index 4294967296 is not one of"},
+      {"IndexOf2To32Plus2", "{" + tri + R"(, "triangles": [4294967298, 1, 2]})", "is not one of"},
+      {"NegativeIndex", "{" + tri + R"(, "triangles": [0, 1, -1]})", "is not one of"},
+      {"VertexPastTheFloats", R"({"vertices": [0,0,0, 1e39,0,0, 0,1,0], "triangles": [0, 1, 2]})", "past the float range"},
+      {"NestedTooDeep", R"({"vertices": )" + std::string(300, '[') + std::string(300, ']') + "}", "nests deeper than 256"},
+      {"ObjVertexPastTheFloats", "v 0 0 0\nv 1e39 0 0\nv 0 1 0\nf 1 2 3\n", "bad vertex"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      ParseMesh(c.text, "meshes/x.json");
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& ex) {
+      EXPECT_NE(std::string(ex.what()).find(c.error), std::string::npos) << ex.what();
+      EXPECT_NE(std::string(ex.what()).find("meshes/x.json"), std::string::npos) << ex.what();
+    }
+  }
 }
 
 }  // namespace

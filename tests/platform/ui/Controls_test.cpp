@@ -95,6 +95,37 @@ TEST_F(SliderTest, ConsoleSetIsSeenAsAChangeOnTheNextFrame) {
   EXPECT_EQ(sink->floats.size(), 2u);
 }
 
+// The console's pointer commands go through the input system like the window's events;
+// `click` with a point presses there.
+TEST_F(SliderTest, TheConsolesMouseTouchAndClickAtAPointMoveIt) {
+  const std::string ok = R"({"ok":true})";
+  // Screen pixels from the top-left: (349.5, 299.5) is the point (350, 300) from the bottom-left.
+  EXPECT_EQ(Run("mouse down 349.5 299.5"), ok);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 2.5f);
+  EXPECT_EQ(Run("mouse move 449.5 294.5"), ok);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 7.5f);
+  EXPECT_EQ(Run("mouse up 449.5 294.5"), ok);
+  Frame();
+  // A finger: touch points are taken as they are.
+  EXPECT_EQ(Run("touch begin 3 400 300"), ok);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 5);
+  EXPECT_EQ(Run("touch move 3 300 300"), ok);
+  Frame();
+  EXPECT_FLOAT_EQ(slider->value(), 0);
+  EXPECT_EQ(Run("touch end 3 300 300"), ok);
+  Frame();
+  EXPECT_EQ(sink->floats, (std::vector<float>{2.5f, 7.5f, 5, 0}));
+  // A click at a point sets the value there; a click without one leaves it.
+  EXPECT_EQ(Run("click /Canvas/Gloss 449.5 299.5"), R"({"ok":true,"clicked":true})");
+  EXPECT_FLOAT_EQ(slider->value(), 7.5f);
+  EXPECT_EQ(Run("click /Canvas/Gloss"), R"({"ok":true,"clicked":true})");
+  EXPECT_FLOAT_EQ(slider->value(), 7.5f);
+  EXPECT_NE(Run("click /Canvas/Gloss 449.5").find("usage"), std::string::npos);
+}
+
 TEST_F(SliderTest, DraggingSetsTheValueAndMovesTheHandleAndFill) {
   MouseDown({350, 300});  // a quarter of the way
   EXPECT_FLOAT_EQ(slider->value(), 2.5f);
@@ -349,6 +380,38 @@ TEST_F(Controls, ThePickerReportsTheColourAPlayerPicks) {
   EXPECT_EQ(seen.back(), Color(0, 0, 1, 1));
   EXPECT_EQ(sink->count, 1);
   EXPECT_NEAR(picker->hue(), 2 / 3.0f, 1e-5f);
+}
+
+TEST_F(Controls, TheConsolesClickPicksWhereItLands) {
+  // 200 x 200 at (100, 100)-(300, 300) from the bottom-left, white to start with.
+  auto* picker = Place("BodyPicker", {200, 200}, {200, 200})->AddComponent<ColorPicker>();
+  std::vector<Color> seen;
+  picker->onColorChanged.AddListener(sink, [&](const Value& v) { seen.push_back(std::get<Color>(v)); });
+  Frame();
+  const auto areas = ColorPicker::AreasOf({{100, 100}, {300, 300}});
+  // Without a point: the middle of the picker, inside the saturation/value square.
+  EXPECT_EQ(Run("click /Canvas/BodyPicker"), R"({"ok":true,"clicked":true})");
+  ASSERT_EQ(seen.size(), 1u);
+  const Vec2 middle = areas.saturationValue.Normalized({200, 200});
+  EXPECT_NEAR(picker->saturation(), middle.x, 1e-4f);
+  EXPECT_NEAR(picker->brightness(), middle.y, 1e-4f);
+  // With a point (top-left pixels): a third up the hue bar is green.
+  const Vec2 hue = areas.hue.At({0.5f, 1 / 3.0f});
+  EXPECT_EQ(Run("click /Canvas/BodyPicker " + std::to_string(hue.x - 0.5f) + " " + std::to_string(600 - hue.y - 0.5f)),
+            R"({"ok":true,"clicked":true})");
+  EXPECT_NEAR(picker->hue(), 1 / 3.0f, 0.01f);
+  EXPECT_GT(seen.back().g, seen.back().r);
+  // And the mouse commands drag it, as the window's mouse does.
+  const Vec2 corner = areas.saturationValue.At({0.999f, 0.999f});
+  Run("mouse down " + std::to_string(corner.x - 0.5f) + " " + std::to_string(600 - corner.y - 0.5f));
+  Frame();
+  EXPECT_NEAR(picker->saturation(), 1, 0.01f);
+  EXPECT_NEAR(picker->brightness(), 1, 0.01f);
+  Run("mouse move 99 599");  // dragged out past the square's bottom-left corner
+  Frame();
+  Run("mouse up 99 599");
+  Frame();
+  EXPECT_NEAR(picker->brightness(), 0, 1e-6f);
 }
 
 }  // namespace

@@ -95,6 +95,26 @@ TEST(Vehicle, SettlesOnItsWheelsWhereTheyWerePlaced) {
   EXPECT_NEAR(vc->fuelTank, 65, 0.01f);  // idling burns a little
 }
 
+// A car whose mass code sets outside the sane range is not flung away (mass 0 once sent it
+// 10^23 m in 100 frames): too light a body gets no wheels and rests on its box, a heavy
+// one drives with the mass the physics gives it, for which its suspension is built.
+TEST(Vehicle, AMassOutsideTheSaneRangeStillRestsOnItsWheels) {
+  for (float mass : {0.0f, -50.0f, 1e38f}) {
+    SCOPED_TRACE(mass);
+    World w;
+    Flat(w);
+    VehicleController* vc = Car(w, "Car", {0, 0.05f, 0});
+    vc->entity().GetComponent<Rigidbody>()->mass = mass;
+    Steps(w, 100);
+    vc->OverrideInput(1, 0, 0, 0, 50);
+    Steps(w, 50);
+    const Vec3 p = vc->entity().transform().position();
+    EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
+    EXPECT_LT(std::abs(p.y), 1.0f);
+    EXPECT_LT(glm::length(p), 100.0f);
+  }
+}
+
 TEST(Vehicle, AcceleratesToAPlausibleSpeedInFiveSeconds) {
   World w;
   Flat(w);

@@ -156,15 +156,18 @@ uniform float uVignette;
 uniform float uBrightness;
 uniform float uContrast;
 uniform float uSaturation;
+uniform vec3 uBloomTint;
+uniform vec2 uVignetteRange;  // begin and end radius, 1 at the middle of an edge
+uniform vec3 uVignetteColor;
 void main() {
   vec3 c = texture(uSource, vUV).rgb;
-  c += texture(uBloom, vUV).rgb * uBloomIntensity;
+  c += texture(uBloom, vUV).rgb * uBloomTint * uBloomIntensity;
   c *= uTint.rgb;
   c = (c - 0.5) * uContrast + 0.5 + uBrightness;
   float grey = dot(c, vec3(0.299, 0.587, 0.114));
   c = mix(vec3(grey), c, uSaturation);
-  vec2 d = vUV - 0.5;
-  c *= 1.0 - uVignette * smoothstep(0.2, 0.75, length(d) * 1.2);
+  float r = length(vUV - 0.5) * 2.0;
+  c = mix(c, uVignetteColor, uVignette * smoothstep(uVignetteRange.x, uVignetteRange.y, r));
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);
 }
 )";

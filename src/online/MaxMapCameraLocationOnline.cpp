@@ -1,0 +1,7 @@
+#include "online/MaxMapCameraLocationOnline.h"
+
+namespace kc {
+
+KC_COMPONENT(MaxMapCameraLocationOnline);
+
+}  // namespace kc

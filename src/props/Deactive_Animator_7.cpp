@@ -1,0 +1,24 @@
+#include "props/Deactive_Animator_7.h"
+
+#include "platform/anim/Animator.h"
+
+namespace kc {
+
+void Deactive_Animator_7::Describe(Schema<Deactive_Animator_7>& s) {
+  s.Field("animator", &Deactive_Animator_7::animator);
+  s.Field("animator1", &Deactive_Animator_7::animator1);
+  s.Field("animator2", &Deactive_Animator_7::animator2);
+  s.Field("animator3", &Deactive_Animator_7::animator3);
+  s.Field("animator4", &Deactive_Animator_7::animator4);
+  s.Field("animator5", &Deactive_Animator_7::animator5);
+  s.Field("animator6", &Deactive_Animator_7::animator6);
+  s.Op("Deactive", &Deactive_Animator_7::Deactive);
+}
+KC_COMPONENT(Deactive_Animator_7);
+
+void Deactive_Animator_7::Deactive() {
+  for (Ref<Animator>* r : {&animator, &animator1, &animator2, &animator3, &animator4, &animator5, &animator6})
+    if (Animator* a = r->get()) a->SetEnabled(false);
+}
+
+}  // namespace kc
