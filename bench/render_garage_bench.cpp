@@ -4,6 +4,9 @@
 // RenderQuality are set from measured costs. One World with the garage serves every
 // benchmark; each sets its settings, lets the picture settle for a few frames, then times
 // frames (simulation and drawing; glFinish so that the rasteriser's threads are done).
+// The CPU column is the whole process's (the software renderer's threads too): on a busy
+// machine it says more about a frame's cost than the time on the clock; "cpu_fps" is the
+// frame rate that CPU time allows on the cores the run may use (LP_NUM_THREADS).
 //
 //   ./dev bench                                          (Xvfb, every core)
 //   taskset -c 0,1 env LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1280x720x24"
@@ -14,10 +17,13 @@
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/core/Console.h"
 #include "platform/core/SceneManager.h"
@@ -73,6 +79,19 @@ Garage& TheGarage() {
   return g;
 }
 
+double CpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The cores the software renderer may use: LP_NUM_THREADS, else every core.
+double Cores() {
+  const char* n = std::getenv("LP_NUM_THREADS");
+  const int c = n ? std::atoi(n) : static_cast<int>(std::thread::hardware_concurrency());
+  return std::max(1, c);
+}
+
 void Frame(World& w) {
   w.Frame(1.0f / 60);
   glFinish();
@@ -91,10 +110,13 @@ void Run(benchmark::State& state, int level, const std::function<void(PictureSet
   if (change) change(s);
   Quality(w).settings() = s;
   for (int i = 0; i < 4; ++i) Frame(w);
+  const double cpu0 = CpuSeconds();
   for (auto _ : state) Frame(w);
   const auto& st = w.System<Window>().renderer()->stats();
   state.counters["fps"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const double cpu = CpuSeconds() - cpu0;
+  if (cpu > 0) state.counters["cpu_fps"] = Cores() * static_cast<double>(state.iterations()) / cpu;
   state.counters["draws"] = st.drawCalls;
   state.counters["tris"] = st.triangles;
   state.counters["casters"] = st.shadowCasters;
@@ -103,14 +125,25 @@ void Run(benchmark::State& state, int level, const std::function<void(PictureSet
 }
 
 void BM_Level(benchmark::State& state) { Run(state, static_cast<int>(state.range(0)), nullptr); }
-BENCHMARK(BM_Level)->DenseRange(0, 3)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_Level)
+    ->DenseRange(0, 3)
+    ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->MinTime(2.0);
 
 // Each feature against the medium level (range 0: the feature off, 1: on).
 #define KC_FEATURE(name, off, on)                                                          \
   void BM_##name(benchmark::State& state) {                                                \
     Run(state, 2, [&](PictureSettings& s) { state.range(0) ? (void)(on) : (void)(off); }); \
   }                                                                                        \
-  BENCHMARK(BM_##name)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0)
+  BENCHMARK(BM_##name)                                                                     \
+      ->Arg(0)                                                                             \
+      ->Arg(1)                                                                             \
+      ->Unit(benchmark::kMillisecond)                                                      \
+      ->MeasureProcessCPUTime()                                                            \
+      ->UseRealTime()                                                                      \
+      ->MinTime(2.0)
 
 KC_FEATURE(Msaa4, s.antiAliasing = AntiAliasing::Off, s.antiAliasing = AntiAliasing::Msaa4);
 KC_FEATURE(Fxaa, s.antiAliasing = AntiAliasing::Off, s.antiAliasing = AntiAliasing::Fxaa);
