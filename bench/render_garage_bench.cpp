@@ -132,6 +132,24 @@ BENCHMARK(BM_Level)
     ->UseRealTime()
     ->MinTime(2.0);
 
+// The picture as the renderer drew it before these features, in the same run: no
+// anti-aliasing, plain bilinear-mipmapped textures, clamped light with flat ambient, hard
+// 1024 shadows redrawn each frame's way, per-pixel lights, full size.
+void BM_OldPicture(benchmark::State& state) {
+  Run(state, 2, [](PictureSettings& s) {
+    s.antiAliasing = AntiAliasing::Off;
+    s.anisotropy = 1;
+    s.toneMapping = false;
+    s.hemisphereAmbient = false;
+    s.shadows = ShadowFilter::Hard;
+    s.shadowMapSize = 1024;
+    s.bloom = false;
+    s.pixelLights = true;
+    s.renderScale = 1;
+  });
+}
+BENCHMARK(BM_OldPicture)->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime()->MinTime(2.0);
+
 // Each feature against the medium level (range 0: the feature off, 1: on).
 #define KC_FEATURE(name, off, on)                                                          \
   void BM_##name(benchmark::State& state) {                                                \
@@ -171,6 +189,7 @@ BENCHMARK(BM_RenderScale)
     ->Arg(60)
     ->Arg(50)
     ->Unit(benchmark::kMillisecond)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->MinTime(2.0);
 

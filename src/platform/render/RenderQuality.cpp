@@ -11,7 +11,7 @@ namespace {
 std::array<PictureSettings, RenderQuality::kLevels> MakeLevels() {
   std::array<PictureSettings, RenderQuality::kLevels> t;
   // 0 ultra low: the cheapest picture that still has the filmic light: no shadows, flat
-  // ambient, lights per vertex, two thirds of the pixels.
+  // ambient, lights per vertex, 0.6 of the window's size (a third of its pixels).
   PictureSettings& u = t[0];
   u.antiAliasing = AntiAliasing::Off;
   u.anisotropy = 1;
@@ -21,22 +21,24 @@ std::array<PictureSettings, RenderQuality::kLevels> MakeLevels() {
   u.shadowMapSize = 512;
   u.bloom = false;
   u.pixelLights = false;
-  u.renderScale = 0.67f;
+  u.renderScale = 0.6f;
   u.dynamicResolution = true;
   u.minRenderScale = 0.5f;
   u.targetFrameRate = 30;
-  // 1 low (software renderers): the whole new picture at a lower 3D size, with the edge
-  // filter instead of multisampling and hard shadow edges.
+  // 1 low (software renderers, where the pixel is the budget): the cheap shading of ultra
+  // low (lights per vertex, the sky's colour for reflections) with the filmic light, sky and
+  // ground ambient, hard shadows, the edge filter and bloom, at two thirds of the size.
   PictureSettings& l = t[1];
   l.antiAliasing = AntiAliasing::Fxaa;
   l.anisotropy = 2;
+  l.reflections = false;
   l.shadows = ShadowFilter::Hard;
   l.shadowMapSize = 1024;
   l.bloom = true;
   l.pixelLights = false;
-  l.renderScale = 0.75f;
+  l.renderScale = 0.67f;
   l.dynamicResolution = true;
-  l.minRenderScale = 0.55f;
+  l.minRenderScale = 0.5f;
   l.targetFrameRate = 30;
   // 2 medium.
   PictureSettings& m = t[2];
@@ -74,9 +76,10 @@ const char* RenderQuality::LevelName(int level) {
 }
 
 float RenderQuality::RelativeCost(int level) {
-  // Garage frame times at 1280x720 against the medium level's, measured side by side in
-  // one run of bench_render_garage_bench on two cores with llvmpipe.
-  static const float cost[kLevels] = {0.55f, 0.75f, 1.0f, 1.9f};
+  // The garage's frame (1280x720, the showroom) against the medium level's: the process's
+  // CPU time per frame, medians of three in one run of bench_render_garage_bench on two
+  // cores with llvmpipe (75, 127, 252 and 719 ms).
+  static const float cost[kLevels] = {0.3f, 0.5f, 1.0f, 2.85f};
   return cost[std::clamp(level, 0, kLevels - 1)];
 }
 

@@ -304,11 +304,11 @@ void main() {
   float flakePower = 24.0;
   float flakeLobe = pow(ndh, flakePower) * (flakePower + 8.0) / 8.0 * ndl;
   vec3 flakes = albedo * metal * (sun * flakeLobe * 0.6 + Mirror(n) * 0.25 * nv);
-  float glint = step(1.0 - 0.04 * metal, Hash(floor(vLocal * 240.0)));
+  float glint = step(1.0 - 0.03 * metal, Hash(floor(vLocal * 240.0)));
   // The glints are lit flakes: tinted by the paint around them, bright only towards the
   // light, so they sparkle in the highlight instead of speckling the whole body.
   vec3 flakeTint = mix(albedo / max(max(albedo.r, max(albedo.g, albedo.b)), 1e-3), vec3(1.0), 0.4);
-  flakes += glint * metal * flakeTint * (sun * pow(ndh, 8.0) * 2.5 + Ambient(n) * 0.12);
+  flakes += glint * metal * flakeTint * (sun * pow(ndh, 32.0) * 3.0 + Ambient(n) * 0.1);
   vec3 coat = specLight * 0.04 * gloss + Mirror(r) * coatF * gloss * gloss;
   vec3 color = base + flakes + coat;
   color += drops * 1.5 * (sun + Ambient(n));
