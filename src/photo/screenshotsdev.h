@@ -1,6 +1,7 @@
 // The developer's screenshot key: K saves the screen through the engine's screen capture
 // as `path` + "screenshot " + a new random identifier (a version-4 UUID) + ".png", at
-// `size` times the screen's size.
+// `size` times the screen's size. A relative `path` is taken under the data folder, and
+// its folder is made when missing.
 #pragma once
 
 #include <random>

@@ -7,8 +7,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string>
+#include <vector>
 
+#include "photo/CaptureScreenshotMgr.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
@@ -23,10 +26,10 @@ class FreeRoamShots : public ::testing::Test, public test::WindowWorld {
 
   // Opens the map with car 0 at start point 0 and lets it settle: the car on its wheels,
   // the HUD holding its canvas, the zones switched.
-  bool Drive(int w, int h) {
+  bool Drive(int w, int h, World::Options options = WithSeed()) {
     width_ = w;
     height_ = h;
-    if (!OpenWindow(w, h)) return false;
+    if (!OpenWindow(w, h, std::move(options))) return false;
     Ok("pref set int CarSelected 0");
     Ok("pref set int SpawnSelected 0");
     Ok("load FreeRoam");
@@ -148,6 +151,69 @@ TEST_F(FreeRoamShots, TheBigMapShowsTheLandWithItsIconsUnderItsControls) {
   Ok("wait 4");
   ASSERT_EQ(Value("get /MapCameraRig MaxMapCameraLocation.isCalled"), false);
   CheckDrive("after_map");
+}
+
+// Photo mode on the map, from the car's own PHOTO button: the photo interface alone over
+// the view, each filter's picture saved at the window's size and unlike the others, and
+// DONE giving back the drive as it was.
+TEST_F(FreeRoamShots, PhotoModeSavesAPictureOfEachFilterAndGivesTheDriveBack) {
+  namespace fs = std::filesystem;
+  World::Options o = WithSeed();
+  o.dataDir = test::KeptDir("freeroam-photo");
+  fs::remove_all(o.dataDir + "/DCIM");
+  const std::string folder = o.dataDir + "/DCIM/Camera/";
+  ASSERT_TRUE(Drive(960, 540, o));
+  Ok("click \"/Piccolo(Clone)/CarCanvas/Switches/Photo\"");
+  Ok("frames 2");
+  EXPECT_EQ(Value("get /PhotoCamera activeSelf"), true);
+  EXPECT_EQ(Value("get \"/Main Camera\" activeSelf"), false);
+  EXPECT_EQ(Value("get /DriveCanvas/SceneControls activeSelf"), false);
+  EXPECT_EQ(Value("get /PhotoCanvas/PhotoControls activeSelf"), true);
+  Ok("click /PhotoCanvas/PhotoControls/Tools/FreezeOn");
+  EXPECT_EQ(Value("render get timeScale"), 0.0);
+  Ok("click /PhotoCanvas/PhotoControls/Tools/Filters");
+  EXPECT_EQ(Value("get /PhotoCamera PostProcessing.enabled"), true);
+
+  auto* mgr = world().FindByPath("/PhotoCanvas")->GetComponent<CaptureScreenshotMgr>();
+  ASSERT_NE(mgr, nullptr);
+  std::vector<std::shared_ptr<Texture>> pictures;
+  for (int k = 1; k <= 6; ++k) {
+    Ok("click /PhotoCanvas/PhotoControls/FiltersPanel/Filter" + std::to_string(k));
+    Ok("frames 2");
+    Ok("click /PhotoCanvas/PhotoControls/Capture");
+    Ok("frames 3");
+    mgr->FinishWrites();
+    const std::string shown = Value("text /PhotoCanvas/PhotoControls/SavedTo").get<std::string>();
+    std::vector<uint8_t> bytes;
+    // The address on screen is the file's real path; no capture replaced another.
+    ASSERT_NE(shown.find(folder), std::string::npos) << shown;
+    const std::string file = shown.substr(shown.find(folder));
+    ASSERT_TRUE(ReadFileBytes(file, bytes)) << file;
+    auto t = std::make_shared<Texture>(0, 0);
+    ASSERT_TRUE(t->LoadImage(bytes)) << file;
+    EXPECT_EQ(t->width(), 960);
+    EXPECT_EQ(t->height(), 540);
+    pictures.push_back(t);
+  }
+  EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 6);
+  for (size_t a = 0; a < pictures.size(); ++a)
+    for (size_t b = a + 1; b < pictures.size(); ++b) {
+      double sum = 0;
+      const auto& x = pictures[a]->data();
+      const auto& y = pictures[b]->data();
+      for (size_t i = 0; i < x.size(); ++i) sum += std::abs(int(x[i]) - int(y[i]));
+      EXPECT_GT(sum / (255.0 * static_cast<double>(x.size())), 0.01) << "filters " << a + 1 << " and " << b + 1;
+    }
+
+  Ok("click /PhotoCanvas/PhotoControls/TopBar/Exit");
+  Ok("frames 2");
+  EXPECT_EQ(Value("get /PhotoCamera activeSelf"), false);
+  EXPECT_EQ(Value("get \"/Main Camera\" activeSelf"), true);
+  EXPECT_EQ(Value("get /DriveCanvas/SceneControls activeSelf"), true);
+  EXPECT_EQ(Value("get /PhotoCanvas/PhotoControls activeSelf"), false);
+  EXPECT_EQ(Value("render get timeScale"), 1.0);
+  EXPECT_EQ(Value("get /PhotoCanvas/PhotoControls/Tools/FreezeOn activeSelf"), true);
+  CheckDrive("after_photo");
 }
 
 }  // namespace

@@ -40,6 +40,10 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
     ui.toggle_pair(scene_ui, "Lights", "tr", (-148, -16), (124, 52), "LIGHTS", "LIGHTS",
                    [click, call(spawner, sp + "CarLightsOn")], [click, call(spawner, sp + "CarLightsOff")],
                    DARK_BTN, 20, pivot=(1, 1))
+    # Photo mode (PhotoMode on this canvas, as the car's own PHOTO button finds it).
+    H.photo_btn = ui.button(scene_ui, "Photo", "PHOTO", "tr", (-280, -16), (124, 52),
+                            [click, call(canvas, "PhotoMode.PhotomodeON"), call(canvas, "HoldToHide.DisableUI")],
+                            DARK_BTN, 20, pivot=(1, 1))
     # Shown by the spawner while the car stands in a service volume.
     service = ui.button(scene_ui, "ServiceButton", "", "tc", (0, -84), (300, 72),
                         [click, call(spawner, sp + "FixCar")], ui.ORANGE, pivot=(0.5, 1), active=False)

@@ -181,9 +181,9 @@ def build_car_canvas(root, c, vc, sig, horn, wip, camera_height):
               [click, call(root, finder + "SmerovkyAnim3")], ui.GREY, 18, pivot=(0.5, 1))
     ui.button(phone, "Close", "CLOSE", "bc", (0, 24), (250, 56), [click, set_active(phone, False)], ui.GREY, 18)
 
-    # Photo mode's own buttons, shown when it starts (the photo camera works them).
+    # Shown when photo mode starts; photo mode's own controls are the scene's "PhotoCanvas"
+    # (this canvas is faded out meanwhile), so the group stays empty.
     top = ui.node(cv, "TopButtons", "tc", (0, -80), (400, 60), pivot=(0.5, 1), active=False)
-    ui.label(top, "Hint", "PHOTO MODE", "mc", (0, 0), (400, 40), 22, ui.WHITE, ui.CENTRE, True)
     # The drone's button group (the drone comes with its own part); hidden in photo mode.
     drone = ui.node(cv, "Drone", "tl", (156, -16), (10, 10), pivot=(0, 1))
 
