@@ -24,9 +24,16 @@ float StoredDistance(World& world, std::string_view key) {
   PreferenceStore& prefs = Prefs(world);
   if (!prefs.HasKey(key)) return 0;
   const float v = prefs.GetFloat(key, 0);
-  if (std::isfinite(v) && v >= 0) return v;
-  Forget(world, key, FloatToString(v), "no distance", "0");
-  return 0;
+  if (!std::isfinite(v) || v < 0) {
+    Forget(world, key, FloatToString(v), "no distance", "0");
+    return 0;
+  }
+  if (v <= kMaxStoredDistance) return v;
+  world.log().Warning("save data: \"" + std::string(key) + "\" held " + FloatToString(v) +
+                      ", beyond any distance driven; it reads, and is stored as, " +
+                      FloatToString(kMaxStoredDistance));
+  prefs.SetFloat(key, kMaxStoredDistance);
+  return kMaxStoredDistance;
 }
 
 float StoredDirt(World& world, std::string_view key, float dirtMax) {

@@ -13,8 +13,12 @@ namespace kc {
 
 class World;
 
+// The largest travel measure a save holds: the odometer's six digits show up to about
+// 5.6e8 (the measure times 0.0018), and a float stops counting frame steps long before.
+inline constexpr float kMaxStoredDistance = 1e9f;
+
 // A stored travel measure: the value, or 0 when it is missing, negative, NaN or infinite
-// (a bad one is removed).
+// (a bad one is removed); above kMaxStoredDistance it reads, and is stored as, that.
 float StoredDistance(World& world, std::string_view key);
 // A stored dirt level: 0 when missing, negative, NaN or infinite (removed); above
 // dirtMax it reads dirtMax.

@@ -6,7 +6,7 @@
 // repaired and said once in the log. Operations and console values use Clean/CutText, so
 // no path writes a value the readers would have to repair.
 //
-// The ranges are those of Part 1.1's table: colour channels, smoothness, metal flake and
+// The ranges are those of the save keys' table: colour channels, smoothness, metal flake and
 // volumes 0..1, a pulse speed of 0 (steady) up to kPulseSpeed.max, distances and dirt not
 // negative, money not negative, plate text at most kPlateTextLimit characters.
 #pragma once

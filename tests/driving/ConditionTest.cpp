@@ -14,6 +14,7 @@
 #include "driving/DistanceStatus.h"
 #include "driving/OverheatSmoke.h"
 #include "driving/RedBrakeRotor.h"
+#include "driving/StoredValues.h"
 #include "driving/TravelDistanceAndDirt.h"
 #include "garage/ActiveSpoiler.h"
 #include "platform/core/Format.h"
@@ -140,6 +141,13 @@ TEST(TravelDistanceAndDirt, StoredDistancesThatMakeNoSenseReadZeroAndLeaveTheOth
   w2.Frame(kFrame);
   EXPECT_EQ(c2.odo->DirtValue, 1);
   EXPECT_EQ(Prefs(w2).GetFloat("3CarIndexDirt"), 1);
+  // A distance no car drove (1e38) reads as the ceiling and is stored so.
+  World w3;
+  Prefs(w3).SetFloat("3CarTraveledDistance", 1e38f);
+  Car c3 = MakeCar(w3, {0, 0, 0});
+  w3.Frame(kFrame);
+  EXPECT_EQ(c3.odo->CarTravel, kMaxStoredDistance);
+  EXPECT_EQ(Prefs(w3).GetFloat("3CarTraveledDistance"), kMaxStoredDistance);
 }
 
 // ---- dirt -----------------------------------------------------------------------------------

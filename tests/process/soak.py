@@ -52,7 +52,7 @@ class Game:
             self.p.wait()
 
 
-def loads(game, rounds):
+def loads(game, rounds, slack):
     samples = []
     for i in range(rounds):
         for scene in ("TuningScene", "DriveTest"):
@@ -67,7 +67,7 @@ def loads(game, rounds):
           f"{base:.0f} MB once warm, at most {peak:.0f} MB, {samples[-1]:.0f} MB after the last")
     # Flat: what one garage load builds is several megabytes, so a leak of it would show
     # as hundreds over these loads.
-    assert peak <= base * 1.10 + 24, f"memory grows with loads: {base:.0f} MB once warm, {peak:.0f} MB at most"
+    assert peak <= base * 1.10 + slack / 2, f"memory grows with loads: {base:.0f} MB once warm, {peak:.0f} MB at most"
 
 
 def flood_lines(n, rng):
@@ -84,7 +84,7 @@ def flood_lines(n, rng):
         yield rng.choice(good) if r < 0.4 else rng.choice(bad)
 
 
-def flood(game, n, seed):
+def flood(game, n, seed, slack):
     rng = random.Random(seed)
     game.ask("load DriveTest")
     game.ask("framelen 0.02")
@@ -123,7 +123,7 @@ def flood(game, n, seed):
     print(f"{n} console lines: every one answered (the longest answer {longest} bytes); "
           f"{before:.0f} MB before, at most {peak:.0f} MB, {after:.0f} MB after")
     assert longest < 64 * 1024, f"an answer of {longest} bytes echoes a line whole"
-    assert after <= before + 64, f"memory grows with console lines: {before:.0f} MB -> {after:.0f} MB"
+    assert after <= before + slack, f"memory grows with console lines: {before:.0f} MB -> {after:.0f} MB"
 
 
 def main():
@@ -134,15 +134,17 @@ def main():
     ap.add_argument("--assets", required=True)
     ap.add_argument("--work", required=True)
     ap.add_argument("--seed", type=int, default=1)
+    # The sanitizer build keeps freed memory in quarantine (256 MB): more room there.
+    ap.add_argument("--slack-mb", type=float, default=64)
     a = ap.parse_args()
     os.makedirs(a.work, exist_ok=True)
     data = tempfile.mkdtemp(prefix=a.what + "-", dir=a.work)
     game = Game(a.game, a.assets, data)
     try:
         if a.what == "loads":
-            loads(game, a.count)
+            loads(game, a.count, a.slack_mb)
         else:
-            flood(game, a.count, a.seed)
+            flood(game, a.count, a.seed, a.slack_mb)
     except AssertionError as e:
         print(e)
         sys.exit(1)

@@ -6,9 +6,46 @@
 
 #include <cstring>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include "platform/render/Texture.h"
 
 namespace kc {
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define KC_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KC_LEAK_CHECKED 1
+#endif
+#endif
+
+// The GL driver keeps a few small allocations to the end by design. In a leak-checked
+// build its libraries stay loaded after the window closes: what their globals still point
+// at is then reachable, and what is left is named by library in the report, where the
+// suppressions (tests/lsan.supp) apply; unloaded, their frames read as an unknown module
+// that nothing can name.
+void KeepDriverLibrariesLoaded() {
+#ifdef KC_LEAK_CHECKED
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const char* name = info->dlpi_name;
+        if (!name || !*name) return 0;
+        for (const char* part : {"dri", "gallium", "mesa", "LLVM", "libGL", "libEGL", "libgbm", "libdrm"})
+          if (std::strstr(name, part)) {
+            dlopen(name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
 
 std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::string* error) {
   // The driver is chosen when video starts; the hint is taken back at once so that it does
@@ -46,6 +83,7 @@ std::unique_ptr<GlWindow> GlWindow::Create(const WindowOptions& options, std::st
     return nullptr;  // the destructor closes the window
   }
   SDL_GL_MakeCurrent(w->window_, w->context_);
+  KeepDriverLibrariesLoaded();
   w->SetVSync(options.vsync);
   return w;
 }
