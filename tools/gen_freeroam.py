@@ -6,8 +6,9 @@ Standard library only.
     tools/gen_freeroam.py [--out DIR] [--assets DIR] [--game PROGRAM] [--allow-missing]
                           [--manifest FILE]
 
-Writes under the output folder (default: the assets folder): scenes/FreeRoam.json (put in
-scenes/build.json after "TuningScene"; the list is read from the assets folder),
+Writes under the output folder (default: the assets folder): scenes/FreeRoam.json and
+scenes/NightCity.json (put in scenes/build.json after "TuningScene"; the list is read from
+the assets folder), postfx/freeroam/,
 meshes/freeroam/, materials/freeroam/, textures/freeroam/.
 
 Component types, their fields and the operations that buttons call are checked against

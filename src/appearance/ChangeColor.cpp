@@ -1,6 +1,7 @@
 #include "appearance/ChangeColor.h"
 
 #include "garage/CarSelector.h"
+#include "garage/GarageNotice.h"
 #include "garage/SaveKeys.h"
 #include "garage/StoredValues.h"
 #include "platform/core/MathUtil.h"
@@ -8,6 +9,7 @@
 #include "platform/core/World.h"
 #include "platform/kit/LiveryFiles.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
 namespace kc {
@@ -78,6 +80,15 @@ void ChangeColor::Describe(Schema<ChangeColor>& s) {
   s.Field("PlateTextText", &ChangeColor::PlateTextText);
   s.Field("CarSelectorScript", &ChangeColor::CarSelectorScript);
   s.Field("CarSelected", &ChangeColor::CarSelected);
+  s.Field("DefaultPaint", &ChangeColor::DefaultPaint);
+  s.Field("LiveryButtons", &ChangeColor::LiveryButtons);
+  s.Field("PlateName", &ChangeColor::PlateName);
+  s.Field("PlateNames", &ChangeColor::PlateNames);
+  s.Field("DecalName", &ChangeColor::DecalName);
+  s.Field("DecalNames", &ChangeColor::DecalNames);
+  s.Field("Notice", &ChangeColor::Notice);
+  s.Field("ItemColor", &ChangeColor::ItemColor);
+  s.Field("LitColor", &ChangeColor::LitColor);
 
   s.Op("SetCarSelected", &ChangeColor::SetCarSelected);
   s.Op("ConfirmColor", &ChangeColor::ConfirmColor);
@@ -193,6 +204,7 @@ void ChangeColor::Apply() {
   if (Material* wheel = CarMaterial(w1Mat)) wheel->SetColor("_Color", Wheel1);
 
   pulseColor_ = neon;
+  ShowChoices();
 
   if (NeonPulseSpeed > 0) {
     if (!PulseRunning()) {
@@ -216,9 +228,14 @@ void ChangeColor::Load() {
     return stored::ReadFloat(w, keys::CarKey(n, word), fallback, stored::kUnit);
   };
 
-  R = unit(keys::kRedMat, 0);
-  G = unit(keys::kGreenMat, 0);
-  B = unit(keys::kBlueMat, 0);
+  // A car never painted wears its own colour; a stored paint wins.
+  Color paint = Color::Black();
+  if (const Color* d = Item(DefaultPaint, n))
+    paint = Color(stored::Clean(d->r, 0, stored::kUnit), stored::Clean(d->g, 0, stored::kUnit),
+                  stored::Clean(d->b, 0, stored::kUnit), 1);
+  R = unit(keys::kRedMat, paint.r);
+  G = unit(keys::kGreenMat, paint.g);
+  B = unit(keys::kBlueMat, paint.b);
   Glossiness = unit(keys::kGlossMat, 0.95f);
   Metallic = unit(keys::kMetalMat, 0);
 
@@ -282,6 +299,19 @@ void ChangeColor::UpdateControls() {
   if (InputField* field = PlateTextText.get())
     field->SetTextWithoutNotify(
         stored::ReadText(world(), keys::CarKey(keys::kPlateText, CarSelected), "KRVT", stored::kPlateTextLimit));
+}
+
+void ChangeColor::ShowChoices() {
+  for (int i = 0; i < static_cast<int>(LiveryButtons.size()); ++i)
+    if (Image* b = LiveryButtons[static_cast<size_t>(i)].get()) b->color = i == SelectedLivery ? LitColor : ItemColor;
+  auto name = [](const std::vector<std::string>& names, int index, int count) {
+    std::string text = index >= 0 && index < static_cast<int>(names.size()) ? names[static_cast<size_t>(index)]
+                                                                           : std::string();
+    if (count <= 0) return text;
+    return (text.empty() ? std::string() : text + "   ") + std::to_string(index + 1) + " / " + std::to_string(count);
+  };
+  if (Text* t = PlateName.get()) t->text = name(PlateNames, PlateIndex, static_cast<int>(Plates.size()));
+  if (Text* t = DecalName.get()) t->text = name(DecalNames, DecalsIndex, static_cast<int>(Decals.size()));
 }
 
 bool ChangeColor::ShowLivery(int liv) {
@@ -363,6 +393,7 @@ void ChangeColor::ConfirmColor() {
   store.SetString(keys::CarKey(keys::kPlateText, n), PlateTextValue);
   store.SetInt(keys::CarKey(keys::kWindShieldDecal, n), DecalsIndex);
   Apply();
+  ShowNotice(Notice, "PAINT SAVED");
 }
 
 void ChangeColor::SetGloss(float v) {

@@ -26,7 +26,9 @@ namespace kc {
 // ChangeColorPlateText.cpp, the interface text in ChangeColor.cpp.
 class Text;
 class TextMesh;
+class Image;
 class CarSelector;
+class GarageNotice;
 
 class ChangeColor : public Component, public PaintShopScreen {
  public:
@@ -93,6 +95,17 @@ class ChangeColor : public Component, public PaintShopScreen {
   Ref<InputField> PlateTextText;
   Ref<CarSelector> CarSelectorScript;  // the catalogue beside this component, found at start
   int CarSelected = 0;
+  // The body colour of a car with no stored paint, by car index (none listed: black).
+  std::vector<Color> DefaultPaint;
+  // What the screen shows of the choices; each is optional.
+  std::vector<Ref<Image>> LiveryButtons;  // by livery index; the chosen one is lit
+  Ref<Text> PlateName;                    // the plate picture's name and "n / N"
+  std::vector<std::string> PlateNames;    // by plate index
+  Ref<Text> DecalName;                    // the decal's name and "n / N"
+  std::vector<std::string> DecalNames;    // by decal index
+  Ref<GarageNotice> Notice;               // says that confirming saved the paint
+  Color ItemColor{0.12f, 0.13f, 0.16f, 0.95f};
+  Color LitColor{1.0f, 0.54f, 0.11f, 1};
 
   static void Describe(Schema<ChangeColor>& s);
   void Start() override;
@@ -143,6 +156,8 @@ class ChangeColor : public Component, public PaintShopScreen {
   void Load();
   void CleanValues();
   void UpdateControls();
+  // The chosen livery, plate and decal on the screen.
+  void ShowChoices();
   // The current car's material of a per-car list; null when the list has none.
   Material* CarMaterial(const std::vector<std::shared_ptr<Material>>& list) const;
   // Sets the body picture to built-in livery liv or to custom livery slot liv - 99; false

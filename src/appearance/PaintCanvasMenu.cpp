@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "platform/ui/Image.h"
+
 namespace kc {
 
 void PaintCanvasMenu::Describe(Schema<PaintCanvasMenu>& s) {
@@ -9,6 +11,9 @@ void PaintCanvasMenu::Describe(Schema<PaintCanvasMenu>& s) {
   s.Field("RimPaintPanel", &PaintCanvasMenu::RimPaintPanel);
   s.Field("WindowsPaintPanel", &PaintCanvasMenu::WindowsPaintPanel);
   s.Field("NeonPaintPanel", &PaintCanvasMenu::NeonPaintPanel);
+  s.Field("Tabs", &PaintCanvasMenu::Tabs);
+  s.Field("TabColor", &PaintCanvasMenu::TabColor);
+  s.Field("ActiveTabColor", &PaintCanvasMenu::ActiveTabColor);
   s.Op("switchmenu", &PaintCanvasMenu::switchmenu);
 }
 KC_COMPONENT(PaintCanvasMenu);
@@ -21,6 +26,8 @@ void PaintCanvasMenu::switchmenu(int switchindex) {
   for (int i = 0; i < 4; ++i)
     if (panels[i] && i != switchindex) panels[i]->SetActive(false);
   if (panels[switchindex]) panels[switchindex]->SetActive(true);
+  for (size_t i = 0; i < Tabs.size(); ++i)
+    if (Image* tab = Tabs[i].get()) tab->color = static_cast<int>(i) == switchindex ? ActiveTabColor : TabColor;
 }
 
 }  // namespace kc

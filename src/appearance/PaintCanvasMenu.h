@@ -1,9 +1,14 @@
 // The paint shop's four panels (body, wheel rims, windows, neon): exactly one is shown.
 #pragma once
 
+#include <vector>
+
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace kc {
+
+class Image;
 
 class PaintCanvasMenu : public Component {
  public:
@@ -11,6 +16,10 @@ class PaintCanvasMenu : public Component {
   EntityRef RimPaintPanel;
   EntityRef WindowsPaintPanel;
   EntityRef NeonPaintPanel;
+  // The four tabs' pictures in the same order (optional); the shown panel's tab is lit.
+  std::vector<Ref<Image>> Tabs;
+  Color TabColor{0.12f, 0.13f, 0.16f, 0.95f};
+  Color ActiveTabColor{1.0f, 0.54f, 0.11f, 1};
 
   static void Describe(Schema<PaintCanvasMenu>& s);
 

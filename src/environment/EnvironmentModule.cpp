@@ -33,6 +33,8 @@ void RegisterEnvironmentModule() {
   KC_REGISTER_COMPONENT(DayNightCycle);
   KC_REGISTER_COMPONENT(WetWheels);
   KC_REGISTER_COMPONENT(WetRoadGrip);
+  // The sky, the ambient light and the lamps by the sun's height.
+  KC_REGISTER_COMPONENT(DaylightLook);
   // The forecast.
   KC_REGISTER_COMPONENT(RandomWeatherGenerator);
   // The lighter variants and the real-time clocks.

@@ -2,8 +2,11 @@
 
 #include <algorithm>
 
+#include "garage/GarageNotice.h"
+#include "garage/MoneyText.h"
 #include "garage/PaintShopScreen.h"
 #include "garage/SaveKeys.h"
+#include "garage/ShowroomToys.h"
 #include "garage/StoredValues.h"
 #include "garage/TuningController.h"
 #include "platform/audio/AudioClip.h"
@@ -14,6 +17,7 @@
 #include "platform/kit/PerformanceUpgradeScreen.h"
 #include "platform/kit/WheelAlignmentScreen.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -27,6 +31,13 @@ void Cars::Describe(Schema<Cars>& s) {
   s.Field("Torque", &Cars::Torque);
   s.Field("HorsePower", &Cars::HorsePower);
   s.Field("BrakeTorque", &Cars::BrakeTorque);
+}
+
+void CarListEntry::Describe(Schema<CarListEntry>& s) {
+  s.Field("car", &CarListEntry::car);
+  s.Field("background", &CarListEntry::background);
+  s.Field("mark", &CarListEntry::mark);
+  s.Field("price", &CarListEntry::price);
 }
 
 void CarSelector::Describe(Schema<CarSelector>& s) {
@@ -67,6 +78,18 @@ void CarSelector::Describe(Schema<CarSelector>& s) {
   s.Field("ClassicMenu", &CarSelector::ClassicMenu);
   s.Field("JapanMenu", &CarSelector::JapanMenu);
   s.Field("USAMenu", &CarSelector::USAMenu);
+  s.Field("ListTabs", &CarSelector::ListTabs);
+  s.Field("ListEntries", &CarSelector::ListEntries);
+  s.Field("SelectLabel", &CarSelector::SelectLabel);
+  s.Field("SelectImage", &CarSelector::SelectImage);
+  s.Field("Notice", &CarSelector::Notice);
+  s.Field("Toys", &CarSelector::Toys);
+  s.Field("ItemColor", &CarSelector::ItemColor);
+  s.Field("LitColor", &CarSelector::LitColor);
+  s.Field("TabColor", &CarSelector::TabColor);
+  s.Field("ActiveTabColor", &CarSelector::ActiveTabColor);
+  s.Field("SelectColor", &CarSelector::SelectColor);
+  s.Field("SelectedColor", &CarSelector::SelectedColor);
   s.Op("Next", &CarSelector::Next);
   s.Op("Previous", &CarSelector::Previous);
   s.Op("SetCarFromList", &CarSelector::SetCarFromList);
@@ -90,7 +113,17 @@ void SetShown(const EntityRef& object, bool shown) {
   if (Entity* e = object.get()) e->SetActive(shown);
 }
 
-std::string MoneyLabel(int amount) { return std::to_string(amount) + " $"; }
+
+void SetColor(const Ref<Image>& widget, const Color& c) {
+  if (Image* i = widget.get()) i->color = c;
+}
+
+// A car's name as the notices say it.
+std::string Loud(std::string text) {
+  for (char& ch : text)
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  return text;
+}
 
 }  // namespace
 
@@ -114,6 +147,15 @@ void CarSelector::Start() {
     SetText(CarPrice, MoneyLabel(c->price));
   }
   AuSource = GetComponent<AudioSource>();
+  // The list the scene shows first is the one its tab lights.
+  const EntityRef* lists[kListCount] = {&ALLMenu,     &SedanMenu, &CoupeMenu,     &CabrioMenu,
+                                        &CombiMenu,   &SportMenu, &HatchbackMenu, &SuvMenu,
+                                        &ClassicMenu, &JapanMenu, &USAMenu};
+  for (int i = 0; i < kListCount; ++i)
+    if (Entity* e = lists[i]->get(); e && e->activeSelf()) {
+      shownList_ = i;
+      break;
+    }
 
   CarSelected = StoredSelection();
   PreferenceStore& prefs = Prefs(world());
@@ -123,6 +165,7 @@ void CarSelector::Start() {
 }
 
 void CarSelector::Update() {
+  ShowBalance();
   const Cars* c = Entry(CarSelected);
   if (!c) return;
   const float t = std::clamp(time().deltaTime * 3.0f, 0.0f, 1.0f);
@@ -135,6 +178,9 @@ void CarSelector::Update() {
 }
 
 void CarSelector::ShowOnlyModel(int index) {
+  // The toys are put right while the car that had them is still shown, so that its doors
+  // and roof take the switch.
+  if (ShowroomToys* toys = Toys.get()) toys->Follow(index);
   for (const Cars& c : car) SetShown(c.carObj, false);
   if (const Cars* c = Entry(index)) SetShown(c->carObj, true);
 }
@@ -155,8 +201,35 @@ void CarSelector::Refresh() {
     }
     SetText(CarName, c->name);
   }
+  ShowBalance();
+  ShowMarks();
+}
+
+void CarSelector::ShowBalance() {
   Money = stored::ReadMoney(world(), StartMoney);
-  SetText(MoneyText, MoneyLabel(Money));
+  ShowMoney(MoneyText, Money);
+}
+
+void CarSelector::ShowMarks() {
+  for (int i = 0; i < static_cast<int>(ListTabs.size()); ++i)
+    SetColor(ListTabs[static_cast<size_t>(i)], i == shownList_ ? ActiveTabColor : TabColor);
+  const int stored = Prefs(world()).GetInt(keys::CarSelected(), 0);
+  for (const CarListEntry& entry : ListEntries) {
+    const bool browsed = entry.car == CarSelected;
+    SetColor(entry.background, browsed ? LitColor : ItemColor);
+    SetShown(entry.mark, browsed);
+    const Cars* c = Entry(entry.car);
+    if (!c) continue;
+    if (entry.car == stored && c->Unlocked)
+      SetText(entry.price, "SELECTED");
+    else if (c->Unlocked)
+      SetText(entry.price, "OWNED");
+    else
+      SetText(entry.price, MoneyLabel(c->price));
+  }
+  const bool isSelection = CarSelected == stored;
+  SetText(SelectLabel, isSelection ? "SELECTED" : "SELECT");
+  SetColor(SelectImage, isSelection ? SelectedColor : SelectColor);
 }
 
 void CarSelector::Next() {
@@ -192,6 +265,8 @@ void CarSelector::SwitchCarList(int index) {
                                         &ClassicMenu, &JapanMenu, &USAMenu};
   if (index < 0 || index >= kListCount) return;
   for (int i = 0; i < kListCount; ++i) SetShown(*lists[i], i == index);
+  shownList_ = index;
+  ShowMarks();
 }
 
 void CarSelector::BuyFunc() {
@@ -217,6 +292,7 @@ void CarSelector::BuyFunc() {
     SetShown(Select, true);
     if (AutoBuyCar) SelectFunc();
     PlaySound(BuySound);
+    ShowNotice(Notice, Loud(c->name) + (AutoBuyCar ? " BOUGHT - READY TO DRIVE" : " BOUGHT"));
   }
   Refresh();
 }
@@ -226,6 +302,7 @@ void CarSelector::SelectFunc() {
   Prefs(world()).SetInt(keys::CarSelected(), CarSelected);
   ShowOnlyModel(CarSelected);
   Refresh();
+  if (const Cars* c = Entry(CarSelected)) ShowNotice(Notice, Loud(c->name) + " SELECTED FOR THE ROAD");
 }
 
 void CarSelector::BackFunc() {

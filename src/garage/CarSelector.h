@@ -14,7 +14,10 @@
 namespace kc {
 
 class Text;
+class Image;
 class Slider;
+class GarageNotice;
+class ShowroomToys;
 class AudioSource;
 class AudioClip;
 class TuningController;
@@ -33,6 +36,17 @@ struct Cars {
   float BrakeTorque = 0;
 
   static void Describe(Schema<Cars>& s);
+};
+
+// One entry of a car list on screen, so that the list shows which car is browsed and which
+// cars are bought or selected.
+struct CarListEntry {
+  int car = 0;           // the car index the entry picks
+  Ref<Image> background; // lit while the car is browsed
+  EntityRef mark;        // shown while the car is browsed
+  Ref<Text> price;       // the price, "OWNED" or "SELECTED"
+
+  static void Describe(Schema<CarListEntry>& s);
 };
 
 class CarSelector : public Component {
@@ -69,6 +83,19 @@ class CarSelector : public Component {
   float LatencyTime = 0;   // seconds between the hand-offs to the screens; 0: all at once
   EntityRef ALLMenu, SedanMenu, CoupeMenu, CabrioMenu, CombiMenu, SportMenu, HatchbackMenu, SuvMenu,
       ClassicMenu, JapanMenu, USAMenu;
+  // What the screen shows of the catalogue's state; each is optional.
+  std::vector<Ref<Image>> ListTabs;       // the list tabs by list index; the shown list's is lit
+  std::vector<CarListEntry> ListEntries;  // the entries of every list
+  Ref<Text> SelectLabel;                  // "SELECT", or "SELECTED" on the stored selection
+  Ref<Image> SelectImage;                 // the select button, dimmed on the stored selection
+  Ref<GarageNotice> Notice;               // says what a purchase or a selection did
+  Ref<ShowroomToys> Toys;                 // the showroom's toys, put right for each car shown
+  Color ItemColor{0.12f, 0.13f, 0.16f, 0.95f};
+  Color LitColor{0.24f, 0.26f, 0.31f, 1};
+  Color TabColor{0.18f, 0.19f, 0.23f, 1};
+  Color ActiveTabColor{1.0f, 0.54f, 0.11f, 1};
+  Color SelectColor{0.16f, 0.42f, 0.85f, 1};
+  Color SelectedColor{0.2f, 0.36f, 0.26f, 1};
 
   static void Describe(Schema<CarSelector>& s);
   void Start() override;
@@ -86,6 +113,8 @@ class CarSelector : public Component {
 
   // Shows the browsed car and its texts and buttons, and the balance.
   void Refresh();
+  // The list panel shown (0..10); the tabs light it.
+  int shownList() const { return shownList_; }
 
  private:
   Cars* Entry(int index);
@@ -99,6 +128,13 @@ class CarSelector : public Component {
   void PlaySound(const std::shared_ptr<AudioClip>& clip);
   // The stored selection, or 0 (with a log line) when it names no car of this catalogue.
   int StoredSelection();
+  // The stored balance on MoneyText; run every frame, so a purchase on another screen or
+  // the money code shows at once.
+  void ShowBalance();
+  // The list tabs, the list entries and the select button as the state is now.
+  void ShowMarks();
+
+  int shownList_ = 0;
 };
 
 }  // namespace kc

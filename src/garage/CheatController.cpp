@@ -20,6 +20,7 @@ void CheatController::Describe(Schema<CheatController>& s) {
   s.Field("CodeAddMoney", &CheatController::CodeAddMoney);
   s.Field("moneyToAdd", &CheatController::moneyToAdd);
   s.Field("PlayerMoney", &CheatController::PlayerMoney);
+  s.Field("StartMoney", &CheatController::StartMoney).Unit("money");
   s.Field("CodeEraseMemory", &CheatController::CodeEraseMemory);
   s.Field("SceneToReload", &CheatController::SceneToReload);
   s.Field("CodeScreenshot", &CheatController::CodeScreenshot);
@@ -66,7 +67,7 @@ void CheatController::CheckCode() {
     SetField("Ok, This Works.");
   } else if (Cheat == CodeAddMoney) {
     PreferenceStore& store = Prefs(world());
-    const int m = stored::ReadMoney(world(), 0);
+    const int m = stored::ReadMoney(world(), std::max(0, StartMoney));
     PlayerMoney = m;
     // Saturates instead of wrapping round to a negative balance.
     const long long sum = static_cast<long long>(m) + moneyToAdd;

@@ -18,6 +18,9 @@ class CheatController : public Component {
   std::string CodeAddMoney = "CoinsRainNow";
   int moneyToAdd = 5000;
   int PlayerMoney = 0;  // balance read at the last use of the money code
+  // The balance a player has before anything is stored (the catalogue's start money), so
+  // that the money code adds to what the screens show.
+  int StartMoney = 0;
   std::string CodeEraseMemory = "WipeEverySaveNowOk";
   std::string SceneToReload = "TuningScene";  // empty: stay in this scene after erasing
   std::string CodeScreenshot = "ShowHiddenUI";

@@ -28,6 +28,7 @@ void RegisterGarageModule() {
   RegisterPropsModule();
   KC_REGISTER_COMPONENT(AcitveorDeacCall);
   KC_REGISTER_COMPONENT(ActiveSpoiler);
+  KC_REGISTER_COMPONENT(BalanceText);
   KC_REGISTER_COMPONENT(CameraController);
   KC_REGISTER_COMPONENT(CameraZoom);
   KC_REGISTER_COMPONENT(CarContainerAnimation);
@@ -36,11 +37,14 @@ void RegisterGarageModule() {
   KC_REGISTER_COMPONENT(CarSelector);
   KC_REGISTER_COMPONENT(CheatController);
   KC_REGISTER_COMPONENT(FrontPlateScript);
+  KC_REGISTER_COMPONENT(GarageNotice);
   KC_REGISTER_COMPONENT(LookTarget);
   KC_REGISTER_COMPONENT(RandomTuning);
+  KC_REGISTER_COMPONENT(ShowroomToys);
   KC_REGISTER_COMPONENT(SkipCutScene);
   KC_REGISTER_COMPONENT(TuningController);
   KC_REGISTER_COMPONENT(TuningLoader);
+  KC_REGISTER_COMPONENT(TurntableFacing);
 }
 
 }  // namespace kc

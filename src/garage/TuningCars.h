@@ -40,6 +40,7 @@ struct SinglePartVariant {
   EntityRef object;
   int Price = 0;  // money units
   bool unlocked = false;
+  std::string Name;  // what the body shop calls it ("CARBON"); empty: not named
 
   template <class F>
   void ForEachObject(F&& f) const {
@@ -49,6 +50,7 @@ struct SinglePartVariant {
     s.Field(ObjectField, &SinglePartVariant::object);
     s.Field("Price", &SinglePartVariant::Price);
     s.Field("unlocked", &SinglePartVariant::unlocked);
+    s.Field("Name", &SinglePartVariant::Name);
   }
 };
 
@@ -61,6 +63,7 @@ struct CornerPartVariant {
   EntityRef rearLeft;
   int Price = 0;  // money units
   bool unlocked = false;
+  std::string Name;  // what the body shop calls it; empty: not named
 
   template <class F>
   void ForEachObject(F&& f) const {
@@ -76,6 +79,7 @@ struct CornerPartVariant {
     s.Field(RL, &CornerPartVariant::rearLeft);
     s.Field("Price", &CornerPartVariant::Price);
     s.Field("unlocked", &CornerPartVariant::unlocked);
+    s.Field("Name", &CornerPartVariant::Name);
   }
 };
 

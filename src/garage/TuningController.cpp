@@ -1,6 +1,9 @@
 #include "garage/TuningController.h"
 
 #include "garage/CarSelector.h"
+#include "garage/GarageNotice.h"
+#include "garage/MoneyText.h"
+#include "garage/TurntableFacing.h"
 #include "garage/SaveKeys.h"
 #include "garage/StoredValues.h"
 #include "platform/audio/AudioClip.h"
@@ -41,6 +44,14 @@ void TuningController::Describe(Schema<TuningController>& s) {
   s.Field("AutoInstallParts", &TuningController::AutoInstallParts);
   s.Field("CameraScript", &TuningController::CameraScript);
   s.Field("CarManager", &TuningController::CarManager);
+  s.Field("CategoryName", &TuningController::CategoryName);
+  s.Field("CategoryNames", &TuningController::CategoryNames);
+  s.Field("PartName", &TuningController::PartName);
+  s.Field("PartCount", &TuningController::PartCount);
+  s.Field("FitLabel", &TuningController::FitLabel);
+  s.Field("Notice", &TuningController::Notice);
+  s.Field("Turntable", &TuningController::Turntable);
+  s.Field("CategoryYaw", &TuningController::CategoryYaw);
   s.Op("SetCarSelected", &TuningController::SetCarSelected);
   s.Op("NextTuningCategory", &TuningController::NextTuningCategory);
   s.Op("PreviousTuningCategory", &TuningController::PreviousTuningCategory);
@@ -50,6 +61,7 @@ void TuningController::Describe(Schema<TuningController>& s) {
   s.Op("SelectTuningPart", &TuningController::SelectTuningPart);
   s.Op("Back", &TuningController::Back);
   s.Op("NotMoneyBack", &TuningController::NotMoneyBack);
+  s.Op("FaceCategory", &TuningController::FaceCategory);
   s.Op("Load", &TuningController::Load);
   s.Op("Refresh", &TuningController::Refresh);
 }
@@ -69,7 +81,6 @@ void SetPicture(const Ref<Image>& widget, const std::shared_ptr<Texture>& pictur
   if (Image* i = widget.get()) i->sprite = picture;
 }
 
-std::string MoneyLabel(int amount) { return std::to_string(amount) + " $"; }
 
 // The first component on the object that offers the operation.
 Component* WithOperation(const EntityRef& object, const char* op) {
@@ -119,6 +130,23 @@ void TuningController::Start() {
   AuSource = GetComponent<AudioSource>();
   Load();
   ShowParts();
+}
+
+void TuningController::Update() { ShowBalance(); }
+
+void TuningController::ShowBalance() {
+  Money = stored::ReadMoney(world(), Money);
+  ShowMoney(MoneyText, Money);
+}
+
+std::string TuningController::VariantName(int category, int index) {
+  std::string name;
+  if (TuningCars* car = CurrentCar())
+    car->VisitCategory(category, [&](auto& list) {
+      if (index >= 0 && index < static_cast<int>(list.size())) name = list[static_cast<size_t>(index)].Name;
+    });
+  if (!name.empty()) return name;
+  return index == 0 ? "STANDARD" : "VARIANT " + std::to_string(index);
 }
 
 void TuningController::Load() {
@@ -171,8 +199,7 @@ void TuningController::ShowParts() {
 }
 
 void TuningController::Refresh() {
-  Money = stored::ReadMoney(world(), Money);
-  SetText(MoneyText, MoneyLabel(Money));
+  ShowBalance();
 
   const int pictures = static_cast<int>(CategoryImage.size());
   if (pictures > 0 && CategorySelected >= 0 && CategorySelected < pictures) {
@@ -198,6 +225,19 @@ void TuningController::Refresh() {
       bought = *selected == 0 || variant.unlocked;
       price = variant.Price;
     });
+  }
+  if (CategorySelected >= 0 && CategorySelected < static_cast<int>(CategoryNames.size()))
+    SetText(CategoryName, CategoryNames[static_cast<size_t>(CategorySelected)]);
+  const int count = VariantCount(CategorySelected);
+  if (found) {
+    SetText(PartName, VariantName(CategorySelected, *selected));
+    SetText(PartCount, std::to_string(*selected + 1) + " / " + std::to_string(count));
+    const int fitted = Prefs(world()).GetInt(
+        keys::CarKey(TuningCarSelected, keys::CategoryKeys(static_cast<PartCategory>(CategorySelected)).selected), 0);
+    SetText(FitLabel, fitted == *selected ? "FITTED" : "FIT");
+  } else {
+    SetText(PartName, "");
+    SetText(PartCount, "");
   }
   if (!found) {
     // Nothing to buy or fit here (no lists for this car or category).
@@ -228,6 +268,7 @@ void TuningController::NextTuningCategory() {
   CategorySelected = StepIndex(CategorySelected, 1, CategoryCount());
   Refresh();
   ArriveAtCategory(true);
+  FaceCategory();
 }
 
 void TuningController::PreviousTuningCategory() {
@@ -235,6 +276,13 @@ void TuningController::PreviousTuningCategory() {
   CategorySelected = StepIndex(CategorySelected, -1, CategoryCount());
   Refresh();
   ArriveAtCategory(false);
+  FaceCategory();
+}
+
+void TuningController::FaceCategory() {
+  TurntableFacing* t = Turntable.get();
+  if (!t || CategorySelected < 0 || CategorySelected >= static_cast<int>(CategoryYaw.size())) return;
+  t->Face(CategoryYaw[static_cast<size_t>(CategorySelected)]);
 }
 
 // The camera and the car's lights follow the category: interior for the steering wheel
@@ -329,6 +377,7 @@ void TuningController::BuyPart() {
     SetShown(Buy, false);
     SetShown(Fit, true);
     PlaySound(BuySound);
+    ShowNotice(Notice, VariantName(CategorySelected, index) + " BOUGHT");
     bought = true;
   });
   Refresh();
@@ -343,8 +392,10 @@ void TuningController::SelectTuningPart() {
     FSTP_ = StepIndex(FSTP_, 1, clips);
   }
   const int* selected = SelectionOf(CategorySelected);
-  if (CurrentCar() && selected)
+  if (CurrentCar() && selected) {
     parts.Store(Prefs(world()), TuningCarSelected, static_cast<PartCategory>(CategorySelected));
+    ShowNotice(Notice, VariantName(CategorySelected, *selected) + " FITTED");
+  }
   Refresh();
 }
 

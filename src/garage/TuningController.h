@@ -21,6 +21,8 @@ class Texture;
 class AudioSource;
 class AudioClip;
 class CarSelector;
+class GarageNotice;
+class TurntableFacing;
 
 class TuningController : public Component {
  public:
@@ -50,9 +52,20 @@ class TuningController : public Component {
   bool AutoInstallParts = true;                      // a variant just bought is fitted at once
   EntityRef CameraScript;                            // carries the camera views (AcitveorDeacCall)
   EntityRef CarManager;  // carries the garage car's lights and flames (CarMenuManager)
+  // What the screen shows of the browsed part; each is optional.
+  Ref<Text> CategoryName;                // the current category's name
+  std::vector<std::string> CategoryNames;  // by category
+  Ref<Text> PartName;                    // the browsed variant's name
+  Ref<Text> PartCount;                   // "n / N": the browsed variant of the category's
+  Ref<Text> FitLabel;                    // "FIT", or "FITTED" on the part fitted now
+  Ref<GarageNotice> Notice;              // says what a purchase or a fit did
+  // The turntable turns the part being changed towards the camera: the yaw per category.
+  Ref<TurntableFacing> Turntable;
+  std::vector<float> CategoryYaw;
 
   static void Describe(Schema<TuningController>& s);
   void Start() override;
+  void Update() override;
 
   void SetCarSelected(int car);
   void NextTuningCategory();
@@ -63,6 +76,8 @@ class TuningController : public Component {
   void SelectTuningPart();
   void Back();
   void NotMoneyBack();
+  // Turns the turntable to the current category's yaw (on arriving in the body shop).
+  void FaceCategory();
 
   // Reads the current car's bought flags and fitted parts from the store and shows them.
   void Load();
@@ -82,6 +97,10 @@ class TuningController : public Component {
   void Camera(const char* op);
   void CarMenu(const char* op);
   void ArriveAtCategory(bool forward);
+  // The stored balance on MoneyText (Money, the default, when none is stored).
+  void ShowBalance();
+  // The browsed variant's name: its own, else "STANDARD" for variant 0 and "VARIANT n".
+  std::string VariantName(int category, int index);
   void PlaySound(const std::shared_ptr<AudioClip>& clip);
 
   int FSTP_ = 0;  // the next fit sound

@@ -788,4 +788,20 @@ TEST(ChangeColor, CleanAllCarsRemovesTheDirtOfEveryBody) {
   for (auto& m : p.body) EXPECT_FLOAT_EQ(m->GetFloat("_Blend"), 0);
 }
 
+TEST(ChangeColor, ACarNeverPaintedWearsItsOwnColourAndAStoredPaintWins) {
+  PaintShop p;
+  p.cc->DefaultPaint = {Color(0.9f, 0.7f, 0.1f, 1), Color(0.2f, 5, NAN, 1)};
+  p.store().SetFloat(keys::CarKey(1, keys::kRedMat), 0.6f);  // only red stored: it wins, the rest default
+  p.Start(0);
+  EXPECT_EQ(p.body[0]->color(), Color(0.9f, 0.7f, 0.1f, 1));
+  p.cc->SetCarSelected(1);  // a default out of range is brought into it
+  ExpectColorNear(p.body[1]->color(), Color(0.6f, 1, 0, 1));
+  p.cc->SetCarSelected(2);  // no default listed: black, as before
+  EXPECT_EQ(p.body[2]->color(), Color(0, 0, 0, 1));
+  // Confirming stores the colour shown, so the car keeps it in the next run.
+  p.cc->SetCarSelected(0);
+  p.cc->ConfirmColor();
+  EXPECT_FLOAT_EQ(p.store().GetFloat(keys::CarKey(0, keys::kGreenMat), -1), 0.7f);
+}
+
 }  // namespace kc::test

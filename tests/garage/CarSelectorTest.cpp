@@ -7,6 +7,7 @@
 
 #include "appearance/ChangeColor.h"
 #include "garage/CarSelector.h"
+#include "garage/GarageNotice.h"
 #include "garage/SaveKeys.h"
 #include "garage/TuningController.h"
 #include "platform/audio/AudioSource.h"
@@ -15,6 +16,7 @@
 #include "platform/kit/PerformanceUpgradeScreen.h"
 #include "platform/kit/WheelAlignmentScreen.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "garage/PaintShopScreen.h"
@@ -506,6 +508,157 @@ TEST(CarSelector, StatBarsGlideTowardsTheBrowsedCar) {
   g.Seconds(3.0f);
   EXPECT_NEAR(g.hp->value(), 100, 0.01);
   EXPECT_NEAR(g.brake->value(), 500, 0.01);
+}
+
+}  // namespace
+}  // namespace kc
+
+namespace kc {
+namespace {
+
+TEST(CarSelector, TheBalanceOnScreenFollowsTheStoreEveryFrame) {
+  Garage g;
+  g.Begin();
+  ASSERT_EQ(g.money->text, "50000 $");
+  // The body shop or the money code changes the store while the catalogue is up.
+  g.prefs().SetInt("Money", 1234);
+  g.w.Frame(0.02f);
+  EXPECT_EQ(g.money->text, "1234 $");
+  g.prefs().SetInt("Money", -50);  // a damaged save reads as nothing
+  g.w.Frame(0.02f);
+  EXPECT_EQ(g.money->text, "0 $");
+}
+
+// A catalogue whose lists are on screen: two entries per car (the full list and one more).
+struct MarkedGarage : Garage {
+  std::vector<Image*> tabs;
+  std::vector<Image*> backgrounds;
+  std::vector<Entity*> marks;
+  std::vector<Text*> prices;
+  Text* selectLabel = nullptr;
+  Image* selectImage = nullptr;
+  GarageNotice* notice = nullptr;
+  Text* noticeText = nullptr;
+  Entity* noticePanel = nullptr;
+
+  MarkedGarage() {
+    for (int i = 0; i < CarSelector::kListCount; ++i) {
+      tabs.push_back(Widget<Image>("Tab" + std::to_string(i)));
+      sel->ListTabs.push_back(tabs.back());
+    }
+    for (int copy = 0; copy < 2; ++copy)
+      for (int car = 0; car < 5; ++car) {
+        CarListEntry e;
+        e.car = car;
+        backgrounds.push_back(Widget<Image>("Entry"));
+        marks.push_back(w.CreateEntity("Mark"));
+        prices.push_back(Widget<Text>("Price"));
+        e.background = backgrounds.back();
+        e.mark = marks.back();
+        e.price = prices.back();
+        sel->ListEntries.push_back(e);
+      }
+    selectLabel = Widget<Text>("SelectLabel");
+    selectImage = Widget<Image>("SelectImage");
+    sel->SelectLabel = selectLabel;
+    sel->SelectImage = selectImage;
+    Entity* holder = w.CreateEntity("Notice");
+    notice = holder->AddComponent<GarageNotice>();
+    noticePanel = w.CreateEntity("NoticePanel");
+    noticeText = noticePanel->AddComponent<Text>();
+    notice->Panel = noticePanel;
+    notice->Message = noticeText;
+    sel->Notice = notice;
+  }
+  // Index (0..4) of the car whose entries are lit, -1 when none or another number are.
+  int LitCar() const {
+    int lit = -1;
+    for (size_t i = 0; i < backgrounds.size(); ++i) {
+      const bool on = backgrounds[i]->color == sel->LitColor;
+      EXPECT_EQ(on, marks[i]->activeSelf()) << i;
+      if (!on) continue;
+      const int car = static_cast<int>(i % 5);
+      if (lit != -1 && lit != car) return -2;
+      lit = car;
+    }
+    return lit;
+  }
+  int LitTab() const {
+    int lit = -1;
+    for (size_t i = 0; i < tabs.size(); ++i)
+      if (tabs[i]->color == sel->ActiveTabColor) lit = lit == -1 ? static_cast<int>(i) : -2;
+    return lit;
+  }
+};
+
+TEST(CarSelector, TheListsShowTheBrowsedCarTheActiveTabAndWhatIsOwned) {
+  MarkedGarage g;
+  g.prefs().SetInt("2CarUnlocked", 1);
+  g.prefs().SetInt("3CarUnlocked", 1);
+  g.prefs().SetInt("CarSelected", 3);
+  for (int i = 0; i < CarSelector::kListCount; ++i) g.menus[i]->SetActive(i == 5);  // the sport list first
+  g.Begin();
+  EXPECT_EQ(g.LitCar(), 3);
+  EXPECT_EQ(g.LitTab(), 5);
+  const std::vector<std::string> labels = {"10000 $", "20000 $", "OWNED", "SELECTED", "50000 $"};
+  for (size_t i = 0; i < g.prices.size(); ++i) EXPECT_EQ(g.prices[i]->text, labels[i % 5]) << i;
+  EXPECT_EQ(g.selectLabel->text, "SELECTED");
+
+  g.sel->Next();
+  EXPECT_EQ(g.LitCar(), 4);
+  g.sel->SetCarFromList(2);
+  EXPECT_EQ(g.LitCar(), 2);
+  EXPECT_EQ(g.selectLabel->text, "SELECT");
+  EXPECT_EQ(g.selectImage->color, g.sel->SelectColor);
+  g.sel->SwitchCarList(9);
+  EXPECT_EQ(g.LitTab(), 9);
+  g.sel->SwitchCarList(42);  // no such list: the tab stays
+  EXPECT_EQ(g.LitTab(), 9);
+
+  // Selecting answers on the button, in the lists and in a notice.
+  g.sel->SelectFunc();
+  EXPECT_EQ(g.selectLabel->text, "SELECTED");
+  EXPECT_EQ(g.selectImage->color, g.sel->SelectedColor);
+  EXPECT_EQ(g.prices[2]->text, "SELECTED");
+  EXPECT_EQ(g.prices[3]->text, "OWNED");
+  EXPECT_TRUE(g.noticePanel->activeSelf());
+  EXPECT_EQ(g.noticeText->text, "CAR 2 SELECTED FOR THE ROAD");
+
+  // A purchase says so; a failed one shows the money panel, not a notice.
+  g.notice->Hide();
+  g.sel->SetCarFromList(0);
+  g.sel->BuyFunc();
+  EXPECT_EQ(g.noticeText->text, "CAR 0 BOUGHT - READY TO DRIVE");
+  EXPECT_EQ(g.prices[0]->text, "SELECTED");
+  g.notice->Hide();
+  g.prefs().SetInt("Money", 5);
+  g.sel->SetCarFromList(4);
+  g.sel->BuyFunc();
+  EXPECT_FALSE(g.noticePanel->activeSelf());
+  EXPECT_EQ(g.prices[4]->text, "50000 $");
+}
+
+TEST(GarageNotice, AMessageStaysForItsRealSecondsAndANewOneStartsAgain) {
+  World w;
+  Entity* holder = w.CreateEntity("Notice");
+  auto* n = holder->AddComponent<GarageNotice>();
+  Entity* panel = w.CreateEntity("Panel");
+  Text* text = panel->AddComponent<Text>();
+  n->Panel = panel;
+  n->Message = text;
+  n->Seconds = 1;
+  w.Frame(0.02f);
+  EXPECT_FALSE(panel->activeSelf());  // nothing to say yet
+  n->Show("PAINT SAVED");
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(text->text, "PAINT SAVED");
+  w.time().timeScale = 0;  // real time: a paused game still clears the notice
+  for (int i = 0; i < 30; ++i) w.Frame(0.02f);
+  n->Show("AGAIN");
+  for (int i = 0; i < 40; ++i) w.Frame(0.02f);
+  EXPECT_TRUE(panel->activeSelf());
+  for (int i = 0; i < 15; ++i) w.Frame(0.02f);
+  EXPECT_FALSE(panel->activeSelf());
 }
 
 }  // namespace

@@ -164,11 +164,24 @@ TEST(CheatController, MoneyCodeAddsToTheStoredBalance) {
   EXPECT_EQ(r.store().GetInt(keys::Money(), 0), 11000);
   EXPECT_EQ(r.cheat->PlayerMoney, 6000);
 
-  Rig empty;  // nothing stored: counts from 0, not from a screen's start money
+  Rig empty;  // nothing stored and no start money set: counts from 0
   empty.Combo();
   empty.Enter("CoinsRainNow");
   EXPECT_EQ(empty.store().GetInt(keys::Money(), 0), 5000);
   EXPECT_EQ(empty.cheat->PlayerMoney, 0);
+
+  // A new player's balance is the start money the screens show; the code adds to that,
+  // never taking the balance down from 50000 to 5000.
+  Rig fresh;
+  fresh.cheat->StartMoney = 50000;
+  fresh.Combo();
+  fresh.Enter("CoinsRainNow");
+  EXPECT_EQ(fresh.store().GetInt(keys::Money(), 0), 55000);
+  EXPECT_EQ(fresh.cheat->PlayerMoney, 50000);
+  fresh.store().SetInt(keys::Money(), 0);  // a stored balance wins over the start money
+  fresh.Combo();
+  fresh.Enter("CoinsRainNow");
+  EXPECT_EQ(fresh.store().GetInt(keys::Money(), 0), 5000);
 
   Rig rich;  // a balance near the top stays at the largest amount instead of going negative
   rich.cheat->CodeAddMoney = "more";

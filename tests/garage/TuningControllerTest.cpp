@@ -9,6 +9,7 @@
 #include "garage/CarSelector.h"
 #include "garage/SaveKeys.h"
 #include "garage/TuningController.h"
+#include "garage/TurntableFacing.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/World.h"
 #include "platform/prefs/Prefs.h"
@@ -536,6 +537,80 @@ TEST(TuningController, ACarWithoutPartListsOffersNothingAndStoresNothing) {
   EXPECT_FALSE(s.prefs().HasKey("5FrontBumperSelected"));
   // Car 0's objects are left as they were.
   EXPECT_EQ(s.Shown(0, 0), 0);
+}
+
+}  // namespace
+}  // namespace kc
+
+namespace kc {
+namespace {
+
+TEST(TuningController, TheScreenNamesTheBrowsedPartItsPlaceAndWhetherItIsFitted) {
+  BodyShop b;
+  Text* category = b.w.CreateEntity("CategoryName")->AddComponent<Text>();
+  Text* name = b.w.CreateEntity("PartName")->AddComponent<Text>();
+  Text* count = b.w.CreateEntity("PartCount")->AddComponent<Text>();
+  Text* fitLabel = b.w.CreateEntity("FitLabel")->AddComponent<Text>();
+  b.tc->CategoryName = category;
+  b.tc->PartName = name;
+  b.tc->PartCount = count;
+  b.tc->FitLabel = fitLabel;
+  for (int c = 0; c < kCategories; ++c) b.tc->CategoryNames.push_back("CAT " + std::to_string(c));
+  b.tc->TuningCar[0].Hoods[2].Name = "CARBON";
+  b.prefs().SetInt(BoughtKey(0, 3, 2), 1);
+  b.prefs().SetInt("Money", 100000);
+  b.Begin();
+  EXPECT_EQ(category->text, "CAT 0");
+  EXPECT_EQ(name->text, "STANDARD");  // a variant 0 without a name of its own
+  EXPECT_EQ(count->text, "1 / 4");
+  EXPECT_EQ(fitLabel->text, "FITTED");
+
+  b.GoToCategory(3);
+  EXPECT_EQ(category->text, "CAT 3");
+  b.Browse(1);
+  EXPECT_EQ(name->text, "VARIANT 1");
+  EXPECT_EQ(count->text, "2 / 4");
+  b.Browse(2);
+  EXPECT_EQ(name->text, "CARBON");
+  EXPECT_EQ(count->text, "3 / 4");
+  EXPECT_EQ(fitLabel->text, "FIT");  // bought, not fitted
+  b.tc->SelectTuningPart();
+  EXPECT_EQ(fitLabel->text, "FITTED");
+  b.tc->PreviousTuningPart();
+  EXPECT_EQ(fitLabel->text, "FIT");  // the fitted carbon hood is not the browsed one
+  b.tc->Back();
+  EXPECT_EQ(name->text, "CARBON");
+  EXPECT_EQ(fitLabel->text, "FITTED");
+}
+
+TEST(TuningController, TheBalanceOnScreenFollowsTheStoreEveryFrame) {
+  BodyShop b;
+  b.tc->Money = 50000;  // the scene's start money
+  b.Begin();
+  EXPECT_EQ(b.money->text, "50000 $");
+  b.prefs().SetInt("Money", 777);
+  b.w.Frame(0.02f);
+  EXPECT_EQ(b.money->text, "777 $");
+}
+
+TEST(TuningController, TheTurntableTurnsTheCategorysEndTowardsTheCamera) {
+  BodyShop b;
+  Entity* table = b.w.CreateEntity("Turntable");
+  auto* facing = table->AddComponent<TurntableFacing>();
+  b.tc->Turntable = facing;
+  for (int c = 0; c < kCategories; ++c) b.tc->CategoryYaw.push_back(c == 1 ? 180.0f : 0.0f);
+  b.Begin();
+  EXPECT_FALSE(facing->Facing);  // nothing turns until the body shop asks
+  b.tc->FaceCategory();
+  EXPECT_TRUE(facing->Facing);
+  EXPECT_FLOAT_EQ(facing->Yaw, 0);
+  b.tc->NextTuningCategory();  // the rear bumper
+  EXPECT_FLOAT_EQ(facing->Yaw, 180);
+  for (int i = 0; i < 200; ++i) b.w.Frame(0.02f);
+  const Vec3 front = table->transform().localRotation() * Vec3(0, 0, 1);
+  EXPECT_NEAR(front.z, -1, 1e-3);  // the tail towards +z
+  facing->Release();
+  EXPECT_FALSE(facing->Facing);
 }
 
 }  // namespace

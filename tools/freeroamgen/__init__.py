@@ -17,7 +17,7 @@ import os
 
 from kcgen.schema import SchemaError
 
-from . import art, plan, props, roads, terrain
+from . import art, nightcity, plan, props, roads, terrain, weather
 from .scene import SCENE, build_scene, write_materials
 
 OWNED = ["materials/freeroam", "meshes/freeroam", "textures/freeroam"]
@@ -48,17 +48,18 @@ def silent_buttons(doc):
 
 
 def update_build_list(assets_root, out, scene, after):
-    """Puts scene into the build list read from assets_root (right after `after`, or at
-    the end), written to out; the other entries keep their order."""
+    """Puts scene (a name or a list of names) into the build list read from assets_root
+    (right after `after`, or at the end), written to out; the other entries keep their order."""
+    names = [scene] if isinstance(scene, str) else list(scene)
     path = os.path.join(assets_root, "scenes/build.json")
     try:
         with open(path, encoding="utf-8") as f:
             doc = json.load(f)
     except (OSError, ValueError):
         doc = {"scenes": []}
-    scenes = [n for n in doc.get("scenes", []) if n != scene]
+    scenes = [n for n in doc.get("scenes", []) if n not in names]
     at = scenes.index(after) + 1 if after in scenes else len(scenes)
-    doc["scenes"] = scenes[:at] + [scene] + scenes[at:]
+    doc["scenes"] = scenes[:at] + names + scenes[at:]
     out.json("scenes/build.json", doc)
 
 
@@ -76,7 +77,13 @@ def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     for k, (name, road, frac, facing) in enumerate(plan.SPAWNS):
         (x, _, z), _ = network.by_name[road].place(frac, facing)
         out.picture(art.TEX + "/location_%d.png" % k, art.location_picture(raster, x, z, name), alpha=False)
+    for k, (name, road, frac, facing) in enumerate(plan.NIGHT_SPAWNS):
+        (x, _, z), _ = network.by_name[road].place(frac, facing)
+        out.picture(art.TEX + "/location_night_%d.png" % k, art.location_picture(raster, x, z, name), alpha=False)
     write_materials(out)
+    weather.write_assets(out)
+    nightcity.write_assets(out)
+    props_state = layout.rng.getstate()
     scene, world = build_scene(out, ground, network, layout, debug_car)
     complete = CLICK.split(".")[0] in schema
     check(schema, scene, SCENE, allow_missing)
@@ -84,7 +91,11 @@ def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     if silent:
         raise GenerationError("%s: these buttons play no sound: %s" % (SCENE, ", ".join(silent)))
     out.document("scenes/%s.json" % SCENE, scene)
-    update_build_list(assets_root, out, SCENE, "TuningScene")
+    # The town's corner again, from the same random draws, on its lighter environment.
+    layout.rng.setstate(props_state)
+    night = nightcity.build(out, ground, network, layout, lambda doc, what: check(schema, doc, what, allow_missing))
+    out.document("scenes/%s.json" % nightcity.SCENE, night)
+    update_build_list(assets_root, out, [SCENE, nightcity.SCENE], "TuningScene")
     return "%s: %d entities, %d houses, %d trees, %d lamps, %d zones" % (
         SCENE, scene.entity_count(), len(layout.houses), len(layout.trees), len(layout.lamps),
         sum(1 for _ in world.zone_geo))

@@ -104,6 +104,13 @@ SPAWNS = [
     ("East Landing", "FerryRoad", 0.1, 1),
 ]
 
+# The scene "NightCity": the town's corner of the map (the zones whose centres lie in this
+# box), and its start points, listed in the location screen after the map's.
+NIGHT_CITY = dict(x0=-640.0, x1=0.0, z0=-320.0, z1=320.0)
+NIGHT_SPAWNS = [
+    ("Night City", "MarketRow", 0.5, 1),
+]
+
 # Service points: (name, pad). Each has a service volume over its forecourt.
 SERVICES = [("Town Service", "TownService"), ("Summit Service", "SummitService"), ("East Service", "EastService")]
 

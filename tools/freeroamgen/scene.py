@@ -9,6 +9,7 @@ from kcgen.scene import Scene
 from garagegen import cars as carlib
 
 from . import art, hud, photo
+from . import weather as wx
 from . import plan as P
 from .world import World, mat
 
@@ -83,7 +84,8 @@ def build_scene(out, ground, network, layout, debug_car=None):
     for name, x, z, sx, sz, (pname, road, frac, facing) in P.RESPAWNS:
         floor = min(ground.height(x + dx * sx / 2, z + dz * sz / 2) for dx in (-1, 0, 1) for dz in (-1, 0, 1))
         level = P.LAKE_LEVEL if name == "LakeBed" else (P.SEA if name == "ChannelBed" else floor + 3.0)
-        top = max(level, floor + 3.0)
+        # Over deep water only a sunken car is put back: a floating one is the water's.
+        top = max(level - 2.5 if name in ("LakeBed", "ChannelBed") else level, floor + 3.0)
         vol = respawns.child(name, layer="Ignore Raycast", position=[x, (floor - 4 + top) / 2, z])
         vol.add("BoxCollider", isTrigger=True, size=[sx, top - floor + 4, sz])
         pos, heading = W.place(road, frac, facing)
@@ -96,6 +98,7 @@ def build_scene(out, ground, network, layout, debug_car=None):
                 ServiceTriggers=W.service_volumes, FixPoints=W.fix_points, ServiceButton=H.service,
                 HoldToHideScript=H.canvas)
     H.hold.set(SceneUI=H.scene_ui.get("CanvasGroup"))
+    wx.build(s, W, H, wx.Parts(env, sun, probe, weather, cam, spawner))
 
     # ---- the big map --------------------------------------------------------------------------------
     build_big_map(s, rig, W, gm, H, map_canvas, cam_c, sky_c)

@@ -59,7 +59,9 @@ SHOWROOM = (0.0, 0.0, 0.0)
 BODYSHOP = (20.0, 0.0, 0.0)
 PAINTSHOP = (-20.0, 0.0, 0.0)
 
-CAM_SHOWROOM = ((-3.5, 1.45, 5.0), (0.55, 0.5, 0.0))
+# Far enough that the longest car (5 m) turns between the catalogue and the figures, and
+# aimed high enough that the tallest roof stays under the name and the price.
+CAM_SHOWROOM = ((-5.45, 2.05, 7.1), (0.3, 0.72, 0.0))
 CAM_BODYSHOP = ((20 - 4.4, 2.2, 5.2), (20.1, 0.05, 0.0))
 CAM_PAINTSHOP = ((-20 - 4.2, 1.8, 5.2), (-19.2, 0.45, 0.0))
 

@@ -175,6 +175,7 @@ def plate_state():
 
 
 PLATES = [("plate_eu", plate_eu), ("plate_yellow", plate_yellow), ("plate_state", plate_state)]
+PLATE_NAMES = {"plate_eu": "EURO", "plate_yellow": "YELLOW", "plate_state": "STATE"}
 
 # ---- windscreen decals --------------------------------------------------------------------
 # The windscreen's uv spans the glass: (0, 0) at the bottom left, (1, 1) at the top right.
@@ -214,6 +215,8 @@ def decal_jdm():
 
 DECALS = [("decal_none", decal_clear), ("decal_kitcar", decal_kitcar), ("decal_turbo", decal_turbo),
           ("decal_jdm", decal_jdm)]
+DECAL_NAMES = {"decal_none": "NONE", "decal_kitcar": "KITCAR RACING", "decal_turbo": "TURBO",
+               "decal_jdm": "JDM SPIRIT"}
 
 # ---- body-kit category pictures -------------------------------------------------------------
 
@@ -232,9 +235,10 @@ def _car_side(cv, col, x0=22, y0=40, w=84, h=26):
 
 
 def category_picture(index):
-    cv = Canvas(128, 128, (0, 0, 0, 0))
-    cv.round_rect(2, 2, 126, 126, 14, (0.1, 0.11, 0.13, 0.95))
-    cv.round_rect(2, 2, 126, 8, 4, ORANGE)
+    tile = Canvas(128, 128, (0, 0, 0, 0))
+    tile.round_rect(2, 2, 126, 126, 14, (0.1, 0.11, 0.13, 0.95))
+    tile.round_rect(2, 2, 126, 8, 4, ORANGE)
+    cv = Canvas(128, 128, (0, 0, 0, 0))  # the icon, set in the tile's middle below
     grey = (0.45, 0.47, 0.5, 1)
     hi = ORANGE
     if index in (0, 1, 2, 3, 4, 5):
@@ -291,10 +295,15 @@ def category_picture(index):
         cv.round_rect(20, 40, 108, 76, 5, (0.95, 0.95, 0.92, 1))
         cv.rect(20, 40, 30, 76, (0.1, 0.25, 0.7, 1))
         cv.text(70, 52, "KRVT", 2, DARK, align="center")
-    label = CATEGORY_NAMES[index]
-    scale = 2 if Canvas.text_width(label, 2) <= 118 else 1
-    cv.text(64, 106 - 3.5 * scale, label, scale, WHITE, align="center")
-    return cv
+    # The name is a text of the body shop's own, under the picture, at a readable size; the
+    # icon moves down into the middle of the tile, where the name used to leave room.
+    drop = 9
+    for y in range(cv.h - drop):
+        for x in range(cv.w):
+            r, g, b, a = cv.px[y * cv.w + x]
+            if a > 0:
+                tile.blend(x, y + drop, (r, g, b, 1.0), a)
+    return tile
 
 
 # ---- rooms ----------------------------------------------------------------------------------

@@ -114,14 +114,15 @@ def loft(stations, part_of=None):
 
 # ---- the greenhouse (cabin above the beltline) -------------------------------------------
 
-def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, rail=0.05, sill=0.04,
-               roof_uv=None):
+def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.1, bpillar=None, rail=0.07, sill=0.04,
+               roof_uv=None, crown=0.035, bpillar_half=0.07):
     """The cabin: windscreen from (z0, belt) up to (z1, roof), roof from z1 back to z2,
     rear window down to (z3, belt); half width wb at the belt and wt at the roof.
     Returns the pieces by name: sill, rail, apillar, bpillar, cpillar (the frame, in the
     body's paint), windscreen, rear_glass, side_glass and roof (the roof panel). bpillar is the z
     of the B pillar (None: none, one long side window). roof_uv(point) gives the roof's
-    texture coordinates, so that a livery runs on over it."""
+    texture coordinates, so that a livery runs on over it. The roof domes up by crown in
+    its middle and meets the rails and the glass at its edges."""
     h = roof - belt
 
     def za(y):  # the windscreen's edge at height y
@@ -149,12 +150,13 @@ def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, ra
         ]
         windows = []
         if bpillar is not None:
-            quads.append(("bpillar", [(bpillar + 0.05, ywb), (bpillar - 0.05, ywb), (bpillar - 0.05, ywt),
-                                      (bpillar + 0.05, ywt)]))
-            windows.append([(za(ywb) - pillar, ywb), (bpillar + 0.05, ywb), (bpillar + 0.05, ywt),
+            bh = bpillar_half
+            quads.append(("bpillar", [(bpillar + bh, ywb), (bpillar - bh, ywb), (bpillar - bh, ywt),
+                                      (bpillar + bh, ywt)]))
+            windows.append([(za(ywb) - pillar, ywb), (bpillar + bh, ywb), (bpillar + bh, ywt),
                             (za(ywt) - pillar, ywt)])
-            windows.append([(bpillar - 0.05, ywb), (zd(ywb) + pillar, ywb), (zd(ywt) + pillar, ywt),
-                            (bpillar - 0.05, ywt)])
+            windows.append([(bpillar - bh, ywb), (zd(ywb) + pillar, ywb), (zd(ywt) + pillar, ywt),
+                            (bpillar - bh, ywt)])
         else:
             windows.append([(za(ywb) - pillar, ywb), (zd(ywb) + pillar, ywb), (zd(ywt) + pillar, ywt),
                             (za(ywt) - pillar, ywt)])
@@ -169,12 +171,37 @@ def greenhouse(z0, z1, z2, z3, belt, roof, wb, wt, pillar=0.07, bpillar=None, ra
     rear = MeshBuilder()
     rear.flat_poly([P(z3, belt, -1), P(z3, belt, 1), P(z2, roof, 1), P(z2, roof, -1)], (0, (z2 - z3), -h),
                    [(0.02, 0.02)] * 4)
-    roof_panel = MeshBuilder()
-    corners = [P(z1 + 0.02, roof + 0.006, -1), P(z1 + 0.02, roof + 0.006, 1),
-               P(z2 - 0.02, roof + 0.006, 1), P(z2 - 0.02, roof + 0.006, -1)]
-    roof_panel.flat_poly(corners, (0, 1, 0), [roof_uv(p) for p in corners] if roof_uv else
-                         [(0, 0), (1, 0), (1, 1), (0, 1)])
+    roof_panel = domed_roof(z1 + 0.01, z2 - 0.01, xs(roof) + 0.004, roof + 0.004, crown, roof_uv)
     return dict(pieces, windscreen=ws, rear_glass=rear, side_glass=side_glass, roof=roof_panel)
+
+
+def domed_roof(zf, zb, half, y, crown, roof_uv=None, nx=12, nz=14):
+    """The roof skin from zf (front) back to zb, half wide: y at its edges, crown higher
+    in the middle, with smooth normals."""
+    mb = MeshBuilder()
+    zc, hl = (zf + zb) / 2, (zf - zb) / 2
+
+    def height(x, z):
+        u, t = x / half, (z - zc) / hl
+        return y + crown * (1 - u * u) * (1 - t * t)
+
+    ids = []
+    for i in range(nz + 1):
+        z = zf + (zb - zf) * i / nz
+        row = []
+        for j in range(nx + 1):
+            x = -half + 2 * half * j / nx
+            p = (x, height(x, z), z)
+            # The slope of the dome gives the normal.
+            dx = -2 * crown * x / (half * half) * (1 - ((z - zc) / hl) ** 2)
+            dz = -2 * crown * (z - zc) / (hl * hl) * (1 - (x / half) ** 2)
+            n = v_norm((-dx, 1.0, -dz))
+            row.append(mb.vertex(p, n, roof_uv(p) if roof_uv else (j / nx, i / nz)))
+        ids.append(row)
+    for i in range(nz):
+        for j in range(nx):
+            mb.quad(ids[i][j], ids[i][j + 1], ids[i + 1][j + 1], ids[i + 1][j], (0, 1, 0))
+    return mb
 
 
 def tire(radius, width, rim_radius, segments=30):
@@ -192,3 +219,69 @@ def rim_lip(r_out, r_in, width, segments=30):
     w = width / 2
     prof = [(-w, r_out), (w * 0.6, r_out), (w, r_out * 0.985), (w, r_in), (-w, r_in)]
     return lathe_x(prof, segments)
+
+
+# ---- bumpers --------------------------------------------------------------------------------
+
+def bumper(width, y0, y1, z_face, depth=0.2, bow=0.06, wrap=0.28, radius=0.06, across=28):
+    """A front bumper in the car's space, its face at z_face: curved in plan (the middle
+    bows out by bow, the ends wrap back round the corners by wrap), with rounded top and
+    bottom edges of radius, open at the back where it meets the body. Smooth normals;
+    u runs across the car, v over the section. Turned half round it is a rear bumper."""
+    h = max(0.04, y1 - y0)
+    r = min(radius, h * 0.45, depth * 0.45)
+    # The section, from the bottom at the back round the face to the top at the back:
+    # (d, y) with d how far behind the face.
+    sec = [(depth, 0.0)]
+    for k in range(0, 5):  # bottom edge
+        a = math.pi / 2 + k * (math.pi / 2) / 4
+        sec.append((r + r * math.cos(a), r - r * math.sin(a)))
+    for k in range(1, 4):  # the face, leaning in a little towards the top
+        t = k / 4
+        sec.append((t * 0.02, r + (h - 2 * r) * t))
+    for k in range(0, 5):  # top edge
+        a = math.pi + k * (math.pi / 2) / 4
+        sec.append((0.02 + r + r * math.cos(a), h - r - r * math.sin(a)))
+    sec.append((depth, h))
+    # Outward normals of the section (towards -d, the front), averaged at each point.
+    seg_n = []
+    for (d0, ya), (d1, yb) in zip(sec, sec[1:]):
+        ln = math.hypot(d1 - d0, yb - ya) or 1.0
+        seg_n.append(((yb - ya) / ln * -1, (d1 - d0) / ln))  # rotate the segment a quarter turn
+    pt_n = [seg_n[0]] + [v_norm((a[0] + b[0], a[1] + b[1], 0))[:2] for a, b in zip(seg_n, seg_n[1:])] + [seg_n[-1]]
+    # The plan: x across, the face's z at each x.
+    hw = width / 2
+    plan = []
+    for i in range(across + 1):
+        u = -1 + 2 * i / across
+        plan.append((u * hw, z_face + bow * (1 - u * u) - wrap * u ** 8))
+    mb = MeshBuilder()
+    rows = []
+    for i, (x, z) in enumerate(plan):
+        xa, za = plan[max(0, i - 1)]
+        xb, zb = plan[min(across, i + 1)]
+        tx, tz = xb - xa, zb - za
+        ln = math.hypot(tx, tz) or 1.0
+        # "Behind the face" in plan: the tangent turned towards -z.
+        bx, bz = tz / ln, -tx / ln
+        row = []
+        for k, ((d, y), (nd, ny)) in enumerate(zip(sec, pt_n)):
+            p = (x + bx * d, y0 + y, z + bz * d)
+            n = v_norm((bx * nd, ny, bz * nd))
+            row.append(mb.vertex(p, n, (i / across, k / (len(sec) - 1))))
+        rows.append(row)
+    for i in range(across):
+        for k in range(len(sec) - 1):
+            a, b, c, d = rows[i][k], rows[i + 1][k], rows[i + 1][k + 1], rows[i][k + 1]
+            mb.quad(a, b, c, d, v_add(v_add(mb.n[a], mb.n[b]), v_add(mb.n[c], mb.n[d])))
+    return mb
+
+
+def turned(mb):
+    """The mesh turned half round the vertical axis (a front part as a rear one)."""
+    out = MeshBuilder()
+    out.v = [(-x, y, -z) for x, y, z in mb.v]
+    out.n = [(-x, y, -z) for x, y, z in mb.n]
+    out.uv = list(mb.uv)
+    out.t = list(mb.t)
+    return out

@@ -41,7 +41,7 @@ CARS = [
     dict(key="Bison", name="Bison 68", lists=["Coupe", "Classic", "USA"], price=52000, torque=640, hp=420,
          brake=2100, style="coupe", L=5.0, W=1.9, R=0.34, TW=0.25, WB=2.9, ovF=1.05, sill=0.3, nose=0.78,
          belt=0.95, deck=0.95, tail=0.92, roof=1.35, gh=(0.55, -0.1, -0.85, -1.35), rt=0.1, popups=True,
-         colour=(0.05, 0.05, 0.06)),
+         colour=(0.9, 0.86, 0.74)),
     dict(key="Ranger", name="Ranger XT", lists=["Suv", "USA"], price=34000, torque=520, hp=310, brake=2600,
          style="suv", L=4.8, W=1.95, R=0.4, TW=0.27, WB=2.85, ovF=0.92, sill=0.45, nose=0.95, belt=1.2,
          deck=1.24, tail=1.2, roof=1.82, gh=(0.95, 0.38, -2.05, -2.2), rt=0.16, popups=False,
@@ -143,6 +143,7 @@ SHARED_MATERIALS = {
     "underbody": {"shader": "Standard", "properties": {"_Color": [0.03, 0.03, 0.03, 1], "_Glossiness": 0.0}},
     "interior": {"shader": "Standard", "properties": {"_Color": [0.1, 0.1, 0.11, 1], "_Glossiness": 0.2}},
     "seat": {"shader": "Standard", "properties": {"_Color": [0.2, 0.19, 0.18, 1], "_Glossiness": 0.15}},
+    "door_card": {"shader": "Standard", "properties": {"_Color": [0.24, 0.23, 0.22, 1], "_Glossiness": 0.25}},
     "seat_sport": {"shader": "Standard", "properties": {"_Color": [0.55, 0.08, 0.06, 1], "_Glossiness": 0.3}},
     "lens_head": {"shader": "Standard", "properties": {"_Color": [0.75, 0.78, 0.82, 1], "_Glossiness": 0.95,
                                                        "_Metallic": 0.6}},
@@ -334,6 +335,17 @@ def build_meshes(c, out):
     write("rim1", rim_design(1, rim_r, c["TW"]))
     write("rim2", rim_design(2, rim_r, c["TW"]))
     write("rim3", rim_design(3, rim_r, c["TW"]))
+    # Bumpers, curved in plan and rounded at the edges: the stock height and the lower
+    # racing one (variants 2 and up reach 5 cm, at the rear 3 cm, nearer the road).
+    W = c["W"]
+    fb_top = max(c["sill"] + 0.2, y_top(g, g["zF"] - 0.05) - 0.15)
+    rb_top = max(c["sill"] + 0.22, c["tail"] - 0.3)
+    for k, drop in ((0, 0.0), (2, 0.05)):
+        write("bumper_f%d" % k, carmesh.bumper(W * 0.93, c["sill"] - drop, fb_top, g["zF"] + 0.06))
+    for k, drop in ((0, 0.0), (2, 0.03)):
+        write("bumper_r%d" % k, carmesh.turned(carmesh.bumper(W * 0.93, c["sill"] - drop, rb_top, -g["zR"] + 0.06,
+                                                              bow=0.05, wrap=0.22)))
+    g.update(fb_top=fb_top, rb_top=rb_top)
     g.update(meshes=written, stations=st, wb=wb, wt=wt, belt_front=belt_front, piv_r=piv_r, piv_l=piv_l,
              trunk_pivot=trunk_pivot, top_pivot=top_pivot, door=(d0, d1), trunk=(t0, t1), rim_r=rim_r)
     return g

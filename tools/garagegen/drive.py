@@ -7,10 +7,20 @@ from kcgen.scene import call, set_active
 from freeroamgen import plan
 
 MAP_SCENE = "FreeRoam"
+NIGHT_SCENE = "NightCity"
 
 
 def location_picture(k):
     return "@textures/freeroam/location_%d.png" % k
+
+
+def locations():
+    """Every start point the screen lists: the map's, then the night city's.
+    (name, picture, the entry's fields beyond name and picture)."""
+    out = [(n, location_picture(k), {}) for k, (n, *_r) in enumerate(plan.SPAWNS)]
+    out += [(n, "@textures/freeroam/location_night_%d.png" % k, {"Scene": NIGHT_SCENE, "SpawnPoint": k})
+            for k, (n, *_r) in enumerate(plan.NIGHT_SPAWNS)]
+    return out
 
 
 def build_drive(s, canvas, menu_gui, click):
@@ -36,20 +46,22 @@ def build_drive(s, canvas, menu_gui, click):
     big = ui.panel(scr, "Selected", "tl", (40, -96), (640, 470), [0.05, 0.06, 0.08, 0.95], pivot=(0, 1))
     pic = ui.image(big, "Picture", location_picture(0), "tc", (0, -16), (608, 342), pivot=(0.5, 1))
     name = ui.label(big, "Name", "", "bl", (20, 64), (440, 44), 32, ui.WHITE, ui.LEFT, True, pivot=(0, 0))
-    count = ui.label(big, "Counter", "1 / %d" % len(plan.SPAWNS), "br", (-20, 70), (140, 30), 20, ui.DIM, ui.RIGHT,
+    entries = locations()
+    count = ui.label(big, "Counter", "1 / %d" % len(entries), "br", (-20, 70), (140, 30), 20, ui.DIM, ui.RIGHT,
                      pivot=(1, 0))
     lst = ui.panel(scr, "List", "tr", (-40, -96), (520, 470), [0.05, 0.06, 0.08, 0.95], pivot=(1, 1))
     ui.label(lst, "Title", "START POINTS", "tc", (0, -14), (480, 28), 18, ui.ORANGE, ui.CENTRE, True, pivot=(0.5, 1))
-    loc = scr.add("LocationScreen", Locations=[{"Name": n, "Picture": location_picture(k)}
-                                                for k, (n, *_r) in enumerate(plan.SPAWNS)],
+    loc = scr.add("LocationScreen", Locations=[dict(Name=n, Picture=p, **more) for n, p, more in entries],
                   MapScene=MAP_SCENE, NameLabel=name.get("Text"), Picture=pic.get("Image"),
                   CounterLabel=count.get("Text"),
                   OnChoose=[call(loader, "LoadingScreen.LoadScene", dynamic=True)])
     labels, pictures = [], []
-    for k, (n, *_r) in enumerate(plan.SPAWNS):
-        e = ui.button(lst, "Entry%d" % k, "", "tc", (0, -52 - 80 * k), (488, 72),
+    step = min(80, (470 - 60) // len(entries))  # the list fills its panel, at most 80 apart
+    for k, (n, picture, _more) in enumerate(entries):
+        e = ui.button(lst, "Entry%d" % k, "", "tc", (0, -52 - step * k), (488, step - 8),
                       [click, call(scr, "LocationScreen.Select", k)], [0.12, 0.13, 0.16, 0.95], pivot=(0.5, 1))
-        pictures.append(ui.image(e, "Picture", location_picture(k), "ml", (6, 0), (107, 60), pivot=(0, 0.5))
+        pictures.append(ui.image(e, "Picture", picture, "ml", (6, 0), (107 * (step - 20) // 60, step - 20),
+                                 pivot=(0, 0.5))
                         .get("Image"))
         labels.append(ui.label(e, "Name", n, "ml", (128, 0), (340, 40), 22, ui.WHITE, ui.LEFT, True, pivot=(0, 0.5))
                       .get("Text"))

@@ -3,7 +3,7 @@ neon and every body-kit variant. build_model returns the handles the scene and t
 driving templates wire into their components."""
 import math
 
-from kcgen.objects import box, cyl_z, group, mesh_object, prim, render
+from kcgen.objects import box, cyl_x, cyl_z, group, mesh_object, prim, render
 from kcgen.scene import asset
 
 from .cars import car_mat, mat, y_top
@@ -99,10 +99,11 @@ def build_model(doc, parent, c, g, name=None, position=None):
         v = group(roofs, "Roof%d_%s" % (i, nm), active=(i == 0))
         mesh_object(v, "Panel", M["roof"], mat(m) if m else B, two_sided=True)
         if not cabrio and i == 1:
-            box(v, "Glass", mat("black"), loc(0, roof + 0.012, rz + rl * 0.1), (wt * 1.1, 0.012, rl * 0.45))
+            # On the roof's dome (3.5 cm up in its middle).
+            box(v, "Glass", mat("black"), loc(0, roof + 0.036, rz + rl * 0.1), (wt * 1.1, 0.012, rl * 0.45))
         if not cabrio and i == 2:
-            rbox(v, "Scoop", B, loc(0, roof + 0.05, rz + rl * 0.15), (wt * 0.7, 0.08, rl * 0.35), rot=(-8, 0, 0))
-            box(v, "Mouth", mat("grille"), loc(0, roof + 0.05, rz + rl * 0.33), (wt * 0.6, 0.05, 0.02))
+            rbox(v, "Scoop", B, loc(0, roof + 0.07, rz + rl * 0.15), (wt * 0.7, 0.08, rl * 0.35), rot=(-8, 0, 0))
+            box(v, "Mouth", mat("grille"), loc(0, roof + 0.07, rz + rl * 0.33), (wt * 0.6, 0.05, 0.02))
         if not cabrio and i == 3:
             for s in (1, -1):
                 box(v, "Rail%s" % ("R" if s > 0 else "L"), mat("black"), loc(s * wt * 0.85, roof + 0.05, rz),
@@ -114,9 +115,9 @@ def build_model(doc, parent, c, g, name=None, position=None):
                 prim(v, "Lamp%d" % k, "Sphere", mat("glow_amber"), loc((k - 1.5) * wt * 0.32, roof + 0.1, rz + rl * 0.45 + 0.04),
                      (0.09, 0.09, 0.04))
         if cabrio and i == 1:
-            box(v, "Ridge", B, loc(0, roof + 0.02, rz), (wt * 0.9, 0.02, rl * 0.8))
+            box(v, "Ridge", B, loc(0, roof + 0.045, rz), (wt * 0.9, 0.02, rl * 0.8))
         if cabrio and i == 2:
-            box(v, "Spine", mat("carbon"), loc(0, roof + 0.025, rz), (0.3, 0.03, rl * 0.95))
+            box(v, "Spine", mat("carbon"), loc(0, roof + 0.05, rz), (0.3, 0.03, rl * 0.95))
         cats[4].append(v)
 
     # ---- interior ---------------------------------------------------------------------------
@@ -136,11 +137,13 @@ def build_model(doc, parent, c, g, name=None, position=None):
     rbox(inner, "Dashboard", mat("interior"), (0, belt - 0.07, z0 - 0.18), (W * 0.86, 0.22, 0.5))
     # Door cards and the footwell, so the cabin looks trimmed from the inside.
     cab0, cab1 = seat_z - (1.2 if c["style"] in ("sedan", "hatch", "wagon", "suv") else 0.5), z0 - 0.05
-    for s_, nm in ((1, "DoorCardR"), (-1, "DoorCardL")):
-        box(inner, nm, mat("interior"), (s_ * (hw - 0.1), (c["sill"] + belt) / 2 + 0.03, (cab0 + cab1) / 2),
-            (0.06, belt - c["sill"] - 0.06, cab1 - cab0), shadows=0)
-        box(inner, nm + "Rail", mat("seat"), (s_ * (hw - 0.12), belt - 0.08, (cab0 + cab1) / 2), (0.08, 0.05, cab1 - cab0 - 0.2),
-            shadows=0)
+    # Behind the doors the cabin's sides are trimmed where no door covers them (the doors
+    # carry their own cards, so an open door shows its trim and the seats behind it).
+    d0, d1 = g["door"]
+    for s_, nm in ((1, "SideTrimR"), (-1, "SideTrimL")):
+        if cab0 < d0 - 0.1:
+            box(inner, nm, mat("interior"), (s_ * (hw - 0.1), (c["sill"] + belt) / 2 + 0.03, (cab0 + d0) / 2),
+                (0.06, belt - c["sill"] - 0.06, d0 - cab0), shadows=0)
     box(inner, "Footwell", mat("interior"), (0, c["sill"] + 0.2, z0 + 0.05), (W * 0.8, 0.4, 0.08), shadows=0)
     box(inner, "Carpet", mat("interior"), (0, c["sill"] + 0.07, (cab0 + cab1) / 2), (W * 0.82, 0.03, cab1 - cab0), shadows=0)
     box(inner, "Console", mat("interior"), (0, c["sill"] + 0.22, seat_z + 0.25), (0.22, 0.28, 0.9))
@@ -182,10 +185,16 @@ def build_model(doc, parent, c, g, name=None, position=None):
             box(v, "DieA", mat("dice"), (-0.02, 0.035, 0), (0.06, 0.06, 0.06), rot=(0, 20, 10))
             box(v, "DieB", mat("accent"), (0.06, 0.035, 0.02), (0.06, 0.06, 0.06), rot=(10, -15, 0))
         cats[10].append(v)
-    eye = (-hw * 0.42, min(c["roof"] - 0.16, c["sill"] + 0.95), seat_z - 0.22)
-    h["interior_cam"] = group(inner, "InteriorCam", pos=eye, rot=(30, 0, 0), active=False)
-    h["interior_cam"].add("Camera", fieldOfView=62, nearClipPlane=0.05, farClipPlane=200, clearFlags=2,
+    # The driver's eye, a little in from the door and forward of the headrest, so the A
+    # pillar stays at the edge of the view.
+    eye = (-hw * 0.3, min(c["roof"] - 0.16, c["sill"] + 0.95), seat_z - 0.14)
+    # Looking down at the wheel and the dashboard, which show above the body shop's panels.
+    h["interior_cam"] = group(inner, "InteriorCam", pos=eye, rot=(36, 8, 0), active=False)
+    h["interior_cam"].add("Camera", fieldOfView=68, nearClipPlane=0.03, farClipPlane=200, clearFlags=2,
                           backgroundColor=[0.1, 0.1, 0.12, 1])
+    # A cabin lamp that is on only with the interior view, so the dashboard is not in the dark.
+    lamp = h["interior_cam"].child("CabinLamp", position=[hw * 0.2, 0.12, 0.25])
+    lamp.add("Light", type=2, color=[1, 0.95, 0.88, 1], intensity=1.4, range=1.8, shadows=0)
 
     # ---- doors and trunk -------------------------------------------------------------------
     h["doors"] = []
@@ -193,8 +202,16 @@ def build_model(doc, parent, c, g, name=None, position=None):
         d = group(car, nm, pos=piv)
         two_state(d, key)
         mesh_object(d, "Panel", M[key], B, two_sided=True)
-        box(d, "Handle", mat("black"), (0.012 * (1 if key == "door_r" else -1), c["belt"] - 0.1 - piv[1], -0.45),
-            (0.02, 0.025, 0.12))
+        sd = 1 if key == "door_r" else -1
+        box(d, "Handle", mat("black"), (0.012 * sd, c["belt"] - 0.1 - piv[1], -0.45), (0.02, 0.025, 0.12))
+        # The door card on the inside: trim panel, armrest, pull and a speaker.
+        dl = d1 - d0
+        cy0, cy1 = c["sill"] + 0.1 - piv[1], g["belt_front"] - 0.03 - piv[1]
+        rbox(d, "Card", mat("door_card"), (-0.075 * sd, (cy0 + cy1) / 2, -dl / 2), (0.04, cy1 - cy0, dl - 0.1), shadows=0)
+        rbox(d, "Armrest", mat("seat"), (-0.11 * sd, cy0 + (cy1 - cy0) * 0.55, -dl * 0.55), (0.06, 0.05, dl * 0.5),
+             shadows=0)
+        box(d, "Pull", mat("chrome"), (-0.1 * sd, cy0 + (cy1 - cy0) * 0.8, -dl * 0.22), (0.02, 0.03, 0.1), shadows=0)
+        cyl_x(d, "Speaker", mat("black"), (-0.097 * sd, cy0 + (cy1 - cy0) * 0.22, -dl * 0.3), 0.16, 0.01)
         h["doors"].append(d)
     tp = g["trunk_pivot"]
     if cabrio:
@@ -281,13 +298,13 @@ def build_model(doc, parent, c, g, name=None, position=None):
 
     # ---- bumpers and skirts -----------------------------------------------------------------------
     nose = y_top(g, zF - 0.05)
-    fb_top = max(c["sill"] + 0.2, nose - 0.15)
+    fb_top = g["fb_top"]
     fb = group(car, "FrontBumpers")
     for i, nm in enumerate(["Stock", "Sport", "Aggressive", "Splitter"][:3 if c["style"] == "suv" else 4]):
         v = group(fb, "FrontBumper%d_%s" % (i, nm), active=(i == 0))
         low = c["sill"] - (0.05 if i >= 2 else 0.0)
         hgt = fb_top - low
-        rbox(v, "Shell", B, (0, low + hgt / 2, zF + 0.02), (W * 0.93, hgt, 0.2))
+        mesh_object(v, "Shell", M["bumper_f%d" % (2 if i >= 2 else 0)], B, two_sided=True)
         if i == 0:
             box(v, "Grille", mat("grille"), (0, low + hgt * 0.55, zF + 0.125), (W * 0.45, hgt * 0.35, 0.02))
             for s in (1, -1):
@@ -309,13 +326,13 @@ def build_model(doc, parent, c, g, name=None, position=None):
                 box(v, "Strake%s" % ("R" if s > 0 else "L"), mat("accent"), (s * W * 0.3, low + 0.01, zF + 0.16),
                     (0.02, 0.05, 0.14))
         cats[0].append(v)
-    rb_top = max(c["sill"] + 0.22, c["tail"] - 0.3)
+    rb_top = g["rb_top"]
     rbg = group(car, "RearBumpers")
     for i, nm in enumerate(["Stock", "Diffuser", "Race", "Quad"]):
         v = group(rbg, "RearBumper%d_%s" % (i, nm), active=(i == 0))
         low = c["sill"] - (0.03 if i >= 2 else 0.0)
         hgt = rb_top - low
-        rbox(v, "Shell", B, (0, low + hgt / 2, zR - 0.02), (W * 0.93, hgt, 0.2))
+        mesh_object(v, "Shell", M["bumper_r%d" % (2 if i >= 2 else 0)], B, two_sided=True)
         if i == 1:
             for k in range(5):
                 box(v, "Fin%d" % k, mat("carbon"), ((k - 2) * W * 0.12, low + 0.03, zR - 0.1), (0.015, 0.08, 0.16))

@@ -67,7 +67,8 @@ ROOM_H = 5.5
 DOOR_HALF, DOOR_H = 2.6, 3.6
 
 
-def room_shell(parent, name, cx, floor_mat, wall_mat, sign_mat, depth=16.0, width=20.0):
+def room_shell(parent, name, cx, floor_mat, wall_mat, sign_mat, depth=16.0, width=20.0, sign_at=(0, ROOM_H - 2.55),
+               sign_size=(4.2, 1.05)):
     """Floor, ceiling, back wall, front opening and the side walls with doorways."""
     r = group(parent, name, pos=(cx, 0, 0))
     box(r, "Floor", floor_mat, (0, -0.05, 0), (width, 0.1, depth), shadows=0)
@@ -84,7 +85,9 @@ def room_shell(parent, name, cx, floor_mat, wall_mat, sign_mat, depth=16.0, widt
             (0.3, ROOM_H - DOOR_H, 2 * DOOR_HALF), shadows=0)
         box(r, "Frame%s" % ("E" if s > 0 else "W"), gmat("metal_dark"), (x, DOOR_H + 0.05, 0), (0.34, 0.1, 2 * DOOR_HALF),
             shadows=0)
-    sign = r.child("Sign", position=[0, ROOM_H - 1.75, -depth / 2 + 0.12], scale=[4.2, 1.05, 1], rotation=[0, 180, 0])
+    # Low enough on the back wall that the screens' top bars never cut it.
+    sign = r.child("Sign", position=[sign_at[0], sign_at[1], -depth / 2 + 0.12], scale=[sign_size[0], sign_size[1], 1],
+                   rotation=[0, 180, 0])
     render(sign, sign_mat, primitive="Quad", shadows=0)
     return r
 
@@ -105,7 +108,10 @@ def tire_stack(parent, name, pos, n=4):
 
 
 def build_showroom(garage):
-    r = room_shell(garage, "Showroom", 0, gmat("floor_showroom"), gmat("wall_white"), gmat("sign_showroom"))
+    # The sign hangs where the showroom's view has room for it: right of the car's name,
+    # left of the performance figures.
+    r = room_shell(garage, "Showroom", 0, gmat("floor_showroom"), gmat("wall_white"), gmat("sign_showroom"),
+                   sign_at=(2.6, 2.45), sign_size=(3.2, 0.8))
     ceiling_panels(r, "panel_light", 3, 3, 12, 10)
     # The turntable the car stands on, with a lit ring.
     tt = group(r, "TurntableBase")
@@ -127,7 +133,7 @@ def build_showroom(garage):
         prim(p, "Leaves", "Sphere", gmat("plant"), (0, 1.1, 0), (1.0, 1.3, 1.0))
     for k, x in enumerate((5.2, 6.4, 7.6)):
         tire_stack(r, "Tires%d" % k, (x, 0, -7.1), 3 + k % 2)
-    for k, (x, m) in enumerate(((-3.5, "poster_a"), (-1.2, "poster_b"), (3.4, "poster_c"))):
+    for k, (x, m) in enumerate(((-3.5, "poster_a"), (-1.2, "poster_b"), (5.6, "poster_c"))):
         p = r.child("Poster%d" % k, position=[x, 2.3, -7.88], scale=[1.1, 1.65, 1], rotation=[0, 180, 0])
         render(p, gmat(m), primitive="Quad", shadows=0)
     box(r, "StripBack", gmat("strip_blue"), (0, ROOM_H - 0.35, -7.88), (19.5, 0.06, 0.04), shadows=0)
@@ -146,7 +152,8 @@ def build_bodyshop(garage):
     # The lift the car stands on, with yellow floor lines.
     lift = group(r, "Lift")
     for s in (1, -1):
-        box(lift, "Arm%s" % ("R" if s > 0 else "L"), gmat("lift_yellow"), (s * 0.75, 0.06, 0), (0.35, 0.12, 4.4))
+        # Level with the turntable the car stands on (0.1 m), so the tyres rest on the arms.
+        box(lift, "Arm%s" % ("R" if s > 0 else "L"), gmat("lift_yellow"), (s * 0.75, 0.048, 0), (0.35, 0.096, 4.4))
         box(lift, "Post%s" % ("R" if s > 0 else "L"), gmat("lift_yellow"), (s * 3.2, 1.5, -3.4), (0.3, 3.0, 0.3))
     for s in (1, -1):
         box(r, "Line%s" % ("R" if s > 0 else "L"), gmat("strip_orange"), (s * 2.4, 0.005, 0), (0.1, 0.01, 6.5), shadows=0)
@@ -178,7 +185,7 @@ def build_bodyshop(garage):
 
 def build_paintshop(garage):
     r = room_shell(garage, "PaintShop", anims.PAINTSHOP[0], gmat("floor_paint"), gmat("wall_booth"),
-                   gmat("sign_paint"))
+                   gmat("sign_paint"), sign_at=(2.0, 2.5))
     ceiling_panels(r, "panel_light", 3, 2, 8, 9)
     # The spray booth: bright light boxes along its walls and a gun on a hose.
     for s in (1, -1):

@@ -4,7 +4,7 @@ road parts and the car's own canvas (the player's car) or random tuning, paint a
 (traffic)."""
 from kcgen.scene import Prefab
 
-from . import art, carcanvas
+from . import art, carcanvas, env_parts
 from . import cars as carlib
 from .common import tex
 from .model import build_model
@@ -57,6 +57,7 @@ def build_templates(geoms):
                          LiveryTexture=[tex(n) for n, _ in art.LIVERIES])
                 lights = root.find("Lights")
                 root.add("AICarLights", CarLights=lights)
+            env_parts.add(root, c, player=not ai)
             p.roots = [root]
             out["prefabs/cars/%s%s.json" % (c["key"], "_AI" if ai else "")] = p
     return out

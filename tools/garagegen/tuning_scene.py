@@ -13,6 +13,38 @@ from .common import SCENE, TURN_SPEED, sound, tex
 from .interface import build_interface
 from .model import PRICES, build_model
 from .rooms import build_bodyshop, build_paintshop, build_showroom
+from freeroamgen import weather as freeroam_weather
+
+
+# The balance of a new player, on every screen that shows one.
+START_MONEY = 50000
+
+# Where the body shop's turntable turns the car for each category (degrees, 0: the front
+# towards +z): the camera looks from the front left, so the front categories face it, the
+# rear ones turn the tail round and the wheels and skirts show the flank.
+CATEGORY_YAW = [-30, 150, -80, -30, -55, 150, -80, -30, 150, -80, -30, 150, -30]
+
+# Names of the variants whose objects say nothing (four corner objects each).
+WHEEL_NAMES = ["FIVE SPOKE", "TEN SPOKE", "DEEP DISH", "TURBINE"]
+CALIPER_NAMES = ["STOCK", "RED", "YELLOW", "BLUE"]
+
+
+def part_name(cat, i, v):
+    """What the body shop calls variant i: the word after its object's number
+    ("Hood2_Carbon": "CARBON", "Spoiler2_GTWing": "GT WING")."""
+    if cat == 6:
+        return WHEEL_NAMES[i] if i < len(WHEEL_NAMES) else "RIMS %d" % i
+    if cat == 9:
+        return CALIPER_NAMES[i] if i < len(CALIPER_NAMES) else "CALIPERS %d" % i
+    word = v.name.split("_", 1)[1] if "_" in v.name else v.name
+    out = ""
+    for k, ch in enumerate(word):
+        if k and ch.isupper() and not word[k - 1].isupper():
+            out += " "
+        elif k and ch.isupper() and k + 1 < len(word) and word[k + 1].islower() and word[k - 1].isupper():
+            out += " "
+        out += ch
+    return out.upper()
 
 
 def build_scene(out):
@@ -50,6 +82,7 @@ def build_scene(out):
     menu = car_rig.add("CarMenuManager")
     turntable = car_rig.child("Turntable", position=[0, 0.1, 0])
     turntable.add("CarContainerAnimation", RotationIntensity=TURN_SPEED)
+    facing = turntable.add("TurntableFacing", Speed=3)
     exhaust_cam = turntable.child("ExhaustCam", position=[0.9, 0.55, -4.6],
                                   rotation=look_euler((0.9, 0.55, -4.6), (0.0, 0.35, -2.0)), active=False)
     exhaust_cam.add("Camera", fieldOfView=50, nearClipPlane=0.05, farClipPlane=120, clearFlags=2,
@@ -74,7 +107,7 @@ def build_scene(out):
     sel = main.add("CarSelector", car=[
         dict(name=c["name"], carObj=h["root"], price=c["price"], Torque=c["torque"], HorsePower=c["hp"],
              BrakeTorque=c["brake"]) for c, h in zip(carlib.CARS, cars_h)],
-        StartMoney=50000, ButtonSound=sound("ui_click"), BuySound=sound("ui_buy"), NotMoneySound=sound("ui_error"),
+        StartMoney=START_MONEY, Money=START_MONEY, ButtonSound=sound("ui_click"), BuySound=sound("ui_buy"), NotMoneySound=sound("ui_error"),
         AutoBuyCar=True, LatencyTime=0)
     tun = main.add("TuningController")
     paint = main.add("ChangeColor")
@@ -94,6 +127,7 @@ def build_scene(out):
             else:
                 rec = {field: v}
             rec["Price"] = price
+            rec["Name"] = part_name(cat, i, v)
             out.append(rec)
         return out
 
@@ -111,14 +145,16 @@ def build_scene(out):
     tun.set(TuningCar=tuning_cars, CategoryImage=[tex("category_%02d" % i) for i in range(13)],
             ButtonSound=sound("ui_click"), BuySound=sound("ui_buy"), NotMoneySound=sound("ui_error"),
             FitSound=[sound("fit_wrench"), sound("fit_ratchet"), sound("fit_clunk")], AutoInstallParts=True,
-            CameraScript=cam_rig, CarManager=car_rig, Money=5000)
+            CameraScript=cam_rig, CarManager=car_rig, Money=START_MONEY, Turntable=facing,
+            CategoryYaw=list(CATEGORY_YAW))
     paint.set(Mat=[carlib.car_mat(c, "body") for c in carlib.CARS], GMat=[carlib.car_mat(c, "glass") for c in carlib.CARS],
               w1Mat=[carlib.car_mat(c, "wheel") for c in carlib.CARS], Nmat=[carlib.car_mat(c, "neon") for c in carlib.CARS],
               Livery=[tex(n) for n, _ in art.LIVERIES], PlateMaterial=carlib.mat("plate"),
               Plates=[tex(n) for n, _ in art.PLATES], PlateTexts=[h["plate_rear"] for h in cars_h],
               Decals=[tex(n) for n, _ in art.DECALS], CompleteAlpha=tex("complete_alpha"),
               ButtonSound=sound("ui_click"), SprayLoadSound=sound("spray_load"), UsePaintParticles=True,
-              PaintParticles=spray, PlateTextValue="KRVT", Section=1, Glossiness=0.95)
+              PaintParticles=spray, PlateTextValue="KRVT", Section=1, Glossiness=0.95,
+              DefaultPaint=[list(c["colour"]) + [1] for c in carlib.CARS])
 
     U = build_interface(s, main, cam_rig, car_rig, cars_h)
 
@@ -146,8 +182,10 @@ def build_scene(out):
              pivot=(1, 0))
     cheats = s.entity("Cheats")
     cheats.add("CheatController", CheatUI=U.cheat_ui, CheatField=U.cheat_field, MenuCanvas=dev,
-               CodeAddMoney="CoinsRainNow", moneyToAdd=5000, CodeEraseMemory="WipeEverySaveNowOk",
+               CodeAddMoney="CoinsRainNow", moneyToAdd=5000, StartMoney=START_MONEY, CodeEraseMemory="WipeEverySaveNowOk",
                SceneToReload=SCENE, CodeScreenshot="ShowHiddenUI")
+    # The game's music: the garage's playlist (the player lives on into the driving scenes).
+    freeroam_weather.build_music(s, "Tuning")
     return s, cars_h, geoms
 
 

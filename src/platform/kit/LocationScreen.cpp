@@ -10,11 +10,14 @@ namespace kc {
 
 namespace {
 constexpr const char* kSpawnKey = "SpawnSelected";
-}
+constexpr const char* kLocationKey = "LocationSelected";  // the entry chosen last
+}  // namespace
 
 void LocationEntry::Describe(Schema<LocationEntry>& s) {
   s.Field("Name", &LocationEntry::Name);
   s.Field("Picture", &LocationEntry::Picture);
+  s.Field("Scene", &LocationEntry::Scene);
+  s.Field("SpawnPoint", &LocationEntry::SpawnPoint);
 }
 
 void LocationScreen::Describe(Schema<LocationScreen>& s) {
@@ -41,14 +44,17 @@ void LocationScreen::Describe(Schema<LocationScreen>& s) {
 KC_COMPONENT(LocationScreen);
 
 void LocationScreen::Start() {
-  // The screen opens on the location of the last drive.
-  const int stored = Prefs(world()).GetInt(kSpawnKey, 0);
+  // The screen opens on the location of the last drive (saves from before the entries
+  // named their scenes kept only the spawn point, which was the entry).
+  PreferenceStore& prefs = Prefs(world());
+  const int stored = prefs.HasKey(kLocationKey) ? prefs.GetInt(kLocationKey, 0) : prefs.GetInt(kSpawnKey, 0);
   if (stored >= 0 && stored < count()) {
     Selected = stored;
   } else {
     if (count() > 0 && stored != 0)
-      world().log().Warning("LocationScreen: the stored \"SpawnSelected\" " + std::to_string(stored) +
-                            " is not one of the " + std::to_string(count()) +
+      world().log().Warning("LocationScreen: the stored \"" +
+                            std::string(prefs.HasKey(kLocationKey) ? kLocationKey : kSpawnKey) + "\" " +
+                            std::to_string(stored) + " is not one of the " + std::to_string(count()) +
                             " locations; showing location 0");
     Selected = 0;
   }
@@ -79,12 +85,15 @@ void LocationScreen::Choose() {
     return;
   }
   if (Selected < 0 || Selected >= count()) Selected = 0;
-  Prefs(world()).SetInt(kSpawnKey, Selected);
-  world().log().Info("location " + std::to_string(Selected) + " \"" +
-                     Locations[static_cast<size_t>(Selected)].Name + "\" chosen for " +
-                     (MapScene.empty() ? std::string("the map") : "\"" + MapScene + "\""));
+  const LocationEntry& entry = Locations[static_cast<size_t>(Selected)];
+  const std::string scene = entry.Scene.empty() ? MapScene : entry.Scene;
+  const int spawn = entry.SpawnPoint >= 0 ? entry.SpawnPoint : Selected;
+  Prefs(world()).SetInt(kSpawnKey, spawn);
+  Prefs(world()).SetInt(kLocationKey, Selected);
+  world().log().Info("location " + std::to_string(Selected) + " \"" + entry.Name + "\" chosen for " +
+                     (scene.empty() ? std::string("the map") : "\"" + scene + "\""));
   Refresh();
-  OnChoose.Invoke(world(), Value(MapScene));
+  OnChoose.Invoke(world(), Value(scene));
 }
 
 void LocationScreen::ChooseLocation(int i) {

@@ -1,8 +1,11 @@
 // The garage kit's location screen: the spawn points of a driving map, one entry each
 // (a name and an optional picture, set in the scene, in the order of the map spawner's
 // spawn points). The player browses them or picks one from the list; choosing stores the
-// entry's index under "SpawnSelected" and raises OnChoose with the map's scene name,
-// which the scene binds to the loading screen (LoadingScreen.LoadScene).
+// entry's spawn point under "SpawnSelected" (and the entry itself under
+// "LocationSelected", where the screen opens next time) and raises OnChoose with the
+// entry's scene name, which the scene binds to the loading screen (LoadingScreen.LoadScene).
+// An entry may belong to another driving scene than the map: it names its scene and its
+// spawn point in that scene's spawner.
 #pragma once
 
 #include <memory>
@@ -21,6 +24,8 @@ class Text;
 struct LocationEntry {
   std::string Name;
   std::shared_ptr<Texture> Picture;  // none: the screen shows the name alone
+  std::string Scene;                 // empty: the screen's MapScene
+  int SpawnPoint = -1;               // in that scene's spawner; -1: the entry's index
 
   static void Describe(Schema<LocationEntry>& s);
 };
@@ -47,7 +52,7 @@ class LocationScreen : public Component {
   void Previous();
   // Shows entry i (a list button); an index outside the list changes nothing.
   void Select(int i);
-  // Stores the shown entry under "SpawnSelected" and raises OnChoose.
+  // Stores the shown entry's spawn point under "SpawnSelected" and raises OnChoose with its scene.
   void Choose();
   // Select(i), then Choose(): one tap on a list entry that goes straight to the map.
   void ChooseLocation(int i);

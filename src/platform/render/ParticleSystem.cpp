@@ -23,6 +23,7 @@ void ParticleSystem::Describe(Schema<ParticleSystem>& s) {
   s.Field("shapeRadius", &ParticleSystem::shapeRadius).Unit("metres");
   s.Field("simulationSpace", &ParticleSystem::simulationSpace);
   s.Field("randomSeed", &ParticleSystem::randomSeed);
+  s.Field("randomRotation", &ParticleSystem::randomRotation).Unit("degrees");
   s.Field("isPlaying", &ParticleSystem::isPlaying);
   s.Field("isPaused", &ParticleSystem::isPaused);
   s.Op("Play", &ParticleSystem::Play);
@@ -74,7 +75,7 @@ void ParticleSystem::Emit(int count) {
     p.velocity = (local ? dir : t.TransformDirection(dir)) * startSpeed;
     p.lifetime = std::max(0.01f, startLifetime);
     p.size = startSize;
-    p.rotation = Random01() * 360.0f;
+    p.rotation = Random01() * randomRotation;
     p.color = startColor;
     particles_.push_back(p);
   }

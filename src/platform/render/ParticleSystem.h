@@ -39,6 +39,7 @@ class ParticleSystem : public Renderer {
   float shapeRadius = 1;    // metres
   Space simulationSpace = Space::Local;
   int randomSeed = 0;       // 0: from the entity
+  float randomRotation = 360;  // degrees: each particle turned at random up to this; 0 keeps them upright (rain)
 
   // State, readable as fields; isPlaying also by the console.
   bool isPlaying = false;

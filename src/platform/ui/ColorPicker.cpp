@@ -10,11 +10,11 @@
 
 namespace kc {
 
-ColorPicker::Areas ColorPicker::AreasOf(const UiRect& r) {
+ColorPicker::Areas ColorPicker::AreasOf(const UiRect& r, bool withAlpha) {
   const float w = r.width(), h = r.height();
   Areas a;
-  a.alpha = {r.min, {r.max.x, r.min.y + 0.12f * h}};
-  float top0 = r.min.y + 0.16f * h;
+  a.alpha = withAlpha ? UiRect{r.min, {r.max.x, r.min.y + 0.12f * h}} : UiRect{r.min, r.min};
+  float top0 = withAlpha ? r.min.y + 0.16f * h : r.min.y;
   a.saturationValue = {{r.min.x, top0}, {r.min.x + 0.82f * w, r.max.y}};
   a.hue = {{r.min.x + 0.88f * w, top0}, r.max};
   return a;
@@ -91,13 +91,13 @@ bool ColorPicker::UiAcceptsPointer() const {
 void ColorPicker::PickAt(Vec2 p) {
   auto frame = UiLayout::FrameOf(entity(), world().screen());
   if (!frame) return;
-  Areas a = AreasOf(frame->ScreenRect());
+  Areas a = AreasOf(frame->ScreenRect(), showAlpha);
   if (dragging_ == Part::None) {
     if (a.saturationValue.Contains(p))
       dragging_ = Part::SaturationValue;
     else if (a.hue.Contains(p))
       dragging_ = Part::Hue;
-    else if (a.alpha.Contains(p))
+    else if (showAlpha && a.alpha.Contains(p))
       dragging_ = Part::Alpha;
     else
       return;
@@ -147,7 +147,7 @@ void ColorPicker::Populate(UiDrawContext& ctx) const {
   const float alpha = ctx.tint.a;
   if (alpha <= 0) return;
   auto fade = [alpha](Color c) { return Color(c.r, c.g, c.b, c.a * alpha); };
-  Areas a = AreasOf(ctx.rect);
+  Areas a = AreasOf(ctx.rect, showAlpha);
   Mesh2D& m = ctx.mesh;
   m.SetTexture(nullptr);
 
@@ -166,8 +166,10 @@ void ColorPicker::Populate(UiDrawContext& ctx) const {
 
   const Color rgb0 = fade(Color(color_.r, color_.g, color_.b, 0)),
               rgb1 = fade(Color(color_.r, color_.g, color_.b, 1));
-  m.AddQuad(a.alpha, fade(Color(0.6f, 0.6f, 0.6f, 1)));
-  m.AddQuad(a.alpha, rgb0, rgb1, rgb1, rgb0);
+  if (showAlpha) {
+    m.AddQuad(a.alpha, fade(Color(0.6f, 0.6f, 0.6f, 1)));
+    m.AddQuad(a.alpha, rgb0, rgb1, rgb1, rgb0);
+  }
 
   const float k = std::max(2.0f, std::min(ctx.rect.width(), ctx.rect.height()) * 0.025f);
   Vec2 sv = a.saturationValue.At({s_, v_});
@@ -175,6 +177,7 @@ void ColorPicker::Populate(UiDrawContext& ctx) const {
   m.AddFrame({sv - Vec2(2 * k - 1.5f), sv + Vec2(2 * k - 1.5f)}, 1.5f, fade(Color::White()));
   float hy = a.hue.At({0, h_}).y;
   m.AddFrame({{a.hue.min.x - 1, hy - k}, {a.hue.max.x + 1, hy + k}}, 1.5f, fade(Color::White()));
+  if (!showAlpha) return;
   float ax = a.alpha.At({color_.a, 0}).x;
   m.AddFrame({{ax - k, a.alpha.min.y - 1}, {ax + k, a.alpha.max.y + 1}}, 1.5f, fade(Color::White()));
 }
@@ -182,6 +185,7 @@ void ColorPicker::Populate(UiDrawContext& ctx) const {
 void ColorPicker::Describe(Schema<ColorPicker>& s) {
   s.Field("raycastTarget", &ColorPicker::raycastTarget);
   s.Field("interactable", &ColorPicker::interactable);
+  s.Field("showAlpha", &ColorPicker::showAlpha);
   s.Field("color", &ColorPicker::color_);
   s.Field("onColorChanged", &ColorPicker::onColorChanged);
   s.Op("SetColor", &ColorPicker::SetColor);

@@ -13,6 +13,9 @@ namespace kc {
 class ColorPicker : public Widget, public UiControl {
  public:
   bool interactable = true;
+  // The alpha bar; a picker whose alpha nobody uses (a paint colour) leaves it out and gives
+  // the square and the hue bar the whole rectangle.
+  bool showAlpha = true;
   Event onColorChanged;
 
   const Color& currentColor() const { return color_; }
@@ -22,11 +25,11 @@ class ColorPicker : public Widget, public UiControl {
   float saturation() const { return s_; }
   float brightness() const { return v_; }
 
-  // The parts of a picker occupying rect r.
+  // The parts of a picker occupying rect r (alpha empty without the alpha bar).
   struct Areas {
     UiRect saturationValue, hue, alpha;
   };
-  static Areas AreasOf(const UiRect& r);
+  static Areas AreasOf(const UiRect& r, bool withAlpha = true);
   static Color HsvToRgb(float h, float s, float v, float a = 1);
   // h, s, v in 0..1; the hue of a grey is 0.
   static void RgbToHsv(const Color& c, float& h, float& s, float& v);

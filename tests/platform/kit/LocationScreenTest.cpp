@@ -115,6 +115,32 @@ TEST(LocationScreen, ChoosingStoresTheSpawnPointThenRaisesTheEventWithTheMapsNam
   EXPECT_EQ(s.screen->CarSelected, 5);
 }
 
+TEST(LocationScreen, AnEntryOfAnotherSceneLoadsThatSceneAtItsOwnSpawnPointAndIsWhereTheScreenReopens) {
+  Screen s;
+  LocationEntry night;
+  night.Name = "Night City";
+  night.Scene = "NightCity";
+  night.SpawnPoint = 0;
+  s.screen->Locations.push_back(night);
+  s.screen->Select(4);
+  s.screen->Choose();
+  EXPECT_EQ(s.stored(), 0) << "the spawn point in that scene's spawner, not the entry's place in the list";
+  EXPECT_EQ(Prefs(s.w).GetInt("LocationSelected", -1), 4);
+  EXPECT_EQ(s.loader->loads, std::vector<std::string>{"NightCity"});
+  s.screen->ChooseLocation(1);  // the map's entries still load the map at their own index
+  EXPECT_EQ(s.stored(), 1);
+  EXPECT_EQ(s.loader->loads.back(), "FreeRoam");
+
+  // Back in the garage the screen opens on the entry chosen last, not on spawn point 0.
+  World w2;
+  Prefs(w2).SetInt("SpawnSelected", 0);
+  Prefs(w2).SetInt("LocationSelected", 4);
+  auto* again = w2.CreateEntity("LocationScreen")->AddComponent<LocationScreen>();
+  again->Locations = s.screen->Locations;
+  w2.Frame(0.02f);
+  EXPECT_EQ(again->Selected, 4);
+}
+
 TEST(LocationScreen, AStoredLocationOutsideTheListOpensOnTheFirst) {
   Screen s(9);
   EXPECT_EQ(s.screen->Selected, 0);

@@ -382,6 +382,23 @@ TEST_F(Controls, ThePickerReportsTheColourAPlayerPicks) {
   EXPECT_NEAR(picker->hue(), 2 / 3.0f, 1e-5f);
 }
 
+TEST_F(Controls, APickerWithoutItsAlphaBarGivesTheSquareItsPlaceAndKeepsAlpha) {
+  auto* picker = Place("RimPicker", {200, 200}, {200, 200})->AddComponent<ColorPicker>();
+  picker->showAlpha = false;
+  std::vector<Color> seen;
+  picker->onColorChanged.AddListener(sink, [&](const Value& v) { seen.push_back(std::get<Color>(v)); });
+  Frame();
+  const auto with = ColorPicker::AreasOf({{100, 100}, {300, 300}});
+  const auto without = ColorPicker::AreasOf({{100, 100}, {300, 300}}, false);
+  EXPECT_FLOAT_EQ(without.saturationValue.min.y, 100);  // down to the foot, where the bar was
+  EXPECT_FLOAT_EQ(without.alpha.width() * without.alpha.height(), 0);
+  // Where the alpha bar would be, the square picks: black at the bottom, alpha untouched.
+  ClickAt(with.alpha.At({0.3f, 0.5f}));
+  ASSERT_EQ(seen.size(), 1u);
+  EXPECT_FLOAT_EQ(seen[0].a, 1);
+  EXPECT_LT(seen[0].r + seen[0].g + seen[0].b, 0.2f);
+}
+
 TEST_F(Controls, TheConsolesClickPicksWhereItLands) {
   // 200 x 200 at (100, 100)-(300, 300) from the bottom-left, white to start with.
   auto* picker = Place("BodyPicker", {200, 200}, {200, 200})->AddComponent<ColorPicker>();

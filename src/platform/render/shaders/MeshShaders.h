@@ -359,9 +359,14 @@ void main() {
   }
   if (uMode == MODE_STARS) {
     vec3 dir = normalize(vWorld - uObjectCenter);
-    vec3 cell = floor(dir * 160.0);
+    // Small round points: a star in one cell of a fine grid in a few hundred, lying
+    // somewhere inside its cell, brighter or dimmer.
+    vec3 g = dir * 480.0;
+    vec3 cell = floor(g);
     float h = Hash(cell);
-    float star = step(0.992, h) * (0.4 + 0.6 * fract(h * 37.0));
+    vec3 at = vec3(fract(h * 13.0), fract(h * 71.0), fract(h * 29.0)) * 0.5 + 0.25;
+    float dot = 1.0 - smoothstep(0.12, 0.3, length(fract(g) - at));
+    float star = step(0.985, h) * dot * (0.45 + 0.55 * fract(h * 37.0));
     // Fade towards the horizon, where haze hides them.
     star *= smoothstep(-0.05, 0.25, dir.y);
     fragColor = vec4(uColor.rgb * star * uColor.a, 1.0);
