@@ -124,15 +124,16 @@ void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraPass& pass) {
 void SetLighting(const RenderFrame& frame, CameraPass& pass) {
   const EnvironmentSettings& env = frame.environment;
   pass.ambient = Linear(env.ambient);
-  // The hemisphere: brighter from above, darker from the floor, each tinted by the
-  // scene's reflection colours (their hue, not their brightness), averaging the flat
-  // ambient colour over all directions.
+  // The hemisphere: brighter from above, darker from the floor tinted by the reflection's
+  // ground (its hue, not its brightness), averaging the flat ambient colour over all
+  // directions. The sky half keeps the ambient's own colour, which the day and the
+  // weather set (a fixed reflection's blue would tint a rainy day).
   auto hue = [](const Color& c) {
     Vec3 l = Linear(c);
     float y = glm::dot(l, Vec3(0.299f, 0.587f, 0.114f));
     return y > 1e-4f ? glm::mix(Vec3(1), l / y, 0.5f) : Vec3(1);
   };
-  pass.ambientSky = pass.ambient * 1.35f * hue(env.reflectionSky);
+  pass.ambientSky = pass.ambient * 1.35f;
   pass.ambientGround = pass.ambient * 0.65f * hue(env.reflectionGround);
   pass.exposure = (pass.picture ? pass.picture->exposure : 1.0f) * env.exposure;
 }

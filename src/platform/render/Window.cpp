@@ -114,6 +114,12 @@ RenderFrame Window::Gather() {
     env.reflectionGround = rs.customReflection->ground;
     env.reflectionIntensity = rs.customReflection->intensity * rs.reflectionIntensity;
   } else {
+    // No reflection of its own: glossy things mirror the scene's sky as it is now (the
+    // day, the weather change its colours), where its material says them.
+    const Material* sky = rs.skybox.get();
+    if (sky && sky->HasProperty("_SkyTint")) env.reflectionSky = sky->GetColor("_SkyTint");
+    if (sky && sky->HasProperty("_HorizonColor")) env.reflectionHorizon = sky->GetColor("_HorizonColor");
+    if (sky && sky->HasProperty("_GroundColor")) env.reflectionGround = sky->GetColor("_GroundColor");
     env.reflectionIntensity = rs.reflectionIntensity;
   }
   if (!missing_) missing_ = std::make_shared<Material>(Shader::ErrorShader());

@@ -219,6 +219,11 @@ vec3 Ambient(vec3 n) {
 vec3 Mirror(vec3 r) {
 #if REFLECT
   vec3 e = EnvColor(r);
+  if (uFogOn != 0) {
+    // The mirrored sky is the sky as drawn: thick fog swallows it as it does the sky.
+    float haze = 1.0 - exp(-pow(uFogDensity * 90.0, 2.0));
+    e = mix(e, uFogColor, haze * (1.0 - clamp(r.y, 0.0, 1.0) * 0.6));
+  }
   return e * e;
 #else
   return uAmbientSky;
