@@ -154,7 +154,10 @@ void DistanceStatus::SetHood(int state) {
 }
 
 // F: the oil change. One drain and one fill routine at a time; they end with the panel.
+// Filling stops the drain (and draining the fill): a drain left running would take out
+// every drop the fill puts in, and the oil change could never be finished.
 void DistanceStatus::DrainOil() {
+  StopRoutine(fill_);
   StopRoutine(drain_);
   drain_ = StartRoutine(Drain());
   SetBools(AnimOil, {{"tecie", true}, {"netecie", false}});
@@ -177,6 +180,7 @@ Routine DistanceStatus::Drain() {
 }
 
 void DistanceStatus::FillOil() {
+  StopRoutine(drain_);
   StopRoutine(fill_);
   fill_ = StartRoutine(Fill());
   SetBools(FillAnimOil, {{"tecie", true}, {"netecie", false}});

@@ -13,6 +13,7 @@
 #include "platform/render/RenderComponent.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/RenderRegistry.h"
+#include "platform/render/RenderSettings.h"
 
 namespace kc {
 
@@ -90,6 +91,9 @@ void GraphicsQuality::ApplyAll(bool rescan) {
   RenderRegistry* reg = world_.FindSystem<RenderRegistry>();
   if (!reg) return;
   const QualityLevel& q = row();
+  RenderSettings& rs = world_.System<RenderSettings>();
+  rs.shadowMapSize = q.shadowMapSize;
+  rs.shadowDistance = q.shadowDistance;
   std::vector<uint64_t>& live = live_;
   if (rescan) {
     // The scene's set of render components changed: find its lights and particles again.

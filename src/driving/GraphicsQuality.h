@@ -2,10 +2,11 @@
 // keeps it for the running program: read from "GraphicSet" when the game starts, set by
 // the options screens, and applied to what the scene draws through the renderer's
 // settings. What a level changes is one row of kQualityLevels, the only place to tune or
-// extend the levels: the most the shadow-casting lights may cast, the share of every
-// particle system's designed maximum, the cameras' draw distance, and whether
-// post-processing effects may run. The same level is the renderer's picture level
-// (RenderQuality: anti-aliasing, shadow filter, bloom, render scale...), set with it.
+// extend the levels: the most the shadow-casting lights may cast, the sun's shadow map
+// (its size and how far ahead it reaches), the share of every particle system's designed
+// maximum, the cameras' draw distance, and whether post-processing effects may run. The same level
+// is the renderer's picture level (RenderQuality: anti-aliasing, shadow filter, bloom,
+// render scale...), set with it.
 //
 // With nothing stored (the first start) the renderer's window measures its first frames
 // and picks a level for the machine; this keeper then takes that level and stores it in
@@ -38,13 +39,15 @@ struct QualityLevel {
   float particleShare;   // of each particle system's designed maximum
   float drawDistance;    // metres the cameras see at most; 0: as designed
   bool postProcessing;   // post-processing and bloom may run
+  int shadowMapSize;     // texels a side of the sun's shadow map
+  float shadowDistance;  // metres ahead of the camera that have shadows
 };
 
 inline constexpr std::array<QualityLevel, 4> kQualityLevels{{
-    {"Ultra low", LightShadows::None, 0.25f, 350, false},
-    {"Low", LightShadows::Hard, 0.5f, 600, false},
-    {"Medium", LightShadows::Soft, 0.75f, 1000, true},
-    {"High", LightShadows::Soft, 1.0f, 0, true},
+    {"Ultra low", LightShadows::None, 0.25f, 350, false, 512, 20},
+    {"Low", LightShadows::Hard, 0.5f, 600, false, 512, 25},
+    {"Medium", LightShadows::Soft, 0.75f, 1000, true, 1024, 32},
+    {"High", LightShadows::Soft, 1.0f, 0, true, 1024, 40},
 }};
 
 class GraphicsQuality : public WorldSystem {

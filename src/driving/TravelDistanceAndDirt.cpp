@@ -90,9 +90,14 @@ Routine TravelDistanceAndDirt::DirtRoutine() {
   }
 }
 
-// Washing in water: stored by the next dirt step (nothing stores it with dirt off).
+// Washing in water: stored by the next dirt step (nothing stores it with dirt off). A car
+// reports a stay for each of its colliders in the water (the body and every body part),
+// so a physics step washes once however many of them are in.
 void TravelDistanceAndDirt::OnTriggerStay(Collider& other) {
   if (!other.entity().CompareTag("Water")) return;
+  const double step = world().time().fixedTime;
+  if (step == lastWashStep_) return;
+  lastWashStep_ = step;
   DirtValue = std::max(DirtValue - travel::kWashPerStep, 0.0f);
   ShowDirt();
 }

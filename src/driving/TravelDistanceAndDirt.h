@@ -61,6 +61,7 @@ class TravelDistanceAndDirt : public Component {
   void ShowDirt();
   RoutineHandle dirtRoutine_;
   std::string travelKey_, serviceKey_, dirtKey_;
+  double lastWashStep_ = -1;  // the fixed step that last washed
 };
 
 }  // namespace kc

@@ -16,6 +16,7 @@
 #include "platform/kit/DecalPainterScreen.h"
 #include "platform/kit/PerformanceUpgradeScreen.h"
 #include "platform/kit/WheelAlignmentScreen.h"
+#include "platform/kit/Workshop.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Slider.h"
@@ -172,9 +173,11 @@ void CarSelector::Update() {
   auto glide = [t](const Ref<Slider>& bar, float target) {
     if (Slider* s = bar.get()) s->SetValue(s->value() + (target - s->value()) * t);
   };
-  glide(CarTorqueUI, c->Torque);
-  glide(CarHpUI, c->HorsePower);
-  glide(CarBrakeUI, c->BrakeTorque);
+  // The bars show the car as the workshop has upgraded it.
+  const UpgradeEffects e = EffectsOf(LoadUpgrades(world(), CarSelected));
+  glide(CarTorqueUI, c->Torque * e.torque);
+  glide(CarHpUI, c->HorsePower * e.torque);
+  glide(CarBrakeUI, c->BrakeTorque * e.brake);
 }
 
 void CarSelector::ShowOnlyModel(int index) {

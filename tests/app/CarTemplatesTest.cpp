@@ -66,8 +66,9 @@ TEST_F(CarTemplates, EveryTemplateShowsTheGaragesStoredPartsAndPlate) {
     Entity* car = Spawn(kCars[i]);
     ASSERT_NE(car, nullptr);
     EXPECT_EQ(car->tag(), "Player");
-    EXPECT_TRUE(Shown(car, "Hoods/Hood2_Carbon"));
-    EXPECT_EQ(ShownIn(car, "Hoods"), 1);
+    // The hood's variants ride on the lift that opens it for an oil change.
+    EXPECT_TRUE(Shown(car, "Hoods/HoodLift/Hood2_Carbon"));
+    EXPECT_EQ(ShownIn(car, "Hoods/HoodLift"), 1);
     for (const char* corner : {"Wheel_FR", "Wheel_RR", "Wheel_FL", "Wheel_RL"}) {
       EXPECT_TRUE(Shown(car, std::string(corner) + "/Wheel3"));
       EXPECT_TRUE(Shown(car, std::string(corner) + "/Caliper2"));

@@ -11,40 +11,19 @@
 #include <string>
 #include <vector>
 
+#include "FreeRoamDrive.h"
 #include "photo/CaptureScreenshotMgr.h"
 #include "platform/core/Entity.h"
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
-#include "support/WindowWorld.h"
 
 namespace kc {
 namespace {
 
-class FreeRoamShots : public ::testing::Test, public test::WindowWorld {
+class FreeRoamShots : public test::FreeRoamDrive {
  protected:
-  FreeRoamShots() : WindowWorld("freeroam-shots") {}
+  FreeRoamShots() : FreeRoamDrive("freeroam-shots") {}
 
-  // Opens the map with car 0 at start point 0 and lets it settle: the car on its wheels,
-  // the HUD holding its canvas, the zones switched.
-  bool Drive(int w, int h, World::Options options = WithSeed()) {
-    width_ = w;
-    height_ = h;
-    if (!OpenWindow(w, h, std::move(options))) return false;
-    Ok("pref set int CarSelected 0");
-    Ok("pref set int SpawnSelected 0");
-    Ok("load FreeRoam");
-    Ok("framelen 0.02");
-    Ok("wait 1.6");
-    car_ = world().FindWithTag("Player");
-    EXPECT_NE(car_, nullptr);
-    return car_ != nullptr;
-  }
-
-  // Where a world point is on the last screenshot through a camera, y from the top.
-  Vec2 OnScreen(const Camera& cam, Vec3 p) const {
-    Vec3 s = cam.WorldToScreenPoint(p);
-    return {s.x, static_cast<float>(height_) - 1 - s.y};
-  }
   // A point of the HUD laid out on the 1280x720 reference, measured from the screen's
   // bottom-right (x left, y up) or top-left, in the screenshot's pixels: the canvases
   // scale by the mean of the width's and the height's ratios.
@@ -55,7 +34,9 @@ class FreeRoamShots : public ::testing::Test, public test::WindowWorld {
     return {static_cast<float>(width_) - x * Scale(), static_cast<float>(height_) - y * Scale()};
   }
   Vec2 FromTopLeft(float x, float y) const { return {x * Scale(), y * Scale()}; }
-  Vec2 FromTopRight(float x, float y) const { return {static_cast<float>(width_) - x * Scale(), y * Scale()}; }
+  Vec2 FromTopRight(float x, float y) const {
+    return {static_cast<float>(width_) - x * Scale(), y * Scale()};
+  }
 
   template <class F>
   static float Share(const Texture& shot, Vec2 at, int half, F&& test) {
@@ -91,18 +72,17 @@ class FreeRoamShots : public ::testing::Test, public test::WindowWorld {
     Vec2 road = OnScreen(*cam, t.TransformPoint({-1.0f, 0.05f, 25.0f}));
     EXPECT_GT(Share(*shot, road, 2, Asphalt), 0.6f) << name << ": the road at " << road.x << ", " << road.y;
     // The sky over the town, between the top buttons.
-    EXPECT_GT(Share(*shot, {static_cast<float>(width_) * 0.36f, FromTopLeft(0, 110).y}, 2, Sky), 0.8f) << name;
+    EXPECT_GT(Share(*shot, {static_cast<float>(width_) * 0.36f, FromTopLeft(0, 110).y}, 2, Sky), 0.8f)
+        << name;
     // The car's pedals on the right and the scene's map button at the top right.
     EXPECT_GT(Share(*shot, FromBottomRight(90, 150), 3, Green), 0.8f) << name << ": the gas pedal";
     EXPECT_GT(Share(*shot, FromTopRight(30, 26), 3, Panel), 0.8f) << name << ": the map button";
     // The speedometer's figure (white on its dark panel) is on screen.
-    EXPECT_GT(Share(*shot, {static_cast<float>(width_) / 2 - 10 * Scale(), FromBottomRight(0, 72).y}, 12, Light),
-              0.05f)
+    EXPECT_GT(
+        Share(*shot, {static_cast<float>(width_) / 2 - 10 * Scale(), FromBottomRight(0, 72).y}, 12, Light),
+        0.05f)
         << name << ": the speed";
   }
-
-  int width_ = 0, height_ = 0;
-  Entity* car_ = nullptr;
 };
 
 TEST_F(FreeRoamShots, TheDriveAtFullSize) {
@@ -137,7 +117,8 @@ TEST_F(FreeRoamShots, TheBigMapShowsTheLandWithItsIconsUnderItsControls) {
   EXPECT_GT(Share(*shot, channel, 2, Water), 0.8f) << "the channel at " << channel.x << ", " << channel.y;
   // (an orange disc with a white spanner across it).
   Vec2 service = at("/MapIcons/Service Town Service");
-  EXPECT_GT(Share(*shot, service, 3, Orange), 0.2f) << "the service icon at " << service.x << ", " << service.y;
+  EXPECT_GT(Share(*shot, service, 3, Orange), 0.2f)
+      << "the service icon at " << service.x << ", " << service.y;
   auto icon = [](Color c) { return Light(c) || (c.r > 0.6f && c.r > c.g && c.r > c.b); };
   EXPECT_GT(Share(*shot, service, 2, icon), 0.9f);
   // West of the channel, land: not water, not the sky behind the map.
@@ -202,7 +183,8 @@ TEST_F(FreeRoamShots, PhotoModeSavesAPictureOfEachFilterAndGivesTheDriveBack) {
       const auto& x = pictures[a]->data();
       const auto& y = pictures[b]->data();
       for (size_t i = 0; i < x.size(); ++i) sum += std::abs(int(x[i]) - int(y[i]));
-      EXPECT_GT(sum / (255.0 * static_cast<double>(x.size())), 0.01) << "filters " << a + 1 << " and " << b + 1;
+      EXPECT_GT(sum / (255.0 * static_cast<double>(x.size())), 0.01)
+          << "filters " << a + 1 << " and " << b + 1;
     }
 
   Ok("click /PhotoCanvas/PhotoControls/TopBar/Exit");

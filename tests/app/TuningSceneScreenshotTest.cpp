@@ -12,10 +12,12 @@
 #include "platform/core/JsonCodec.h"
 #include "platform/core/Transform.h"
 #include "platform/core/World.h"
+#include "platform/kit/DecalPainterScreen.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
+#include "support/TempDir.h"
 #include "support/WindowWorld.h"
 
 namespace kc {
@@ -197,6 +199,120 @@ TEST_F(TuningSceneShots, PaintShopLightIsToneMappedAndFullFlakeKeepsThePaintRed)
   for (Vec3 at : {Vec3(0, 0.5f, 0), Vec3(0, 0.7f, 1.1f)}) {
     Vec2 p = OnScreen("/CarRig/Turntable/Car_Piccolo", at);
     EXPECT_GT(Share(*shot, p, 5, Red), 0.7f) << "at " << p.x << ", " << p.y;
+  }
+}
+
+// The garage with a save folder of its own, for the custom livery files.
+class WorkshopShots : public TuningSceneShots {
+ protected:
+  void SetUp() override {
+    World::Options o = WithSeed();
+    o.dataDir = save_.path();
+    ASSERT_TRUE(OpenWindow(kW, kH, o));
+  }
+  // The World goes before its save folder.
+  void TearDown() override { Stop(); }
+  test::TempDir save_{"workshop-save"};
+};
+
+// The decal painter on a white car: before, the flank facing the camera is white; after a
+// broad red stroke on that flank's half of the picture, it is red on the car; saved into a
+// slot and chosen in the paint shop as livery 99, the car wears the same red.
+TEST_F(WorkshopShots, DecalPainterPaintsTheCarAndThePaintShopWearsTheSavedSlot) {
+  OpenGarage({"float 1RedMat 1", "float 1GreenMat 1", "float 1BlueMat 1"});
+  Ok("click /Canvas/MenuGui/Next");
+  Ok("click /Canvas/MenuGui/Workshop/ToDecals");
+  Ok("set /CarRig/Turntable rotation [0,180,0]");
+  auto* painter = At("/GarageManager").GetComponent<DecalPainterScreen>();
+  ASSERT_NE(painter, nullptr);
+  const std::string car = "/CarRig/Turntable/Car_Strada";
+  // The flank nearer the camera, at door height.
+  Camera* cam = Camera::Main(world());
+  ASSERT_NE(cam, nullptr);
+  const Vec3 camPos = cam->entity().transform().position();
+  Vec3 right{0.93f, 0.62f, -0.2f}, left{-0.93f, 0.62f, -0.2f};
+  const bool rightNear = glm::length(At(car).transform().TransformPoint(right) - camPos) <
+                         glm::length(At(car).transform().TransformPoint(left) - camPos);
+  const Vec3 flank = rightNear ? right : left;
+  auto red = [](Color c) { return c.r > 0.5f && c.g < 0.3f && c.b < 0.3f; };
+  auto before = Shot("decals_before");
+  Vec2 at = OnScreen(car, flank);
+  EXPECT_LT(Share(*before, at, 5, red), 0.05f) << "at " << at.x << ", " << at.y;
+  // The right flank is the lower half of the picture, the left the upper (turned).
+  painter->SetColor(Color(0.9f, 0.05f, 0.05f, 1));
+  painter->SetTool(static_cast<int>(DecalTool::Brush));
+  painter->SetBrushSize(60);
+  for (float v : {0.62f, 0.7f, 0.78f, 0.86f}) {
+    painter->PressAt({0.02f, v});
+    painter->DragTo({0.98f, v});
+    painter->Release();
+  }
+  Ok("frames 1");
+  auto after = Shot("decals_after");
+  EXPECT_GT(Share(*after, at, 5, red), 0.6f) << "at " << at.x << ", " << at.y;
+  painter->SelectSlot(0);
+  painter->Save();
+  painter->FinishSave();
+  Ok("click /Canvas/DecalScreen/Back");
+  Ok("frames 1");
+  auto closed = Shot("decals_closed");
+  EXPECT_LT(Share(*closed, at, 5, red), 0.05f);
+  Ok("call /GarageManager ChangeColor.SetLivery 99");
+  Ok("pref get int 1Livery");
+  Ok("frames 1");
+  auto worn = Shot("decals_livery99");
+  EXPECT_GT(Share(*worn, at, 5, red), 0.6f) << "at " << at.x << ", " << at.y;
+}
+
+// The wheel alignment on the garage car: lowered 6 cm, the body's sill comes down on the
+// screen while the tyres' contact with the floor stays where it was.
+TEST_F(TuningSceneShots, AlignmentLowersTheGarageCarOverItsWheels) {
+  OpenGarage({});
+  Ok("click /Canvas/MenuGui/Next");
+  Ok("click /Canvas/MenuGui/Workshop/ToAlignment");
+  Ok("set /CarRig/Turntable rotation [0,90,0]");
+  const std::string car = "/CarRig/Turntable/Car_Strada";
+  Shot("alignment_stock");
+  const Vec2 sill0 = OnScreen(car, {0, 0.3f, 0});
+  const Vec2 tyre0 = OnScreen(car + "/Wheel_FR", {0, -0.33f, 0});
+  Ok("call /Canvas/AlignmentScreen/Settings/RideHeight Slider.SetValue -0.05");
+  Ok("call /Canvas/AlignmentScreen/Settings/Camber Slider.SetValue -5");
+  Ok("set /CarRig/Turntable rotation [0,90,0]");
+  Shot("alignment_lowered");
+  const Vec2 sill1 = OnScreen(car, {0, 0.3f, 0});
+  const Vec2 tyre1 = OnScreen(car + "/Wheel_FR", {0, -0.33f, 0});
+  EXPECT_GT(sill1.y - sill0.y, 3.0f);
+  EXPECT_NEAR(tyre1.y, tyre0.y, 1.5f);
+}
+
+// Each workshop screen opens over the showroom for the browsed car: the catalogue's green
+// BUY goes, the screen's BACK and its panel are drawn, and BACK brings the showroom back.
+TEST_F(TuningSceneShots, EachWorkshopScreenOpensFromTheShowroomAndGoesBack) {
+  OpenGarage({});
+  Ok("click /Canvas/MenuGui/Next");
+  auto green = [](Color c) { return c.g > 0.45f && c.r < 0.35f && c.b < 0.45f; };
+  auto grey = [](Color c) { return std::abs(c.r - c.g) < 0.06f && c.r > 0.15f && c.r < 0.4f; };
+  // Beside the buttons' labels: the BUY button's left part, the BACK button's left edge.
+  const Vec2 buy{kW * 0.5f - 70, kH - 52.0f}, back{20, kH - 40.0f};
+  EXPECT_GT(Share(*Shot("workshop_showroom"), buy, 4, green), 0.8f);
+  for (const char* s : {"Upgrades", "Alignment", "Decals", "Repair", "Settings"}) {
+    SCOPED_TRACE(s);
+    const std::string screen = std::string("/Canvas/") +
+                               (std::string(s) == "Upgrades"    ? "UpgradeScreen"
+                                : std::string(s) == "Alignment" ? "AlignmentScreen"
+                                : std::string(s) == "Decals"    ? "DecalScreen"
+                                : std::string(s) == "Repair"    ? "RepairScreen"
+                                                                : "SettingsScreen");
+    Ok(std::string("click /Canvas/MenuGui/Workshop/To") + s);
+    Ok("frames 1");
+    auto shot = Shot(std::string("workshop_") + s);
+    EXPECT_LT(Share(*shot, buy, 4, green), 0.2f);
+    EXPECT_GT(Share(*shot, back, 4, grey), 0.8f);
+    // The balance on its title bar.
+    EXPECT_EQ(Value("text " + screen + "/TopBar/Money"), "50000 $");
+    Ok("click " + screen + "/Back");
+    Ok("frames 1");
+    EXPECT_GT(Share(*Shot(std::string("workshop_back_") + s), buy, 4, green), 0.8f);
   }
 }
 

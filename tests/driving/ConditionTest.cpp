@@ -214,6 +214,29 @@ TEST(TravelDistanceAndDirt, WaterWashesEveryPhysicsStepAndTheNextStepStoresIt) {
       << "the step at 2 s stored the washed value";
 }
 
+TEST(TravelDistanceAndDirt, ACarWithManyCollidersInTheWaterWashesOnceAStep) {
+  World w;
+  Prefs(w).SetFloat("3CarIndexDirt", 0.5f);
+  Car car = MakeCar(w, {0, 0, 0}, 3, CarPaint());
+  // The body parts' boxes on the car's body, as the templates have them.
+  for (float z : {-1.5f, 1.5f}) {
+    Entity* part = w.CreateEntity("Part", car.root);
+    part->transform().SetLocalPosition({0, 0.3f, z});
+    part->AddComponent<BoxCollider>()->size = {1.6f, 0.2f, 0.8f};
+    auto* trigger = part->AddComponent<BoxCollider>();
+    trigger->isTrigger = true;
+    trigger->size = {1.8f, 0.4f, 1.0f};
+  }
+  Entity* lake = w.CreateEntity("Lake");
+  lake->SetTag("Water");
+  auto* volume = lake->AddComponent<BoxCollider>();
+  volume->isTrigger = true;
+  volume->size = {20, 20, 20};
+  w.Frame(kFrame);
+  RunFor(w, 1);
+  EXPECT_NEAR(car.odo->DirtValue, 0.5f - 50 * 0.0001f, 1e-5f);
+}
+
 TEST(CarDirt, AddsMoreIgnoresTheOptionOvershootsOnceAndWashesInVoda) {
   World w;
   Prefs(w).SetInt("CarDirtSet", 0);
@@ -465,6 +488,25 @@ TEST(DistanceStatus, DrainingThenFillingChangesTheOilAndResetsTheServiceDistance
   EXPECT_FALSE(p.oilCanvas->activeSelf());
   p.status->EnableDrainBtn();
   EXPECT_TRUE(p.oilCanvas->activeSelf());
+}
+
+TEST(DistanceStatus, FillingStopsTheDrainSoTheChangeFinishesWithThePanelShown) {
+  Panel p;
+  Prefs(p.w).SetFloat("2CarServicedDistance", 6000000);
+  p.ShowPanel();
+  p.w.Frame(kFrame);
+  p.status->DrainOil();
+  RunFor(p.w, 3.5f);
+  ASSERT_EQ(p.oil->value(), 0);
+  p.status->FillOil();  // the drain still running would take 0.1 a second back out
+  RunFor(p.w, 10.5f);
+  EXPECT_EQ(p.oil->value(), 1);
+  EXPECT_TRUE(p.done->activeSelf());
+  EXPECT_EQ(Prefs(p.w).GetFloat("2CarServicedDistance", -1), 0);
+  // Draining again stops the fill in its turn.
+  p.status->DrainOil();
+  RunFor(p.w, 1.05f);
+  EXPECT_NEAR(p.oil->value(), 0.9f, 0.011f);
 }
 
 // ---- brakes, engine, car wash ---------------------------------------------------------------

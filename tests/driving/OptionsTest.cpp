@@ -25,6 +25,7 @@
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderQuality.h"
+#include "platform/render/RenderSettings.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "support/TempDir.h"
@@ -335,12 +336,14 @@ TEST(GraphicsQuality, EachLevelAppliesItsRowOverWhatTheSceneWasMadeWith) {
     float far;
     int particles;
     bool bloom;
+    int shadowMap;
+    float shadowDistance;
   };
   const Row rows[] = {
-      {0, LightShadows::None, 350, 250, false},
-      {1, LightShadows::Hard, 600, 500, false},
-      {2, LightShadows::Soft, 800, 750, true},
-      {3, LightShadows::Soft, 800, 1000, true},
+      {0, LightShadows::None, 350, 250, false, 512, 20},
+      {1, LightShadows::Hard, 600, 500, false, 512, 25},
+      {2, LightShadows::Soft, 800, 750, true, 1024, 32},
+      {3, LightShadows::Soft, 800, 1000, true, 1024, 40},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE("level " + std::to_string(r.level));
@@ -351,6 +354,8 @@ TEST(GraphicsQuality, EachLevelAppliesItsRowOverWhatTheSceneWasMadeWith) {
     EXPECT_EQ(cam->farClipPlane, r.far);
     EXPECT_EQ(smoke->maxParticles, r.particles);
     EXPECT_EQ(bloom->enabled(), r.bloom);
+    EXPECT_EQ(w.System<RenderSettings>().shadowMapSize, r.shadowMap);
+    EXPECT_EQ(w.System<RenderSettings>().shadowDistance, r.shadowDistance);
   }
   EXPECT_FALSE(q.SetLevel(4));
   EXPECT_EQ(q.level(), 3);

@@ -17,6 +17,9 @@ A line is one console command, optionally followed by what its answer must be:
   => error [~ "TEXT"]   the command fails (and its error contains TEXT)
   (nothing)        the command must answer {"ok": true, ...}
 
+A line "restart" ends the game there (as quitting it would) and starts it again on the
+same data folder, so a script can check what a new run finds; it has no answer.
+
 Lines starting with # are comments. The game runs headless with a fresh data folder.
 """
 import argparse, json, os, shutil, subprocess, sys
@@ -87,31 +90,44 @@ def main():
     steps = parse(args.script)
     shutil.rmtree(args.work, ignore_errors=True)
     os.makedirs(args.work)
-    commands = os.path.join(args.work, "commands.kcs")
-    with open(commands, "w", encoding="utf-8") as f:
-        for _, cmd, _ in steps:
-            f.write(cmd + "\n")
     env = dict(os.environ, SDL_VIDEODRIVER=os.environ.get("SDL_VIDEODRIVER", "offscreen"),
                SDL_AUDIODRIVER=os.environ.get("SDL_AUDIODRIVER", "dummy"))
     extra = ["--assets", args.assets] if args.assets else []
-    proc = subprocess.run([args.game, "--headless", "--script", commands, "--seed", "1",
-                           "--data-dir", os.path.join(args.work, "data")] + extra,
-                          capture_output=True, text=True, timeout=args.timeout, env=env)
-    answers = [l for l in proc.stdout.splitlines() if l.strip()]
+    runs, current = [], []
+    for step in steps:
+        if step[1] == "restart":
+            runs.append(current)
+            current = []
+        else:
+            current.append(step)
+    runs.append(current)
     failures = []
-    for i, (n, cmd, expect) in enumerate(steps):
-        if i >= len(answers):
-            failures.append("line %d: %s: no answer (the game stopped, exit code %d)" % (n, cmd, proc.returncode))
+    stderr = ""
+    for k, run in enumerate(runs):
+        commands = os.path.join(args.work, "commands%d.kcs" % k)
+        with open(commands, "w", encoding="utf-8") as f:
+            for _, cmd, _ in run:
+                f.write(cmd + "\n")
+        proc = subprocess.run([args.game, "--headless", "--script", commands, "--seed", "1",
+                               "--data-dir", os.path.join(args.work, "data")] + extra,
+                              capture_output=True, text=True, timeout=args.timeout, env=env)
+        stderr = proc.stderr
+        answers = [l for l in proc.stdout.splitlines() if l.strip()]
+        for i, (n, cmd, expect) in enumerate(run):
+            if i >= len(answers):
+                failures.append("line %d: %s: no answer (the game stopped, exit code %d)" % (n, cmd, proc.returncode))
+                break
+            why = check(expect, answers[i])
+            if why:
+                failures.append("line %d: %s: %s" % (n, cmd, why))
+        if proc.returncode != 0:
+            failures.append("the game exited with code %d" % proc.returncode)
+        if failures:
             break
-        why = check(expect, answers[i])
-        if why:
-            failures.append("line %d: %s: %s" % (n, cmd, why))
-    if proc.returncode != 0:
-        failures.append("the game exited with code %d" % proc.returncode)
     if failures:
         print("\n".join(failures))
         print("--- game log (last 40 lines) ---")
-        print("\n".join(proc.stderr.splitlines()[-40:]))
+        print("\n".join(stderr.splitlines()[-40:]))
         return 1
     print("%s: %d commands, all as expected" % (os.path.basename(args.script), len(steps)))
     return 0

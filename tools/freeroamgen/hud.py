@@ -6,6 +6,7 @@ quit. Laid out on the 1280 x 720 reference and scaled with the screen, so that i
 from kcgen import ui
 from kcgen.scene import call, set_active
 
+from . import condition
 from . import plan as P
 
 CLICK = "ButtonSound.MakeSound"
@@ -52,14 +53,7 @@ def build_hud(s, spawner, rig, restart_here, to_garage, quit_obj):
              pivot=(0.5, 0))
     H.service = service
     # The damage panel: one indicator per breakable part, tinted as the part suffers.
-    dmg = ui.panel(scene_ui, "DamagePanel", "tl", (16, -80), (124, 150), DARK, pivot=(0, 1))
-    ui.label(dmg, "Title", "DAMAGE", "tc", (0, -8), (120, 22), 16, ui.DIM, ui.CENTRE, True, pivot=(0.5, 1))
-    car = ui.panel(dmg, "Car", "bc", (0, 12), (48, 100), [0.3, 0.32, 0.36, 1], pivot=(0.5, 0))
-    H.damage = []
-    for nm, pos, size in (("Hood", (0, 30), (40, 22)), ("DoorL", (-28, 0), (8, 34)), ("DoorR", (28, 0), (8, 34)),
-                          ("Trunk", (0, -30), (40, 18)), ("FrontBumper", (0, 47), (48, 6)),
-                          ("RearBumper", (0, -47), (48, 6))):
-        H.damage.append(ui.panel(car, nm, "mc", pos, size, [1, 1, 1, 0]))
+    H.damage, H.condition_controllers = condition.build_damage_panel(scene_ui, DARK)
     # Hide the HUD for a clear view: the button fades with the scene's controls, and the
     # one that brings them back stays in sight (a faded control still takes touches).
     hide = ui.button(scene_ui, "HideHud", "HIDE HUD", "tl", (16, -246), (124, 40), [], DARK_BTN, 16, pivot=(0, 1))

@@ -29,7 +29,27 @@ class _Written:
     def __init__(self, out):
         self._out = out
 
+    # The second build of the map writes nothing: every file it would write (meshes,
+    # materials, pictures, animations, presets) the first build wrote already.
     def mesh(self, rel, mb):
+        return None
+
+    def own(self, *folders):
+        return None
+
+    def text(self, rel, text):
+        return None
+
+    def bytes(self, rel, data):
+        return None
+
+    def json(self, rel, doc, compact=False):
+        return None
+
+    def document(self, rel, doc):
+        return None
+
+    def picture(self, rel, canvas, alpha=True):
         return None
 
     def __getattr__(self, name):

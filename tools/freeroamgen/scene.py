@@ -8,7 +8,7 @@ from kcgen.scene import Scene
 
 from garagegen import cars as carlib
 
-from . import art, hud, photo
+from . import art, condition, hud, options_menu, pad, photo
 from . import weather as wx
 from . import plan as P
 from .world import World, mat
@@ -69,6 +69,8 @@ def build_scene(out, ground, network, layout, debug_car=None):
     rig = s.entity("MapCameraRig", position=[0, 600, 0])
     H = hud.build_hud(s, spawner, rig, restart_here, to_garage, quitter)
     map_canvas = hud.build_map_canvas(s, rig)
+    options_menu.build_options_menu(s, out, H, cam)
+    pad.build_pad_buttons(s, H, spawner, cam)
 
     services = s.entity("ServicePoints")
     for name, x, y, z, heading, rad, _top in W.service_sites:
@@ -79,6 +81,8 @@ def build_scene(out, ground, network, layout, debug_car=None):
         W.service_volumes.append(vol)
         sign = site.child("Sign", position=_sign_pos(heading, rad, y), rotation=[0, round(heading + 180, 3), 0])
         sign.add("TextMesh", text="SERVICE", fontSize=48, characterSize=0.16, anchor=4, color=[1, 1, 1, 1])
+
+    condition.place(s, W, out, H)
 
     respawns = s.entity("RespawnVolumes")
     for name, x, z, sx, sz, (pname, road, frac, facing) in P.RESPAWNS:

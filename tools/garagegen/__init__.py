@@ -17,7 +17,7 @@ car's driving templates. Built on kcgen; the command is tools/gen_tuning_scene.p
 """
 from kcgen.schema import SchemaError
 
-from . import anims, art, carcanvas, cars, rooms
+from . import anims, art, carcanvas, cars, condition_parts, rooms
 from .common import SCENE, TURN_SPEED
 from .templates import build_templates
 from .tuning_scene import build_scene, silent_buttons, update_build_list
@@ -45,10 +45,12 @@ def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False)
     if not skip_pictures:
         art.write_all(out)
     cars.write_materials(out)
+    condition_parts.write_materials(out)
     rooms.write_materials(out)
     cars.write_shared_meshes(out)
     controllers = dict(anims.controllers(TURN_SPEED))
     controllers.update({name: fn() for name, fn in carcanvas.CONTROLLERS.items()})
+    controllers.update(condition_parts.controllers())
     for name, doc in controllers.items():
         problems = schema.check_controller(doc)
         if problems:

@@ -3,7 +3,7 @@ dialogs, the skip buttons of the camera moves and the cheat console."""
 from kcgen import ui
 from kcgen.scene import call, set_active
 
-from . import art, drive
+from . import art, drive, options_screen
 from . import cars as carlib
 from .common import tex
 
@@ -145,6 +145,7 @@ def build_interface(s, main, cam_rig, car_rig, cars_h):
     U.location = drive.build_drive(s, canvas, menu_gui, click)
     service_btn = ui.button(menu_gui, "Service", "SERVICE", "tr", (-16, -284), (140, 34), [], [0.12, 0.13, 0.16, 0.95],
                             14, pivot=(1, 1))
+    options_screen.build_options(s, canvas, menu_gui, click, main, cam_rig.find("MainCamera"))
     # Not enough money.
     not_money = ui.dialog(canvas, "NotMoney", (480, 230), "NOT ENOUGH MONEY", ui.RED)
     ui.label(not_money, "Text", "This car costs more than your balance.", "mc", (0, 6), (440, 30), 17, ui.DIM)

@@ -4,10 +4,18 @@ road parts and the car's own canvas (the player's car) or random tuning, paint a
 (traffic)."""
 from kcgen.scene import Prefab
 
-from . import art, carcanvas, env_parts
+from . import art, carcanvas, condition_parts, env_parts, workshop
 from . import cars as carlib
 from .common import tex
 from .model import build_model
+
+
+# Each kind of car's mass (kilograms) and its speed limit (km/h) on the road.
+CAR_MASS = {"hatch": 1050, "sedan": 1450, "coupe": 1350, "cabrio": 1400, "wagon": 1550, "suv": 2000}
+
+
+def top_speed(c):
+    return min(320, 150 + c["hp"] * 0.28)
 
 
 # The chase camera's height over each kind of car (CarCameraConfig), metres.
@@ -37,11 +45,13 @@ def build_templates(geoms):
                          BrakeCaliperRL=corner(9, 3), DashboardAccessories=single(10), LicensePlate=single(12))
                 root.add("FrontPlateScript", CorePlate=h["plate_rear"], FrontPlate=[h["plate_front"]], CheckIT=True)
                 root.add("LoadNeon", Neon=h["neon"], CarNumber=i)
+                workshop.add_loader(root, i, c)
                 L = h["lights"]
                 root.add("ButtonObjActivator", **{"Object%d" % k: L[k] for k in range(7)}, PopUpHeadLights=h["popups"])
                 sig, horn, wip = carcanvas.add_road_parts(root, c, g)
                 canvas = carcanvas.build_car_canvas(root, c, root.get("VehicleController"), sig, horn, wip,
                                                     CAMERA_HEIGHT[c["style"]])
+                condition_parts.add_condition(root, c, g, i)
                 # The player's car is on the "Player" layer (the big map's camera shows it
                 # on the way down); its canvas stays on "UI".
                 on_canvas = {id(e) for e in _subtree(canvas)}
@@ -66,7 +76,7 @@ def build_templates(geoms):
 def add_physics(root, c, g, h, player):
     """The drivable car: a body with a box collider and the vehicle controller on its four
     corner pivots (they roll and steer with all the wheel variants and calipers on them)."""
-    mass = {"hatch": 1050, "sedan": 1450, "coupe": 1350, "cabrio": 1400, "wagon": 1550, "suv": 2000}[c["style"]]
+    mass = CAR_MASS[c["style"]]
     height = c["roof"] - c["sill"]
     root.add("Rigidbody", mass=mass, automaticCenterOfMass=False, centerOfMass=[0, c["sill"] + 0.2, 0])
     root.add("BoxCollider", size=[c["W"] * 0.96, height, c["L"] * 0.96], center=[0, c["sill"] + height / 2, 0])
@@ -82,7 +92,7 @@ def add_physics(root, c, g, h, player):
     for v in fx.children:
         v.active = v.name.startswith("Flame1")
     root.add("VehicleController", wheels=wheels, registerAsPlayerVehicle=player, engineTorque=c["torque"],
-             maxSpeed=min(320, 150 + c["hp"] * 0.28), brakeForce=c["brake"] * 1.6, exhaustFlames=[fx],
+             maxSpeed=top_speed(c), brakeForce=c["brake"] * 1.6, exhaustFlames=[fx],
              suspensionRestLength=0.22 if c["style"] != "suv" else 0.3)
 
 

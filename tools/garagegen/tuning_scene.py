@@ -7,7 +7,7 @@ from kcgen import ui
 from kcgen.objects import look_euler
 from kcgen.scene import Scene, asset
 
-from . import anims, art
+from . import anims, art, workshop
 from . import cars as carlib
 from .common import SCENE, TURN_SPEED, sound, tex
 from .interface import build_interface
@@ -157,6 +157,7 @@ def build_scene(out):
               DefaultPaint=[list(c["colour"]) + [1] for c in carlib.CARS])
 
     U = build_interface(s, main, cam_rig, car_rig, cars_h)
+    workshop.build_workshop(s, out, U, main, cam, cars_h)
 
     # The relay's rooms and views.
     relay.set(BodyShopActive=body_lights, BodyShopDeactive=body_lights, CarTuningGui=U.tuning_gui,
@@ -196,6 +197,7 @@ SOUNDING |= {"TuningController." + o for o in ("NextTuningCategory", "PreviousTu
                                                "PreviousTuningPart", "BuyPart", "SelectTuningPart", "Back",
                                                "NotMoneyBack")}
 SOUNDING |= {"ChangeColor.ConfirmColor", "ChangeColor.NextSection"}
+SOUNDING |= workshop.SOUNDING
 
 
 def silent_buttons(doc):

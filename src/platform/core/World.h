@@ -46,6 +46,7 @@ enum class SystemPlace : int {
   Renderer = 700,         // the window: the 3D scene in the render phase, present at the end
   Audio = 800,            // sound, after the frame's sources were started
   Interface = 900,        // pointer hit tests after input; draws over the 3D scene
+  Workshop = 980,         // the garage workshop's car handed over between its screens: no frame work
   SaveFiles = 990,        // the player's own files (custom liveries), read when asked: no frame work
   SaveData = 1000,        // writes what every other system stored this frame
 };

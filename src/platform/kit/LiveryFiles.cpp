@@ -58,22 +58,27 @@ std::string LiveryPath(World& world, int car, int slot) {
   return folder + "Livery_" + std::to_string(car) + std::to_string(slot) + ".png";
 }
 
+std::vector<uint8_t> EncodeCustomLivery(const Texture& picture) { return picture.EncodeToPNG(); }
+
 bool SaveCustomLivery(World& world, int car, int slot, const Texture& picture) {
+  return WriteCustomLivery(world, car, slot, EncodeCustomLivery(picture));
+}
+
+bool WriteCustomLivery(World& world, int car, int slot, const std::vector<uint8_t>& bytes) {
   const std::string path = LiveryPath(world, car, slot);
   if (path.empty()) {
     world.log().Warning("Custom livery of car " + std::to_string(car) + " slot " + std::to_string(slot) +
                         " not saved: " + (LiveryFolder(world).empty() ? "no save folder" : "no such slot"));
     return false;
   }
+  if (bytes.empty()) {
+    world.log().Warning("Custom livery not saved: the picture could not be encoded (" + path + ")");
+    return false;
+  }
   std::error_code ec;
   fs::create_directories(LiveryFolder(world), ec);
   if (ec) {
     world.log().Warning("Custom livery not saved: cannot create " + LiveryFolder(world) + " (" + ec.message() + ")");
-    return false;
-  }
-  std::vector<uint8_t> bytes = picture.EncodeToPNG();
-  if (bytes.empty()) {
-    world.log().Warning("Custom livery not saved: the picture could not be encoded (" + path + ")");
     return false;
   }
   // Written beside and renamed over, so a reader never sees half a file.

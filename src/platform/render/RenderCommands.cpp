@@ -2,7 +2,7 @@
 //   material get NAME|PATH[SLOT] PROPERTY   a shared material by name or asset path (with or
 //                                           without the "@" that `get` prints), or a
 //                                           renderer's slot ("/Car/Body[1]"; no [SLOT]: 0)
-//   render get fog|fogDensity|fogColor|ambientLight|exposure|timeScale|...
+//   render get fog|fogDensity|fogColor|ambientLight|exposure|timeScale|shadowMapSize|shadowDistance|...
 //   render set fog|fogDensity|fogColor|ambientLight|exposure VALUE
 //   render quality [LEVEL]                  the quality level (0 ultra low .. 3 high)
 //   render picture [NAME [VALUE]]           the picture's settings, or one of them
@@ -231,9 +231,11 @@ std::optional<Json> RenderCommand(Console& console, const ConsoleArgs& a) {
     if (k == "skybox") return Json{{"value", rs.skybox ? Json(rs.skybox->Describe()) : Json(nullptr)}};
     if (k == "reflectionIntensity") return Json{{"value", rs.reflectionIntensity}};
     if (k == "exposure") return Json{{"value", rs.exposure}};
+    if (k == "shadowMapSize") return Json{{"value", rs.shadowMapSize}};
+    if (k == "shadowDistance") return Json{{"value", rs.shadowDistance}};
     if (k == "screen") return Json{{"value", Json::array({w.screen().width, w.screen().height})}};
-    throw ConsoleError(
-        "render get knows fog, fogDensity, fogColor, ambientLight, exposure, timeScale, skybox, screen");
+    throw ConsoleError("render get knows fog, fogDensity, fogColor, ambientLight, exposure, timeScale, skybox, screen, "
+                       "shadowMapSize, shadowDistance");
   }
   if (a.size() >= 4 && a[1] == "set") {
     const std::string& k = a[2];

@@ -29,6 +29,10 @@ class RenderSettings : public WorldSystem {
   std::shared_ptr<Cubemap> customReflection;
   float reflectionIntensity = 1;
   float exposure = 1;  // the scene's exposure of its lit picture, times the quality's
+  // The sun's shadow map: texels a side and metres ahead of the camera. Engine-wide (the
+  // graphics quality sets them), so a new scene keeps them.
+  int shadowMapSize = 1024;
+  float shadowDistance = 40;
 
   void ResetToDefaults();
   void OnSceneWillChange() override { ResetToDefaults(); }

@@ -145,7 +145,12 @@ void Window::OnRender() {
   world_.screen().width = w;
   world_.screen().height = h;
   RenderFrame f = Gather();
+  // The sun's shadow map: its size is the smaller of the picture's and the engine-wide one
+  // (the game's quality table sets that), its reach the engine-wide one.
+  const RenderSettings& quality = world_.System<RenderSettings>();
   PictureSettings s = Quality(world_).settings();
+  s.shadowMapSize = std::min(s.shadowMapSize, std::clamp(quality.shadowMapSize, 64, 4096));
+  renderer_->shadowDistance = std::max(quality.shadowDistance, 1.0f);
   if (!(s == lastSettings_)) {
     dynamic_.Reset(s.renderScale);
     lastSettings_ = s;

@@ -72,6 +72,10 @@ constexpr float kFuelFromRevs = 0.7f;
 // At or below this throttle the car coasts: its wheels roll against rollingResistance.
 constexpr float kCoastThrottle = 0.01f;
 
+// The tyres' own share of the grip is kept within this range.
+constexpr float kMinTyreGrip = 0.1f;
+constexpr float kMaxTyreGrip = 3.0f;
+
 // ---- aids ----
 constexpr float kMinDragSpeed = 0.01f;     // m/s
 constexpr float kStabilityMinSpeed = 5;    // km/h
@@ -121,6 +125,7 @@ void VehicleWheel::Describe(Schema<VehicleWheel>& s) {
   s.Field("handbrake", &VehicleWheel::handbrake);
   s.Field("front", &VehicleWheel::front);
   s.Field("radius", &VehicleWheel::radius).Unit("metres").Range(0.05, 5);
+  s.Field("camber", &VehicleWheel::camber).Unit("degrees").Range(-30, 30);
 }
 
 void VehicleController::Describe(Schema<VehicleController>& s) {
@@ -149,6 +154,7 @@ void VehicleController::Describe(Schema<VehicleController>& s) {
   s.Field("rollingResistance", &VehicleController::rollingResistance).Unit("N").Range(0, 1e5);
   s.Field("airDrag", &VehicleController::airDrag).Unit("N s^2/m^2").Range(0, 100);
   s.Field("maxSteerAngle", &VehicleController::maxSteerAngle).Unit("degrees").Range(0, 90);
+  s.Field("tyreGrip", &VehicleController::tyreGrip).Range(0.1, 3);
   s.Field("idleHeat", &VehicleController::idleHeat).Range(-100, 1000);
   s.Field("maxLoadHeat", &VehicleController::maxLoadHeat).Range(-100, 1000);
   s.Field("ambientHeat", &VehicleController::ambientHeat).Range(-100, 1000);
@@ -553,7 +559,8 @@ void VehicleController::ApplyToWheels(const StepContext& s, float force) {
     vehicle_->setBrake(brake * s.dt, k);  // Bullet takes an impulse per step
     float grip = w.front ? preset.frontGrip : preset.rearGrip;
     if (w.handbrake && c.handbrake > 0) grip *= 1 + (preset.handbrakeGrip - 1) * c.handbrake;
-    vehicle_->getWheelInfo(k).m_frictionSlip = grip * gripFactor_;
+    const float tyres = std::isfinite(tyreGrip) ? std::clamp(tyreGrip, kMinTyreGrip, kMaxTyreGrip) : 1.0f;
+    vehicle_->getWheelInfo(k).m_frictionSlip = grip * gripFactor_ * tyres;
     vehicle_->setSteeringValue(w.steer ? glm::radians(steerAngle_) : 0.0f, k);
   }
 }
@@ -638,7 +645,13 @@ void VehicleController::PlaceWheels() {
     vehicle->updateWheelTransform(k, false);
     info.m_raycastInfo.m_isInContact = contact;
     Vec3 pos = FromBt(info.m_worldTransform.getOrigin());
+    // Camber leans the wheel about the car's forward axis, between the steering and the
+    // spin, so a leaning wheel still spins about its own axle. A wheel on the right
+    // (positive x) leans inwards with a positive turn about +Z.
+    const float side = wheelHardPoint_[i].x < 0 ? 1.0f : -1.0f;
+    const float camber = std::isfinite(wheels[i].camber) ? wheels[i].camber : 0.0f;
     Quat rot = car * glm::angleAxis(info.m_steering, Vec3(0, 1, 0)) *
+               glm::angleAxis(glm::radians(camber * side), Vec3(0, 0, 1)) *
                glm::angleAxis(info.m_rotation, Vec3(1, 0, 0)) * wheelRestRotation_[i];
     we->transform().SetPositionAndRotation(pos, rot);
   }

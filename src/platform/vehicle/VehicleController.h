@@ -40,6 +40,10 @@ struct VehicleWheel {
   bool handbrake = false;  // held by the handbrake
   bool front = false;      // on the front axle (front grip)
   float radius = 0.34f;    // metres
+  // Degrees the wheel leans at its top: negative inwards (towards the car), as the
+  // workshop's alignment sets it. Only the wheel's picture leans; the tyre's contact is
+  // the ray's.
+  float camber = 0;
   static void Describe(Schema<VehicleWheel>& s);
 };
 
@@ -73,6 +77,7 @@ class VehicleController : public Component {
   float rollingResistance = 60;  // newtons per wheel, coasting
   float airDrag = 0.4f;          // newtons per (m/s)^2
   float maxSteerAngle = 35;      // degrees
+  float tyreGrip = 1;            // the tyres' share of the behaviour's grip (the workshop's tyres)
   float idleHeat = 70;           // engine heat at idle, once warm
   float maxLoadHeat = 130;       // heat it tends to at full throttle and top revs
   float ambientHeat = 20;        // heat it cools to with the engine off

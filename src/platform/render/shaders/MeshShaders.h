@@ -241,10 +241,12 @@ void main() {
   vec3 v = normalize(uCamPos - vWorld);
   float nv = max(dot(n, v), 1e-4);
 #if LIT_MODE == MODE_CAR_PAINT
-  // The livery lies over the paint in its own colours: a picture with alpha by its
-  // alpha; an opaque one wherever it is not white (white shows the paint).
-  float cover = uMainAlpha != 0 ? tex.a
-                                : smoothstep(0.0, 0.3, 1.0 - min(tex.r, min(tex.g, tex.b)));
+  // The livery lies over the paint in its own colours wherever it is not white (white
+  // shows the paint).
+  // A livery's alpha is how much of the paint shows through it (0: the picture's own
+  // colour, as the decal painter's stickers are kept).
+  float cover = smoothstep(0.0, 0.3, 1.0 - min(tex.r, min(tex.g, tex.b)));
+  if (uMainAlpha != 0) cover = mix(1.0, cover, tex.a);
   vec3 albedo = mix(uColor.rgb, texLin, cover);
   alpha = uColor.a;
   // Dirt overlay: _Blend fades the paint to a dirt colour, patchy by the dirt picture.
