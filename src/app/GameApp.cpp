@@ -39,6 +39,7 @@ const char* GameUsage() {
          "  --fullscreen          open the window full screen\n"
          "  --size WxH            window size (default 1280x720)\n"
          "  --frames N            quit after N frames\n"
+         "  --fps                 log the frame rate every two seconds\n"
          "  --dump-schema         print the registered component types and their fields as JSON\n"
          "  --rooms HOST:PORT     the room server for online play (default: the stored setting\n"
          "                        RoomsAddress, else 127.0.0.1:47800, served by the game itself\n"
@@ -68,6 +69,8 @@ bool ParseGameOptions(const std::vector<std::string>& args, LaunchOptions& o, st
       o.help = true;
     else if (a == "--dump-schema")
       o.dumpSchema = true;
+    else if (a == "--fps")
+      o.logFrameRate = true;
     else if (a == "--script") {
       if (!value(o.script)) return false;
     } else if (a == "--data-dir") {
@@ -195,6 +198,10 @@ int RunGame(const LaunchOptions& opt) {
   wopt.width = opt.width;
   wopt.height = opt.height;
   wopt.fullscreen = opt.fullscreen;
+  wopt.logFrameRate = opt.logFrameRate;
+  // The player's window times its frames: the first start's quality level, dynamic
+  // resolution.
+  wopt.adaptiveQuality = !opt.headless;
   if (opt.headless) {
     wopt.offscreen = true;
     wopt.drawOnlyForScreenshots = true;

@@ -28,6 +28,7 @@ struct LaunchOptions {
   bool help = false;
   bool dumpSchema = false;  // print the registered component types and exit
   std::string rooms;        // the room server (HOST:PORT), over the stored setting
+  bool logFrameRate = false;  // log the frame rate every two seconds
   // Runs once the World and its save data are open, before the first scene: the game's
   // modules apply the player's stored options to the engine here.
   std::function<void(World&)> atStart;

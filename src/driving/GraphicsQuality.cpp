@@ -6,10 +6,12 @@
 #include "driving/StoredValues.h"
 #include "garage/SaveKeys.h"
 #include "platform/core/SceneManager.h"
+#include "platform/prefs/Prefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/RenderComponent.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 
@@ -35,7 +37,10 @@ void KeepOnly(Map& m, const std::vector<uint64_t>& live) {
 }  // namespace
 
 GraphicsQuality::GraphicsQuality(World& world) : world_(world) {
+  awaitingPick_ = !Prefs(world).HasKey(keys::GraphicSet());
   level_ = StoredIndex(world, keys::GraphicSet(), kDefaultLevel, static_cast<int>(kQualityLevels.size()));
+  // A stored level is the renderer's too; otherwise its window measures and picks one.
+  if (!awaitingPick_) Quality(world).SetLevel(level_);
 }
 
 uint64_t GraphicsQuality::Key(const Component& c) {
@@ -45,6 +50,8 @@ uint64_t GraphicsQuality::Key(const Component& c) {
 bool GraphicsQuality::SetLevel(int level) {
   if (level < 0 || level >= static_cast<int>(kQualityLevels.size())) return false;
   level_ = level;
+  awaitingPick_ = false;
+  Quality(world_).SetLevel(level);
   ApplyAll(true);
   return true;
 }
@@ -66,6 +73,14 @@ void GraphicsQuality::ApplyEffect(Component& c, bool allowed) {
 }
 
 void GraphicsQuality::OnLateSimulate() {
+  if (awaitingPick_ && !Quality(world_).needsMeasure()) {
+    // The window measured the machine: its level is the player's from now on.
+    awaitingPick_ = false;
+    level_ = Quality(world_).level();
+    Prefs(world_).SetInt(keys::GraphicSet(), level_);
+    ApplyAll(true);
+    return;
+  }
   RenderRegistry* reg = world_.FindSystem<RenderRegistry>();
   const void* scene = world_.scenes().activeScene();
   const bool changed = !reg || reg->components().size() != seenComponents_ || scene != seenScene_;

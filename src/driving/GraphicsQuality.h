@@ -4,7 +4,13 @@
 // settings. What a level changes is one row of kQualityLevels, the only place to tune or
 // extend the levels: the most the shadow-casting lights may cast, the sun's shadow map
 // (its size and how far ahead it reaches), the share of every particle system's designed
-// maximum, the cameras' draw distance, and whether post-processing effects may run.
+// maximum, the cameras' draw distance, and whether post-processing effects may run. The same level
+// is the renderer's picture level (RenderQuality: anti-aliasing, shadow filter, bloom,
+// render scale...), set with it.
+//
+// With nothing stored (the first start) the renderer's window measures its first frames
+// and picks a level for the machine; this keeper then takes that level and stores it in
+// "GraphicSet", so later starts begin there.
 //
 // Every light, camera, particle system and post effect keeps its designed value: the
 // level is applied over it (so going back up restores it), and a value that something
@@ -53,8 +59,8 @@ class GraphicsQuality : public WorldSystem {
 
   int level() const { return level_; }
   const QualityLevel& row() const { return kQualityLevels[static_cast<size_t>(level_)]; }
-  // Applies at once; stores nothing (the options store "GraphicSet"). False for a level
-  // that is not one of the table's.
+  // Applies at once, to the scene and to the renderer's picture; stores nothing (the
+  // options store "GraphicSet"). False for a level that is not one of the table's.
   bool SetLevel(int level);
   // Switches a post effect (PostProcessing, Bloom) as the player wants it; it runs only
   // while the level allows post-processing.
@@ -76,6 +82,7 @@ class GraphicsQuality : public WorldSystem {
 
   World& world_;
   int level_ = kDefaultLevel;
+  bool awaitingPick_ = false;  // nothing stored: the window's measured level is taken
   size_t seenComponents_ = static_cast<size_t>(-1);
   const void* seenScene_ = nullptr;
   std::unordered_map<uint64_t, Kept<LightShadows>> lights_;

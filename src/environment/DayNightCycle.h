@@ -128,10 +128,16 @@ class DayNightCycle : public Component, public CarReplacedListener {
   // transition, so it holds also when the scene lists no road material).
   float roadWetness() const { return roadWetness_; }
 
- private:
-  // The per-frame steps, in their order.
-  void AdvanceClock();
+ protected:
+  // The sun's angle and colour for the clock now (the second per-frame step).
   void UpdateSun();
+  // Asks for the wheels' spray on the player's car (the car spawner's relays); the
+  // online cycle asks the online zone grid instead.
+  virtual void SplashOnPlayer(bool on);
+
+ private:
+  // The per-frame steps, in their order (UpdateSun second).
+  void AdvanceClock();
   void UpdateSwitches();
   void UpdateColors();
   void FollowSunIntensity();
@@ -153,7 +159,6 @@ class DayNightCycle : public Component, public CarReplacedListener {
   Routine FindPlayerAndAssignWetWheels();
   Routine ReFindAfterReplacement();
 
-  void SplashOnPlayer(bool on);
   void AskAmbientRain(bool enable);
   void Restart(RoutineHandle& handle, Routine r);
   float FogDensity() const;

@@ -144,19 +144,27 @@ void RandomWeatherGenerator::ShiftAndDraw() {
   forecastArray[2] = GetNextWeather();
 }
 
-// The copies go into three equal slots of the container, the next weather leftmost.
 void RandomWeatherGenerator::RebuildIcons() {
-  for (const EntityRef& icon : spawnedIcons)
-    if (Entity* e = icon.get()) world().Destroy(e);
-  spawnedIcons.clear();
-  Entity* row = forecastContainer.get();
+  std::vector<Entity*> templates;
   for (int i = 0; i < kSlots && i < static_cast<int>(forecastArray.size()); ++i) {
     const std::string& entry = forecastArray[i];
     const EntityRef& icon = entry == "ClearDay"    ? clearIcon
                             : entry == "NormalDay" ? normalIcon
                             : entry == "RainyDay"  ? rainIcon
                                                    : fogIcon;
-    Entity* original = icon.get();
+    templates.push_back(icon.get());
+  }
+  PlaceIcons(templates);
+}
+
+// The copies go into three equal slots of the container, the first entry leftmost.
+void RandomWeatherGenerator::PlaceIcons(const std::vector<Entity*>& templates) {
+  for (const EntityRef& icon : spawnedIcons)
+    if (Entity* e = icon.get()) world().Destroy(e);
+  spawnedIcons.clear();
+  Entity* row = forecastContainer.get();
+  for (int i = 0; i < kSlots && i < static_cast<int>(templates.size()); ++i) {
+    Entity* original = templates[i];
     if (!original || !row) continue;
     Entity* copy = world().Instantiate(*original, row);
     copy->SetActive(true);

@@ -55,7 +55,7 @@ class RandomWeatherGenerator : public Component {
   static void Describe(Schema<RandomWeatherGenerator>& s);
   void Start() override;
 
-  void SkipWeather();
+  virtual void SkipWeather();
   void ClearDay();
   void NormalDay();
   void RainyDay();
@@ -67,15 +67,20 @@ class RandomWeatherGenerator : public Component {
   void UpdateTimerUI(float timeRemaining);
   float GetCurrentWeatherDuration(const std::string& methodName) const;
 
- private:
-  void SetWeather(const std::string& type, const std::string& entry, float duration);
+ protected:
+  // Calls the apply operation named by a forecast entry; any other text applies nothing.
   void Apply(const std::string& entry);
-  void ShiftAndDraw();
-  void RebuildIcons();
-  void StartRoutines();
+  // Replaces the icon row by copies of these templates, one slot each (null: none).
+  void PlaceIcons(const std::vector<Entity*>& templates);
   // A duration of 0 or less (or not a number) would count down nothing: it is 1 s.
   float Usable(float seconds) const;
   detail::WaitAwaiter UntilReal(double due) const;
+
+ private:
+  void SetWeather(const std::string& type, const std::string& entry, float duration);
+  void ShiftAndDraw();
+  void RebuildIcons();
+  void StartRoutines();
   Routine Countdown();
   Routine ChangeWeather();
 };

@@ -63,6 +63,8 @@ Routine GridManagerOnline::LocalPlayerSearch() {
       player = &root;
       lastPosition = root.transform().position();
       world().log().Info("Local Player found: " + root.name());
+      // A car found in the rain (a respawn, a late spawn) gets the spray the others have.
+      if (splashWanted_) SetSplash(true);
       StartRoutine(ZoneCheck());
       co_return;
     }
@@ -180,6 +182,7 @@ void GridManagerOnline::WipersOnOnline() {
 
 // The wet-wheels spray's activate or deactivate operation on the local player's car.
 void GridManagerOnline::SetSplash(bool on) {
+  splashWanted_ = on;
   if (auto* spray = OnPlayer<WheelSpray>()) spray->SetSplashActive(on);
 }
 

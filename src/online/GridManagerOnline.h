@@ -39,6 +39,7 @@ class GridManagerOnline : public GridManager {
   void SmartPhoneMenuActive();
   void WipersOn();
   void WipersOnOnline();
+  // The spray asked for last holds also for a car found later.
   void SplashEffectActiveOnline() { SetSplash(true); }
   void SplashEffectDeactiveOnline() { SetSplash(false); }
 
@@ -52,6 +53,7 @@ class GridManagerOnline : public GridManager {
   template <class T>
   T* OnPlayer() const;
   int passes_ = 0;
+  bool splashWanted_ = false;  // the spray asked for last, for the next car found
 };
 
 }  // namespace kc

@@ -2,6 +2,7 @@
 
 #include "appearance/AppearanceModule.h"
 #include "driving/DrivingModule.h"
+#include "environment/EnvironmentModule.h"
 #include "garage/GarageModule.h"
 #include "platform/core/CoreModule.h"
 #include "platform/core/Module.h"
@@ -18,6 +19,7 @@ void RegisterOnlineModule() {
   RegisterGarageModule();
   RegisterAppearanceModule();
   RegisterDrivingModule();
+  RegisterEnvironmentModule();
   // Rooms and the networked car.
   KC_REGISTER_COMPONENT(OnlineRoomManager);
   KC_REGISTER_COMPONENT(ChatLineView);
@@ -43,6 +45,11 @@ void RegisterOnlineModule() {
   KC_REGISTER_COMPONENT(NoCollisionZone);
   KC_REGISTER_COMPONENT(OpenGateOnline);
   KC_REGISTER_COMPONENT(MaterialColorCopierOnline);
+  // The room's weather and clock.
+  KC_REGISTER_COMPONENT(DayNightCycleOnline);
+  KC_REGISTER_COMPONENT(RandomWeatherGeneratorOnline);
+  // The room panel of the online HUD.
+  KC_REGISTER_COMPONENT(OnlineRoomPanel);
 }
 
 }  // namespace kc

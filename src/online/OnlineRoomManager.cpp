@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "driving/HoldToHide.h"
 #include "platform/core/World.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/OnlineVehicleList.h"
@@ -98,6 +99,8 @@ void OnlineRoomManager::SpawnCar() {
   if (VehicleController* vc = car->GetComponent<VehicleController>())
     vehicles.RegisterPlayerVehicle(vc, true);
   if (ChaseCamera* cam = vehicles.activePlayerCamera()) cam->SetTarget(car);
+  // The HUD's fader takes the new car's own controls, as it does for the spawner's car.
+  if (HoldToHide* fader = world().FindObjectOfType<HoldToHide>()) fader->RestartHoldHide();
 }
 
 void OnlineRoomManager::Left() {

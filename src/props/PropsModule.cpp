@@ -37,6 +37,7 @@ void RegisterPropsModule() {
   KC_REGISTER_COMPONENT(Deactive_Animator_6);
   KC_REGISTER_COMPONENT(Deactive_Animator_7);
   KC_REGISTER_COMPONENT(DroneDistanceLimit);
+  KC_REGISTER_COMPONENT(DroneLauncher);
   KC_REGISTER_COMPONENT(ExploOnCollision);
   KC_REGISTER_COMPONENT(Ferry);
   KC_REGISTER_COMPONENT(FollowTarget);

@@ -3,6 +3,7 @@
 // their own parts; and the templates wear the very materials the paint shop paints.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -149,6 +150,79 @@ TEST_F(CarTemplates, TemplatesWearTheGarageCarsMaterials) {
   Entity* car = Spawn("Piccolo");
   Color c = car->Find("Body")->GetComponent<MeshRenderer>()->sharedMaterial()->color();
   EXPECT_NEAR(c.g, 0.7f, 1e-5f);
+}
+
+// What the paint shop paints on the player's car (the car's body, glass, wheel and neon
+// materials and the plate) never shows on a traffic car: its renderers hold copies of
+// their own, and every slot of body paint wears the car's one random colour.
+TEST_F(CarTemplates, TrafficCarsWearTheirOwnPaintAndNeverThePlayers) {
+  Console console(*world_);
+  ASSERT_NE(console.Execute("load TuningScene").find("\"ok\":true"), std::string::npos);
+  world_->Frame(0.02f);
+  const std::string paint = console.Execute("call /GarageManager ChangeColor.OnChangeColor [0.2,0.7,0.3,1]");
+  ASSERT_NE(paint.find("\"ok\":true"), std::string::npos);
+  for (const std::string& name : kCars) {
+    SCOPED_TRACE(name);
+    std::string key = name;
+    for (char& ch : key) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    std::vector<const Material*> players;
+    for (const char* part : {"_body", "_glass", "_wheel", "_neon"})
+      players.push_back(world_->assets().Load<Material>("materials/cars/" + key + part + ".mat").get());
+    players.push_back(world_->assets().Load<Material>("materials/cars/plate.mat").get());
+    Entity* car = Spawn(name + "_AI");
+    ASSERT_NE(car, nullptr);
+    const std::string bodyPaint = "materials/cars/" + key + "_ai_body.mat";
+    int bodySlots = 0;
+    bool sameLook = true;
+    Color first{-1, -1, -1, -1};
+    car->VisitTree(
+        [&](const Entity& e) {
+          auto* r = e.GetComponent<MeshRenderer>();
+          if (!r) return;
+          for (int k = 0; k < r->materialCount(); ++k) {
+            const Material* m = r->sharedMaterial(k);
+            for (const Material* p : players) EXPECT_NE(m, p) << EntityPathOf(&e) << " slot " << k;
+            if (!m || m->path() != bodyPaint) continue;
+            ++bodySlots;
+            const Color c = m->color();
+            if (first.a < 0) first = c;
+            sameLook = sameLook && c.r == first.r && c.g == first.g && c.b == first.b;
+          }
+        },
+        true);
+    EXPECT_GT(bodySlots, 5) << "the body, doors, hood and bumpers";
+    EXPECT_TRUE(sameLook) << "one random colour over the whole car";
+    EXPECT_FALSE(std::abs(first.r - 0.2f) < 1e-4f && std::abs(first.g - 0.7f) < 1e-4f)
+        << "not the garage's paint";
+    world_->Destroy(car);
+    world_->Frame(0.02f);
+  }
+}
+
+// The towing helicopter's rope end over the roof, above the centre of the car, and the
+// trailers' tow point behind the rear bumper, on every template.
+TEST_F(CarTemplates, EveryTemplateHasARopeEndAndATowPoint) {
+  for (const std::string& name : kCars)
+    for (const std::string& variant : {name, name + "_AI"}) {
+      SCOPED_TRACE(variant);
+      Entity* car = Spawn(variant);
+      ASSERT_NE(car, nullptr);
+      Entity* rope = car->Find("ConnectorB");
+      Entity* tow = car->Find("TowPoint");
+      ASSERT_TRUE(rope && tow);
+      const Vec3 r = rope->transform().localPosition();
+      const Vec3 t = tow->transform().localPosition();
+      auto* box = car->GetComponent<BoxCollider>();
+      ASSERT_NE(box, nullptr);
+      EXPECT_NEAR(r.x, 0, 1e-4f);
+      EXPECT_NEAR(r.z, 0, 0.3f);
+      EXPECT_GT(r.y, box->center.y + box->size.y / 2 - 0.05f) << "on the roof";
+      EXPECT_LT(t.z, box->center.z - box->size.z / 2) << "behind the car";
+      EXPECT_GT(t.y, 0.2f);
+      EXPECT_LT(t.y, 0.9f);
+      world_->Destroy(car);
+      world_->Frame(0.02f);
+    }
 }
 
 }  // namespace

@@ -134,7 +134,7 @@ class ConditionShots : public test::FreeRoamDrive {
     Color dirty = Mean(*shot, bodyAt(car_), 3), clean = Mean(*shot, bodyAt(twin), 3);
     // The clean paint is the catalogue's bright yellow; the dirty one a dull brown.
     EXPECT_GT(Saturation(clean), 0.4f) << size << " clean " << clean.r << " " << clean.g << " " << clean.b;
-    EXPECT_GT(clean.g, 0.45f) << size;
+    EXPECT_GT(clean.g, 0.38f) << size;  // the rear in the car's own shade, tone-mapped
     EXPECT_LT(Saturation(dirty), 0.6f * Saturation(clean))
         << size << " dirty " << dirty.r << " " << dirty.g << " " << dirty.b;
     EXPECT_LT(dirty.g, 0.8f * clean.g) << size;

@@ -84,7 +84,10 @@ class TuningSceneShots : public ::testing::Test, public test::WindowWorld {
   }
   static bool Red(Color c) { return c.r > 0.3f && c.r > 2.2f * c.g && c.r > 2.2f * c.b; }
   static bool Dark(Color c) { return std::max({c.r, c.g, c.b}) < 0.22f; }
-
+  // Carbon weave: a dark grey without colour (the clear coat mirrors the room's light).
+  static bool Carbon(Color c) {
+    return std::max({c.r, c.g, c.b}) < 0.32f && std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}) < 0.06f;
+  }
 };
 
 TEST_F(TuningSceneShots, ShowroomShowsThePaintedCarOnTheTurntableUnderTheCatalogue) {
@@ -118,7 +121,7 @@ TEST_F(TuningSceneShots, BodyShopShowsAFittedCarbonHoodWhereThePaintedOneWas) {
   auto carbon = Shot("bodyshop_carbon_hood");
   const std::string panel = "/CarRig/Turntable/Car_Piccolo/Hoods/Hood2_Carbon/Panel";
   Vec2 hood = OnScreen(panel, SurfacePoint(panel));
-  EXPECT_GT(Share(*carbon, hood, 3, Dark), 0.8f) << "at " << hood.x << ", " << hood.y;
+  EXPECT_GT(Share(*carbon, hood, 3, Carbon), 0.8f) << "at " << hood.x << ", " << hood.y;
   // The body shop's panel is up: the fit button (the hood is bought) on the right.
   Color fit = carbon->GetPixel(kW - 60, kH - 52);
   EXPECT_GT(fit.b, 0.5f);
@@ -172,6 +175,32 @@ TEST_F(TuningSceneShots, PaintShopShowsLiveryTintedWindowsAndNeon) {
   EXPECT_GT(std::max(left, right), 0.6f) << left << " " << right;
 }
 
+// The paint shop under its bright lamps, with the interface hidden: the lamps and the white
+// booth are bright but never clipped to pure white, and a red paint with the metal flake
+// at 1 stays red over the body.
+TEST_F(TuningSceneShots, PaintShopLightIsToneMappedAndFullFlakeKeepsThePaintRed) {
+  OpenGarage({"float 0RedMat 0.8", "float 0GreenMat 0.06", "float 0BlueMat 0.05", "float 0MetalMat 1",
+              "float 0GlossMat 0.9"});
+  Ok("click /Canvas/MenuGui/ToPaintShop");
+  Ok("frames 2");
+  Ok("click /Canvas/SkipButtons/SkipToPaint");
+  Ok("frames 30");
+  Ok("set /Canvas active false");
+  Ok("frames 1");
+  auto shot = Shot("paintshop_no_interface");
+  int blown = 0;
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x) {
+      const Color c = shot->GetPixel(x, y);
+      blown += c.r > 0.995f && c.g > 0.995f && c.b > 0.995f;
+    }
+  EXPECT_LT(blown, kW * kH / 1000) << "pure white pixels";
+  // The door below the window line, and the front wing: red, not darkened to black.
+  for (Vec3 at : {Vec3(0, 0.5f, 0), Vec3(0, 0.7f, 1.1f)}) {
+    Vec2 p = OnScreen("/CarRig/Turntable/Car_Piccolo", at);
+    EXPECT_GT(Share(*shot, p, 5, Red), 0.7f) << "at " << p.x << ", " << p.y;
+  }
+}
 
 // The garage with a save folder of its own, for the custom livery files.
 class WorkshopShots : public TuningSceneShots {

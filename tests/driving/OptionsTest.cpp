@@ -24,6 +24,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/ui/Slider.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -381,6 +382,26 @@ TEST(GraphicsQuality, TheLevelComesFromTheSaveDataWhenTheGameStarts) {
   w.Frame(kFrame);
   EXPECT_EQ(w.System<GraphicsQuality>().level(), 0);
   EXPECT_EQ(smoke->maxParticles, 100);
+  // The stored level is the renderer's picture level too, and a new one set goes there.
+  EXPECT_EQ(Quality(w).level(), 0);
+  EXPECT_FALSE(Quality(w).needsMeasure());
+  w.System<GraphicsQuality>().SetLevel(2);
+  EXPECT_EQ(Quality(w).level(), 2);
+  EXPECT_EQ(Quality(w).settings(), RenderQuality::Levels()[2]);
+}
+
+TEST(GraphicsQuality, AFirstStartTakesAndStoresTheLevelTheWindowMeasured) {
+  World w;
+  options::StartKeepers(w);
+  w.Frame(kFrame);
+  ASSERT_TRUE(Quality(w).needsMeasure());
+  EXPECT_FALSE(Prefs(w).HasKey("GraphicSet"));
+  // The window's measure of its first frames: a slow software renderer.
+  Quality(w).PickFromFrameTime(0.2f, true);
+  w.Frame(kFrame);
+  EXPECT_EQ(w.System<GraphicsQuality>().level(), Quality(w).level());
+  EXPECT_LE(Quality(w).level(), 1);
+  EXPECT_EQ(Prefs(w).GetInt("GraphicSet", -1), Quality(w).level());
 }
 
 // ---- the driving scene's options ----------------------------------------------------------

@@ -7,10 +7,12 @@
 #include "online/ChatLineView.h"
 #include "online/CheckConnection.h"
 #include "online/OnlineRoomManager.h"
+#include "online/OnlineRoomPanel.h"
 #include "online/RoomListEntry.h"
 #include "platform/net/ChatList.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/prefs/Prefs.h"
+#include "platform/ui/RectTransformUI.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/ChaseCamera.h"
 #include "platform/vehicle/VehicleController.h"
@@ -308,6 +310,53 @@ TEST_F(OnlineTest, ChatLinesShowTheSenderAndRoomEntriesKeepTheLastRoom) {
   EXPECT_EQ(entry->roomNameString, "New Room 12");
   EXPECT_EQ(entry->roomName->text, "New Room 12");
   EXPECT_EQ(entry->maxPlayers->text, "2");
+}
+
+// The HUD's room panel: the connection's state until the room, then the room's name and
+// head count, its players with the host and this player marked, a leaver gone; the chat's
+// lines stacked upwards, the newest lowest, the oldest dropped beyond the list's limit.
+TEST_F(OnlineTest, TheRoomPanelShowsTheRoomItsPlayersAndTheChatNewestLowest) {
+  WriteAsset("prefabs/ui/ChatLine.json", R"({"root": {"name": "ChatLine", "components": [
+      {"type": "RectTransformUI"}, {"type": "Text"}, {"type": "ChatLineView"}]}})");
+  NetPeer& a = AddPeer("Ann");
+  World& w = *a.world;
+  auto* panel = w.CreateEntity("Hud")->AddComponent<OnlineRoomPanel>();
+  panel->roomLabel = w.CreateEntity("Room")->AddComponent<Text>();
+  panel->playersLabel = w.CreateEntity("Players")->AddComponent<Text>();
+  Entity* lines = w.CreateEntity("Lines");
+  lines->AddComponent<RectTransformUI>();
+  panel->chatContent = lines;
+  auto* chat = w.CreateEntity("Chat")->AddComponent<ChatList>();
+  chat->linePrefab = w.assets().Load<Prefab>("prefabs/ui/ChatLine.json");
+  chat->content = lines;
+  chat->maxLines = 2;
+  Frames(1);
+  EXPECT_EQ(panel->roomLabel->text, "OFFLINE");
+  ASSERT_TRUE(a.net->ConnectUsingSettings());
+  Frames(1);
+  EXPECT_EQ(panel->roomLabel->text, "CONNECTING...");
+  ASSERT_TRUE(a.net->JoinOrCreateRoom("Garage", RoomOptions{}));
+  Frames(2);
+  NetPeer& b = Joined("Bob");
+  Frames(2);
+  EXPECT_EQ(panel->roomLabel->text, "Garage   2 / 4");
+  EXPECT_EQ(panel->playersLabel->text, "Ann  (host)  (you)\nBob");
+
+  for (const char* m : {"one", "two", "three"}) {
+    b.net->SendChat(m);
+    Frames(2);
+  }
+  std::vector<std::pair<std::string, float>> shown;
+  for (Transform* t : lines->transform().children())
+    if (!t->entity().destroyQueued())
+      shown.emplace_back(t->entity().GetComponent<Text>()->text,
+                         t->entity().GetComponent<RectTransformUI>()->anchoredPosition.y);
+  EXPECT_EQ(shown, (std::vector<std::pair<std::string, float>>{{"Bob : two", 24.0f}, {"Bob : three", 0.0f}}));
+
+  b.net->LeaveRoom();
+  Frames(3);
+  EXPECT_EQ(panel->roomLabel->text, "Garage   1 / 4");
+  EXPECT_EQ(panel->playersLabel->text, "Ann  (host)  (you)");
 }
 
 }  // namespace

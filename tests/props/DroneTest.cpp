@@ -7,9 +7,13 @@
 
 #include "PropsFixture.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/MathUtil.h"
 #include "platform/drone/DroneController.h"
+#include "platform/render/Camera.h"
 #include "platform/render/PostProcessing.h"
+#include "platform/vehicle/VehicleController.h"
 #include "props/DroneDistanceLimit.h"
+#include "props/DroneLauncher.h"
 
 namespace kc::test {
 namespace {
@@ -197,6 +201,112 @@ TEST(DroneDistanceLimit, ForceRespawnOnlyPutsTheDroneBack) {
   EXPECT_TRUE(s.AtRespawn());
   EXPECT_NEAR(glm::length(s.body->velocity), 0, 1e-4);
   EXPECT_TRUE(s.lowText->activeSelf()) << "the widget waits for the next pass";
+}
+
+// ---- the HUD's launcher ----------------------------------------------------------------------
+
+// HudProbe is registered by the helicopter's tests.
+
+struct LaunchScene {
+  World w;
+  Entity* car = nullptr;
+  VehicleController* vc = nullptr;
+  Entity* drone = nullptr;
+  DroneController* flight = nullptr;
+  Entity* view = nullptr;
+  Camera* main = nullptr;
+  Entity* sky = nullptr;
+  Entity* droneUi = nullptr;
+  Entity* button = nullptr;
+  HudProbe* hud = nullptr;
+  DroneLauncher* launcher = nullptr;
+  LaunchScene() {
+    car = w.CreateEntity("Car");
+    car->SetTag("Player");
+    car->transform().SetPositionAndRotation({10, 1, 20}, AngleAxis(90, kUp));
+    car->AddComponent<Rigidbody>()->isKinematic = true;
+    vc = car->AddComponent<VehicleController>();
+    vc->canControl = true;
+    drone = w.CreateEntity("Drone");
+    drone->SetActive(false);
+    drone->AddComponent<Rigidbody>()->useGravity = false;
+    flight = drone->AddComponent<DroneController>();
+    flight->keyboardControl = false;
+    view = w.CreateEntity("DroneView");
+    view->SetActive(false);
+    main = w.CreateEntity("MainCamera")->AddComponent<Camera>();
+    sky = w.CreateEntity("SkyCamera");
+    droneUi = w.CreateEntity("DroneUI");
+    droneUi->SetActive(false);
+    button = w.CreateEntity("DroneButton");
+    hud = w.CreateEntity("DriveCanvas")->AddComponent<HudProbe>();
+    launcher = w.CreateEntity("DroneLauncher")->AddComponent<DroneLauncher>();
+    launcher->Drone = drone;
+    launcher->DroneView = view;
+    launcher->MainCamera = main;
+    launcher->WorldSkyCamera = sky;
+    launcher->DroneUI = droneUi;
+    launcher->LaunchButton = button;
+    launcher->UI = &hud->entity();
+    launcher->launchHeight = 2.5f;
+    w.Frame(kFrame);
+  }
+  bool DrivingView() const {
+    return main->enabled() && sky->activeSelf() && !view->activeSelf() && !droneUi->activeSelf() &&
+           button->activeSelf() && !hud->hidden && !drone->activeSelf() && vc->canControl;
+  }
+};
+
+TEST(DroneLauncher, TakesOffOverTheCarAndComesBackToTheDrivingView) {
+  LaunchScene s;
+  ASSERT_TRUE(s.DrivingView());
+  s.launcher->Launch();
+  EXPECT_TRUE(s.launcher->flying);
+  EXPECT_TRUE(s.drone->activeSelf());
+  EXPECT_LT(glm::distance(s.drone->transform().position(), Vec3(10, 3.5f, 20)), 1e-3f);
+  EXPECT_GT(glm::dot(s.drone->transform().forward(), s.car->transform().forward()), 0.999f);
+  EXPECT_FALSE(s.main->enabled());
+  EXPECT_FALSE(s.sky->activeSelf());
+  EXPECT_TRUE(s.view->activeSelf());
+  EXPECT_TRUE(s.droneUi->activeSelf());
+  EXPECT_FALSE(s.button->activeSelf());
+  EXPECT_TRUE(s.hud->hidden);
+  EXPECT_FALSE(s.vc->canControl) << "the keys fly the drone, not the car";
+  RunFor(s.w, 1);
+  EXPECT_NEAR(s.drone->transform().position().y, 3.5f, 0.3f) << "it hovers where it took off";
+  s.launcher->Launch();  // a second press while flying changes nothing
+  s.launcher->Land();
+  EXPECT_TRUE(s.DrivingView());
+  s.launcher->Land();  // landing twice is harmless
+  EXPECT_EQ(s.hud->shows, 1);
+}
+
+TEST(DroneLauncher, TheCarGoingOrTheLauncherOffLandsTheDrone) {
+  for (bool destroyCar : {true, false}) {
+    SCOPED_TRACE(destroyCar ? "car fixed away" : "launcher disabled");
+    LaunchScene s;
+    s.launcher->Toggle();
+    ASSERT_TRUE(s.launcher->flying);
+    if (destroyCar)
+      s.w.Destroy(s.car);
+    else
+      s.launcher->SetEnabled(false);
+    s.w.Frame(kFrame);
+    s.w.Frame(kFrame);
+    EXPECT_FALSE(s.launcher->flying);
+    EXPECT_TRUE(s.main->enabled() && s.sky->activeSelf() && !s.view->activeSelf() && !s.drone->activeSelf());
+    EXPECT_FALSE(s.hud->hidden);
+  }
+}
+
+TEST(DroneLauncher, WithNoCarThereIsNothingToLaunchFrom) {
+  LaunchScene s;
+  s.w.Destroy(s.car);
+  s.w.Frame(kFrame);
+  s.launcher->Launch();
+  EXPECT_FALSE(s.launcher->flying);
+  EXPECT_FALSE(s.drone->activeSelf());
+  EXPECT_GT(s.w.log().Count("DroneLauncher: no car to launch the drone from"), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ tools/gen_freeroam.py.
     world.py    the geometry as scene objects (ground, roads, bridge, water, zones, points)
     hud.py      the HUD "DriveCanvas" and the big map's controls
     scene.py    the scene, its cameras, spawner, volumes and the big map's rig
+    online.py   "FreeRoamOnline": the same map made into an online room
     art.py      the pictures
 """
 import json
@@ -17,7 +18,7 @@ import os
 
 from kcgen.schema import SchemaError
 
-from . import art, nightcity, plan, props, roads, terrain, weather
+from . import art, nightcity, online, plan, props, roads, terrain, weather
 from .scene import SCENE, build_scene, write_materials
 
 OWNED = ["materials/freeroam", "meshes/freeroam", "textures/freeroam"]
@@ -91,11 +92,21 @@ def generate(out, assets_root, schema, allow_missing=False, debug_car=None):
     if silent:
         raise GenerationError("%s: these buttons play no sound: %s" % (SCENE, ", ".join(silent)))
     out.document("scenes/%s.json" % SCENE, scene)
+    for path, prefab in world.prefabs:
+        out.document(path, check(schema, prefab, path, allow_missing))
+    for path, doc in world.controllers:
+        problems = schema.check_controller(doc)
+        if problems:
+            raise GenerationError("%s: %s" % (path, "; ".join(problems)))
+        out.json(path, doc)
     # The town's corner again, from the same random draws, on its lighter environment.
     layout.rng.setstate(props_state)
     night = nightcity.build(out, ground, network, layout, lambda doc, what: check(schema, doc, what, allow_missing))
     out.document("scenes/%s.json" % nightcity.SCENE, night)
-    update_build_list(assets_root, out, [SCENE, nightcity.SCENE], "TuningScene")
-    return "%s: %d entities, %d houses, %d trees, %d lamps, %d zones" % (
+    # The online map: the same map's finished scene, made into a room.
+    online_summary = online.write(out, scene, lambda doc, what: check(schema, doc, what, allow_missing))
+    update_build_list(assets_root, out, [SCENE, online.SCENE, nightcity.SCENE], "TuningScene")
+    summary = "%s: %d entities, %d houses, %d trees, %d lamps, %d zones" % (
         SCENE, scene.entity_count(), len(layout.houses), len(layout.trees), len(layout.lamps),
         sum(1 for _ in world.zone_geo))
+    return summary + "\n" + online_summary

@@ -12,6 +12,7 @@ from kcgen import ui
 from kcgen.objects import box, prim
 from kcgen.scene import asset
 
+from . import activities
 from . import plan as P
 from . import weather as wx
 from .scene import build_scene
@@ -73,7 +74,7 @@ def _root(s, name):
 
 def build(out, ground, network, layout, schema_check):
     s, W = build_scene(_Written(out), ground, network, layout)
-    removed = []
+    removed = activities.leave_out(s)
 
     def drop_root(name):
         e = _root(s, name)

@@ -8,7 +8,7 @@ from kcgen.scene import Scene
 
 from garagegen import cars as carlib
 
-from . import art, condition, hud, options_menu, pad, photo
+from . import activities, art, condition, hud, options_menu, pad, photo
 from . import weather as wx
 from . import plan as P
 from .world import World, mat
@@ -107,6 +107,7 @@ def build_scene(out, ground, network, layout, debug_car=None):
     # ---- the big map --------------------------------------------------------------------------------
     build_big_map(s, rig, W, gm, H, map_canvas, cam_c, sky_c)
     photo.build_photo(s, H, cam, sky_c, rig, [n for n in ALL_LAYERS if n not in MAIN_LAYERS_HIDDEN])
+    activities.build(s, W, out, H, cam, cam_c, sky, spawner)
     if debug_car is not None:
         # A car already in the scene at spawn point 0 (for looking round the map before
         # the spawner exists; never in the committed scene).

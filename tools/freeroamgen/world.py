@@ -36,6 +36,8 @@ class World:
         self.s, self.out, self.ground, self.net, self.layout = scene, out, ground, network, layout
         self.spawn_points, self.fix_points, self.service_volumes, self.respawns = [], [], [], []
         self.service_sites = []  # (name, x, y, z) for icons
+        self.prefabs = []  # (path, Prefab) of the map's own templates, written after the scene
+        self.controllers = []  # (path, animation controller) checked and written after the scene
         self.zone_geo = {}
         for i in range(P.ZONES):
             for j in range(P.ZONES):

@@ -10,6 +10,7 @@ car's driving templates. Built on kcgen; the command is tools/gen_tuning_scene.p
     interface.py   the screens
     tuning_scene.py  the scene and its wiring
     templates.py   the driving templates
+    online_templates.py  the networked templates for online rooms and their list
     carcanvas.py   what the templates add for the road: signals, horn, wipers, the car's canvas
     drive.py       the way to the road: the DRIVE button, the location and loading screens
     anims.py       the garage's animation controllers
@@ -17,7 +18,7 @@ car's driving templates. Built on kcgen; the command is tools/gen_tuning_scene.p
 """
 from kcgen.schema import SchemaError
 
-from . import anims, art, carcanvas, cars, condition_parts, rooms
+from . import activity_parts, anims, art, carcanvas, cars, condition_parts, online_templates, rooms
 from .common import SCENE, TURN_SPEED
 from .templates import build_templates
 from .tuning_scene import build_scene, silent_buttons, update_build_list
@@ -45,6 +46,7 @@ def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False)
     if not skip_pictures:
         art.write_all(out)
     cars.write_materials(out)
+    activity_parts.write_materials(out, cars.CARS)
     condition_parts.write_materials(out)
     rooms.write_materials(out)
     cars.write_shared_meshes(out)
@@ -67,6 +69,7 @@ def generate(out, assets_root, schema, skip_pictures=False, allow_missing=False)
     out.document("scenes/%s.json" % SCENE, scene)
     for path, prefab in build_templates(geoms).items():
         out.document(path, _checked(schema, prefab, path, allow_missing))
+    online_templates.write(out, geoms, lambda path, prefab: _checked(schema, prefab, path, allow_missing))
     update_build_list(assets_root, out)
     return "%s: %d entities, %d cars" % (SCENE, scene.entity_count(), len(cars_h))
 

@@ -6,6 +6,8 @@ from kcgen.scene import call, set_active
 
 from freeroamgen import plan
 
+from . import online_button
+
 MAP_SCENE = "FreeRoam"
 NIGHT_SCENE = "NightCity"
 
@@ -81,4 +83,5 @@ def build_drive(s, canvas, menu_gui, click):
     ui.button(menu_gui, "ToDrive", "DRIVE", "br", (-16, 172), (230, 50),
               [click, call(scr, "LocationScreen.Refresh"), set_active(menu_gui, False), set_active(scr, True)],
               ui.GREEN, 22, pivot=(1, 0))
+    online_button.add_online(scr, menu_gui, click, MAP_SCENE)
     return scr

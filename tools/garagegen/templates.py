@@ -4,7 +4,7 @@ road parts and the car's own canvas (the player's car) or random tuning, paint a
 (traffic)."""
 from kcgen.scene import Prefab
 
-from . import art, carcanvas, condition_parts, env_parts, workshop
+from . import activity_parts, art, carcanvas, condition_parts, env_parts, workshop
 from . import cars as carlib
 from .common import tex
 from .model import build_model
@@ -68,6 +68,7 @@ def build_templates(geoms):
                 lights = root.find("Lights")
                 root.add("AICarLights", CarLights=lights)
             env_parts.add(root, c, player=not ai)
+            activity_parts.finish(p, root, c, g, traffic=ai)
             p.roots = [root]
             out["prefabs/cars/%s%s.json" % (c["key"], "_AI" if ai else "")] = p
     return out

@@ -39,6 +39,7 @@ void LocationScreen::Describe(Schema<LocationScreen>& s) {
   s.Op("Choose", &LocationScreen::Choose);
   s.Op("ChooseLocation", &LocationScreen::ChooseLocation);
   s.Op("SetCarSelected", &LocationScreen::SetCarSelected);
+  s.Op("SetMapScene", &LocationScreen::SetMapScene);
   s.Op("Refresh", &LocationScreen::Refresh);
 }
 KC_COMPONENT(LocationScreen);

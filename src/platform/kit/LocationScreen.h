@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -58,6 +59,9 @@ class LocationScreen : public Component {
   void ChooseLocation(int i);
   // The garage catalogue hands over the car being browsed.
   void SetCarSelected(int car);
+  // The scene a choice loads: one map's single-player and online scenes share its
+  // spawn points, so one screen serves both (the garage's DRIVE and ONLINE buttons).
+  void SetMapScene(std::string scene) { MapScene = std::move(scene); }
   // Writes every widget from the fields.
   void Refresh();
 

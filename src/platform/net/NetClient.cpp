@@ -55,6 +55,10 @@ NetClient::~NetClient() {
 
 double NetClient::Now() const { return world_.time().realTime; }
 
+double NetClient::WallSeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
 std::string NetClient::ServerAddress() const {
   if (!override_.empty()) return override_;
   PreferenceStore& prefs = Prefs(world_);
@@ -336,8 +340,12 @@ void NetClient::Flush() {
 void NetClient::OnEndFrame() {
   if (!transport_) return;
   double now = Now();
-  if (welcomed_ && now - lastPing_ >= kPingInterval) {
+  // The server counts silence on its own clock: frames stepped slower than they claim (a
+  // console driving the game, a machine that cannot keep up) still ping once a second.
+  const double wall = WallSeconds();
+  if (welcomed_ && (now - lastPing_ >= kPingInterval || wall - lastPingWall_ >= kPingInterval)) {
     lastPing_ = now;
+    lastPingWall_ = wall;
     Send(wire::Encode(wire::Ping{static_cast<uint32_t>(now * 1000)}, static_cast<uint16_t>(self_)));
   }
   if (transport_) transport_->Flush();

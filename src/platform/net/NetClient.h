@@ -174,6 +174,7 @@ class NetClient : public WorldSystem {
   template <class F>
   void Notify(F&& f);
   double Now() const;
+  static double WallSeconds();
 
   World& world_;
   std::unique_ptr<rooms::ClientTransport> transport_;
@@ -207,6 +208,7 @@ class NetClient : public WorldSystem {
   bool notifying_ = false;
   int callSender_ = 0;
   double lastPing_ = 0;
+  double lastPingWall_ = 0;
   double lastHeard_ = 0;
   NetStats stats_;
 };

@@ -9,14 +9,18 @@
 //   net destroy PATH                 destroy the networked object there
 //   net call [--buffered | --to ACTOR] PATH OPERATION [ARGS...]   a remote call
 //   net chat "TEXT"
+//   net wait STATE [SECONDS]         frames run until the client is in that state
 // destroy and call send exactly what the game would send, so the server's refusals (a
 // car of another peer, an object that is not in the room) can be tried from outside.
 // The commands that wait (connect, join, leave, rooms) run the network alone for at
 // most a few seconds, not the frame.
+#include <chrono>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "platform/core/Console.h"
+#include "platform/core/Format.h"
 #include "platform/core/JsonCodec.h"
 #include "platform/core/World.h"
 #include "platform/net/NetClient.h"
@@ -186,14 +190,32 @@ std::optional<Json> NetCommandBody(Console& c, const ConsoleArgs& a) {
     n.SendChat(a[2]);
     return Json::object();
   }
-  throw ConsoleError("net status|rooms|connect|join|leave|disconnect|spawn|destroy|call|chat");
+  if (sub == "wait") {
+    // The game's own frames run until the client is in that state: what the scene does
+    // on its own (a room manager connecting and joining) takes the network's time, which
+    // frames of a console that runs faster or slower than the clock do not measure.
+    if (a.size() < 3 || a.size() > 4) throw ConsoleError("net wait STATE [SECONDS]");
+    const double limit = a.size() == 4 ? a.Float(3, 0, 600) : 10.0;
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    while (NetStateName(n.state()) != a[2]) {
+      if (elapsed() > limit)
+        throw ConsoleError("still " + std::string(NetStateName(n.state())) + " after " + FloatToString(static_cast<float>(limit)) +
+                           " s, not " + a[2]);
+      c.RunFrames(1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return Json{{"value", Status(n)}};
+  }
+  throw ConsoleError("net status|rooms|connect|join|leave|disconnect|spawn|destroy|call|chat|wait");
 }
 
 }  // namespace
 
 KC_CONSOLE_COMMAND(net, "net",
                    "net status | rooms | connect [HOST:PORT] | join [NAME] | leave | disconnect | spawn RESOURCE "
-                   "[X Y Z] | destroy PATH | call [--buffered|--to ACTOR] PATH OPERATION [ARGS] | chat TEXT",
+                   "[X Y Z] | destroy PATH | call [--buffered|--to ACTOR] PATH OPERATION [ARGS] | chat TEXT | "
+                   "wait STATE [SECONDS]",
                    NetCommand);
 
 }  // namespace kc

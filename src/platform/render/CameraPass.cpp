@@ -57,10 +57,12 @@ void SetBlend(Blend b) {
     glDisable(GL_BLEND);
   } else {
     glEnable(GL_BLEND);
+    // The picture's alpha is its glow (see PresentPass): blended surfaces keep what is
+    // behind them, added light adds its own.
     if (b == Blend::Alpha)
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     else
-      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
+      glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ONE, GL_ONE);
   }
 }
 
@@ -116,6 +118,24 @@ void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraPass& pass) {
   p.Set("uEnvHorizon", Vec3(env.reflectionHorizon.ToVec4()));
   p.Set("uEnvGround", Vec3(env.reflectionGround.ToVec4()));
   p.Set("uEnvIntensity", env.reflectionIntensity);
+  p.Set("uExposure", pass.exposure);
+}
+
+void SetLighting(const RenderFrame& frame, CameraPass& pass) {
+  const EnvironmentSettings& env = frame.environment;
+  pass.ambient = Linear(env.ambient);
+  // The hemisphere: brighter from above, darker from the floor tinted by the reflection's
+  // ground (its hue, not its brightness), averaging the flat ambient colour over all
+  // directions. The sky half keeps the ambient's own colour, which the day and the
+  // weather set (a fixed reflection's blue would tint a rainy day).
+  auto hue = [](const Color& c) {
+    Vec3 l = Linear(c);
+    float y = glm::dot(l, Vec3(0.299f, 0.587f, 0.114f));
+    return y > 1e-4f ? glm::mix(Vec3(1), l / y, 0.5f) : Vec3(1);
+  };
+  pass.ambientSky = pass.ambient * 1.35f;
+  pass.ambientGround = pass.ambient * 0.65f * hue(env.reflectionGround);
+  pass.exposure = (pass.picture ? pass.picture->exposure : 1.0f) * env.exposure;
 }
 
 }  // namespace kc

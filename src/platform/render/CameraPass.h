@@ -3,6 +3,7 @@
 // frustum tests, a material's blend and shader mode, its properties with fallbacks.
 #pragma once
 
+#include "platform/render/PictureSettings.h"
 #include "platform/render/RenderFrame.h"
 #include "platform/render/RenderKinds.h"
 #include "platform/render/Shader.h"
@@ -16,9 +17,14 @@ class Texture;
 struct RenderStats {
   int cameras = 0;
   int drawCalls = 0;
-  int culled = 0;
+  int culled = 0;  // meshes a camera did not draw: outside its view, or too small to see
   int shadowCasters = 0;
-  int instanced = 0;  // objects drawn through instanced draws
+  int shadowCulled = 0;       // casters outside the sun's shadow map
+  bool shadowKept = false;    // the shadow map was not redrawn: nothing in it moved
+  int instanced = 0;          // objects drawn through instanced draws
+  int triangles = 0;          // in the cameras' passes (not the shadow map)
+  int width = 0, height = 0;  // the 3D picture's size
+  int programs = 0;           // scene programs built so far (variants are built when first used)
 };
 
 // Texture units of the scene programs.
@@ -32,16 +38,26 @@ struct CameraPass {
   // and spot lights nearest the camera.
   const LightItem* sun = nullptr;
   Vec3 sunDir{0, -1, 0};
-  Color sunColor = Color::Black();
+  Color sunColor = Color::Black();  // times intensity
+  Vec3 sunLinear{0};                // the same in linear light
   int pointCount = 0;
   Vec4 pointPos[kMaxPointLights];    // xyz, w = range
-  Vec4 pointColor[kMaxPointLights];  // rgb times intensity
+  Vec4 pointColor[kMaxPointLights];  // linear rgb times intensity
   Vec4 spotDir[kMaxPointLights];     // xyz, w = cosine of the half cone (-2 for a point light)
   // Set by the shadow pass.
   bool shadowOn = false;
   float shadowStrength = 1;
   Mat4 lightViewProj{1.0f};
   unsigned shadowMap = 0;
+  Vec2 shadowTexel{0};         // one texel of the map, in its coordinates
+  float shadowNormalBias = 0;  // metres along the normal
+  // The picture's settings and the light in linear terms (colours decoded).
+  const PictureSettings* picture = nullptr;
+  Vec3 ambient{0}, ambientSky{0}, ambientGround{0};
+  float exposure = 1;
+  // Pixels that one metre covers at one metre's distance in front of a perspective
+  // camera (for culling what is too small to see); 0: never cull by size.
+  float pixelsPerMetre = 0;
 };
 
 bool InMask(int mask, int layer);
@@ -67,7 +83,13 @@ float PropF(const Material* m, const char* name, float fallback);
 const Texture* Tex(const Material* m, const char* name);
 DefaultTexture Fallback(const Material* m, const char* name, DefaultTexture d);
 
-// The uniforms every scene program shares: camera, fog and environment reflection.
+// The uniforms every scene program shares: camera, fog, environment reflection, exposure.
 void SetCommon(GlProgram& p, const RenderFrame& frame, const CameraPass& pass);
+
+// Display colour to linear light (and back): the picture's gamma, squared. The GLSL side
+// decodes texels the same way.
+inline Vec3 Linear(const Color& c) { return {c.r * c.r, c.g * c.g, c.b * c.b}; }
+// Fills the pass's linear ambient light (flat and hemisphere) and exposure.
+void SetLighting(const RenderFrame& frame, CameraPass& pass);
 
 }  // namespace kc

@@ -6,6 +6,11 @@
 
 namespace kc {
 
+namespace {
+// What is smaller on screen than this many pixels across is not drawn.
+constexpr float kMinPixels = 1.0f;
+}  // namespace
+
 void GatherLights(const RenderFrame& frame, CameraPass& pass) {
   const CameraItem& cam = *pass.camera;
   const LightItem* sun = nullptr;
@@ -17,6 +22,7 @@ void GatherLights(const RenderFrame& frame, CameraPass& pass) {
   if (sun) {
     pass.sunDir = glm::normalize(sun->direction);
     pass.sunColor = sun->color * sun->intensity;
+    pass.sunLinear = Linear(sun->color) * sun->intensity;
   }
   std::vector<const LightItem*> points;
   for (const LightItem& l : frame.lights)
@@ -29,8 +35,7 @@ void GatherLights(const RenderFrame& frame, CameraPass& pass) {
     if (pass.pointCount == kMaxPointLights) break;
     int i = pass.pointCount++;
     pass.pointPos[i] = Vec4(l->position, std::max(l->range, 0.01f));
-    Color c = l->color * l->intensity;
-    pass.pointColor[i] = Vec4(c.r, c.g, c.b, 1);
+    pass.pointColor[i] = Vec4(Linear(l->color) * l->intensity, 1);
     float cutoff = l->type == LightType::Spot ? std::cos(glm::radians(l->spotAngle * 0.5f)) : -2.0f;
     pass.spotDir[i] = Vec4(glm::normalize(l->direction), cutoff);
   }
@@ -57,6 +62,11 @@ void GatherDraws(const RenderFrame& frame, const CameraPass& pass, DrawList& out
       continue;
     }
     float dist = glm::dot(c - cam.position, cam.forward);
+    // Less than a pixel across (a far bolt, a small prop across the map): not drawn.
+    if (pass.pixelsPerMetre > 0 && dist > r && 2 * r * pass.pixelsPerMetre < kMinPixels * dist) {
+      ++stats.culled;
+      continue;
+    }
     int q = d.material->renderQueue();
     if (BlendOf(*d.material) == Blend::Opaque && q < Queue(RenderQueue::FirstTransparent))
       out.opaque.push_back({q, dist, DrawKind::Mesh, i, rank(d.material), rank(d.mesh)});

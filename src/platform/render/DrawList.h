@@ -22,12 +22,14 @@ struct DrawEntry {
   // the scene, not where the assets happen to lie in memory.
   uint32_t materialRank = 0;
   uint32_t meshRank = 0;
+  float groupDist = 0;  // the nearest dist of its mesh and material (the sort's)
 };
 
 struct DrawList {
-  std::vector<DrawEntry> opaque;                    // meshes of the opaque queues
-  std::vector<DrawEntry> transparent;               // everything drawn back to front
-  std::unordered_map<const void*, uint32_t> ranks;  // scratch of the gather step
+  std::vector<DrawEntry> opaque;                     // meshes of the opaque queues
+  std::vector<DrawEntry> transparent;                // everything drawn back to front
+  std::unordered_map<const void*, uint32_t> ranks;   // scratch of the gather step
+  std::unordered_map<uint64_t, float> groupNearest;  // scratch of the sort step
   void Clear() {
     opaque.clear();
     transparent.clear();
@@ -41,9 +43,9 @@ void GatherLights(const RenderFrame& frame, CameraPass& pass);
 // The items of the frame the camera shows: in its culling mask, in its frustum (meshes),
 // split into opaque and transparent.
 void GatherDraws(const RenderFrame& frame, const CameraPass& pass, DrawList& out, RenderStats& stats);
-// Opaque meshes by queue, material and mesh (copies of one mesh become one instanced draw),
-// front to back within those; transparent things by queue, back to front. Ties keep the
-// gathered order.
+// Opaque meshes by queue, then front to back by groups of one material and mesh (copies of
+// one mesh become one instanced draw), front to back within a group; transparent things
+// by queue, back to front. Ties keep the gathered order.
 void SortDraws(const RenderFrame& frame, DrawList& list);
 
 }  // namespace kc

@@ -72,6 +72,7 @@ bool GlProgram::Build(std::string_view vertex, std::string_view fragment, std::s
   if (program_) glDeleteProgram(program_);
   program_ = p;
   locations_.clear();
+  byAddress_.clear();
   return true;
 }
 
@@ -83,10 +84,15 @@ void GlProgram::BuildOrThrow(std::string_view vertex, std::string_view fragment,
 void GlProgram::Use() const { glUseProgram(program_); }
 
 int GlProgram::Location(const char* name) {
-  auto it = locations_.find(name);
-  if (it != locations_.end()) return it->second;
-  int loc = glGetUniformLocation(program_, name);
-  locations_.emplace(name, loc);
+  if (auto fast = byAddress_.find(name); fast != byAddress_.end()) return fast->second;
+  int loc;
+  if (auto it = locations_.find(name); it != locations_.end()) {
+    loc = it->second;
+  } else {
+    loc = glGetUniformLocation(program_, name);
+    locations_.emplace(name, loc);
+  }
+  byAddress_.emplace(name, loc);
   return loc;
 }
 

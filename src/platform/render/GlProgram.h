@@ -28,6 +28,7 @@ class GlProgram {
   unsigned id() const { return program_; }
   void Use() const;
 
+  // A uniform's location; name is a string literal (lookups are cached by its address).
   int Location(const char* name);
   void Set(const char* name, int v);
   void Set(const char* name, ShaderMode m) { Set(name, static_cast<int>(m)); }
@@ -46,6 +47,9 @@ class GlProgram {
  private:
   unsigned program_ = 0;
   std::unordered_map<std::string, int> locations_;
+  // The same by the name's address: callers pass string literals, so most lookups need
+  // neither a string copy nor a text comparison.
+  std::unordered_map<const char*, int> byAddress_;
 };
 
 }  // namespace kc

@@ -21,12 +21,18 @@ struct WindowOptions {
   bool vsync = true;
   int targetFrameRate = 0;  // frames per second; 0: as fast as vsync allows
   std::string title = "kitcar";
-  bool hidden = false;      // no visible window (tests, off-screen rendering)
+  bool hidden = false;  // no visible window (tests, off-screen rendering)
   // Use SDL's off-screen video driver (no display needed): for --headless runs that still
   // take screenshots.
   bool offscreen = false;
   // Draw only frames whose picture is asked for (screenshots); the others cost nothing.
   bool drawOnlyForScreenshots = false;
+  // Log the frame rate every two seconds ("frame rate: 31.2 fps, ...").
+  bool logFrameRate = false;
+  // The game's own window: a first start measures its first frames to pick the quality
+  // level, and dynamic resolution holds the level's frame rate. Off for tests and
+  // screenshots, whose pictures must not depend on the machine's speed.
+  bool adaptiveQuality = false;
 };
 
 class GlWindow {

@@ -46,6 +46,7 @@ class GpuLink {
   uint32_t vao = 0;
   uint64_t version = 0;  // asset version the names hold
   int count = 0;         // index count of a mesh
+  int anisotropy = 0;    // the filter a texture was last given
 };
 
 }  // namespace kc

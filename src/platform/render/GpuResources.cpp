@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 #include <GL/glext.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,10 +18,14 @@ namespace {
 std::shared_ptr<Texture> MakeDefault(DefaultTexture d) {
   switch (d) {
     case DefaultTexture::None:
-    case DefaultTexture::White: return Texture::Solid(Color::White());
-    case DefaultTexture::Black: return Texture::Solid(Color::Black());
-    case DefaultTexture::Clear: return Texture::Solid(Color::Clear());
-    case DefaultTexture::Grey: return Texture::Solid(Color(0.5f, 0.5f, 0.5f, 1));
+    case DefaultTexture::White:
+      return Texture::Solid(Color::White());
+    case DefaultTexture::Black:
+      return Texture::Solid(Color::Black());
+    case DefaultTexture::Clear:
+      return Texture::Solid(Color::Clear());
+    case DefaultTexture::Grey:
+      return Texture::Solid(Color(0.5f, 0.5f, 0.5f, 1));
     case DefaultTexture::Particle: {
       // A soft round spot.
       auto t = std::make_shared<Texture>(64, 64);
@@ -74,8 +79,10 @@ void GpuResources::ReleaseAll() {
 }
 
 void GpuResources::CollectGarbage() {
-  if (!queue_->textures.empty()) glDeleteTextures(static_cast<GLsizei>(queue_->textures.size()), queue_->textures.data());
-  if (!queue_->buffers.empty()) glDeleteBuffers(static_cast<GLsizei>(queue_->buffers.size()), queue_->buffers.data());
+  if (!queue_->textures.empty())
+    glDeleteTextures(static_cast<GLsizei>(queue_->textures.size()), queue_->textures.data());
+  if (!queue_->buffers.empty())
+    glDeleteBuffers(static_cast<GLsizei>(queue_->buffers.size()), queue_->buffers.data());
   if (!queue_->vertexArrays.empty())
     glDeleteVertexArrays(static_cast<GLsizei>(queue_->vertexArrays.size()), queue_->vertexArrays.data());
   queue_->textures.clear();
@@ -101,10 +108,16 @@ unsigned GpuResources::TextureOrDefault(const Texture* t, DefaultTexture fallbac
   return DefaultTextureName(fallback == DefaultTexture::None ? DefaultTexture::White : fallback);
 }
 
+void GpuResources::SetAnisotropy(int samples) { anisotropy_ = std::max(1, samples); }
+
 unsigned GpuResources::TextureName(const Texture& t) {
   GpuLink& g = t.gpu;
   if (g.owner.lock() != queue_) g.Release();
-  if (g.texture && g.version == t.version()) return g.texture;
+  const bool mips = t.filter == Texture::Filter::Trilinear;
+  if (g.texture && g.version == t.version()) {
+    if (mips && g.anisotropy != anisotropy_) ApplyAnisotropy(g);
+    return g.texture;
+  }
   if (!g.texture) {
     glGenTextures(1, &g.texture);
     g.owner = queue_;
@@ -120,7 +133,6 @@ unsigned GpuResources::TextureName(const Texture& t) {
     const uint8_t clear[4] = {0, 0, 0, 0};
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
   }
-  const bool mips = t.filter == Texture::Filter::Trilinear;
   if (mips) glGenerateMipmap(GL_TEXTURE_2D);
   GLint minF = t.filter == Texture::Filter::Point ? GL_NEAREST : (mips ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
   GLint magF = t.filter == Texture::Filter::Point ? GL_NEAREST : GL_LINEAR;
@@ -130,7 +142,24 @@ unsigned GpuResources::TextureName(const Texture& t) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
   g.version = t.version();
+  g.anisotropy = 0;
+  if (mips)
+    ApplyAnisotropy(g);
+  else if (maxAnisotropy_ > 1)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY, 1.0f);  // a filter changed
   return g.texture;
+}
+
+void GpuResources::ApplyAnisotropy(GpuLink& g) {
+  if (maxAnisotropy_ == 0) {
+    glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY, &maxAnisotropy_);
+    if (glGetError() != GL_NO_ERROR || maxAnisotropy_ < 1) maxAnisotropy_ = 1;
+  }
+  glBindTexture(GL_TEXTURE_2D, g.texture);
+  if (maxAnisotropy_ > 1)
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAX_ANISOTROPY,
+                    std::min(static_cast<float>(anisotropy_), maxAnisotropy_));
+  g.anisotropy = anisotropy_;
 }
 
 const GpuLink& GpuResources::MeshArrays(const Mesh& m) {
@@ -154,7 +183,8 @@ const GpuLink& GpuResources::MeshArrays(const Mesh& m) {
   }
   glBindVertexArray(g.vao);
   glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(),
+               GL_STATIC_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(m.triangles.size() * sizeof(uint32_t)),
                m.triangles.data(), GL_STATIC_DRAW);
@@ -162,9 +192,11 @@ const GpuLink& GpuResources::MeshArrays(const Mesh& m) {
   glEnableVertexAttribArray(Attr(VertexAttr::Position));
   glVertexAttribPointer(Attr(VertexAttr::Position), 3, GL_FLOAT, GL_FALSE, stride, nullptr);
   glEnableVertexAttribArray(Attr(VertexAttr::Normal));
-  glVertexAttribPointer(Attr(VertexAttr::Normal), 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glVertexAttribPointer(Attr(VertexAttr::Normal), 3, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(3 * sizeof(float)));
   glEnableVertexAttribArray(Attr(VertexAttr::UV));
-  glVertexAttribPointer(Attr(VertexAttr::UV), 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glVertexAttribPointer(Attr(VertexAttr::UV), 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<void*>(6 * sizeof(float)));
   glBindVertexArray(0);
   g.count = static_cast<int>(m.triangles.size());
   g.version = m.version();

@@ -30,13 +30,22 @@ class GpuResources {
   // index count.
   const GpuLink& MeshArrays(const Mesh& m);
 
+  // Mipmapped textures filter with up to this many samples along a slanted view (1: plain
+  // trilinear); textures take it when next used.
+  void SetAnisotropy(int samples);
+  int anisotropy() const { return anisotropy_; }
+
   // Deletes the names of assets that died since the last call.
   void CollectGarbage();
   // Forgets every upload (the context is going away).
   void ReleaseAll();
 
  private:
+  void ApplyAnisotropy(GpuLink& g);
+
   std::shared_ptr<GpuDeleteQueue> queue_;
+  int anisotropy_ = 1;
+  float maxAnisotropy_ = 0;  // what the driver allows (0: not asked yet)
   std::array<std::shared_ptr<Texture>, 7> defaults_;
 };
 

@@ -15,8 +15,17 @@
 
 namespace kc {
 
+// A scene program and the pass whose shared uniforms it holds (uniforms stay with the
+// program, so switching back to it within a pass needs no new ones).
+struct MainPass::Scene {
+  GlProgram program;
+  bool lit = false;
+  uint64_t pass = 0;
+};
+
 struct MainPass::Programs {
-  GlProgram lit, unlit, projector, dynamic, sky;
+  Scene unlit, projector, dynamic, sky;
+  GlProgram depth;
 };
 
 // What one Draw call keeps while it goes: the program and material last set up.
@@ -24,18 +33,36 @@ struct MainPass::State {
   const RenderFrame& frame;
   const CameraPass& pass;
   RenderStats& stats;
-  GlProgram* current = nullptr;
+  const PictureSettings& picture;
+  Scene* current = nullptr;
   const Material* currentMat = nullptr;
 };
+
+namespace {
+int ShadowTaps(const PictureSettings& s) {
+  switch (s.shadows) {
+    case ShadowFilter::Off:
+      return 0;
+    case ShadowFilter::Hard:
+      return 1;
+    case ShadowFilter::Soft:
+      return 4;
+    case ShadowFilter::Softer:
+      return 9;
+  }
+  return 1;
+}
+}  // namespace
 
 MainPass::MainPass(GpuResources& gpu) : gpu_(gpu), programs_(std::make_unique<Programs>()) {
   const std::string common = shaders::kCommonFragment;
   Programs& P = *programs_;
-  P.lit.BuildOrThrow(shaders::kMeshVertex, common + shaders::kLitFragment, "lit");
-  P.unlit.BuildOrThrow(shaders::kMeshVertex, common + shaders::kUnlitFragment, "unlit");
-  P.projector.BuildOrThrow(shaders::kProjectorVertex, common + shaders::kProjectorFragment, "projector");
-  P.dynamic.BuildOrThrow(shaders::kDynamicVertex, common + shaders::kDynamicFragment, "dynamic");
-  P.sky.BuildOrThrow(shaders::kFullscreenVertex, common + shaders::kSkyFragment, "sky");
+  P.unlit.program.BuildOrThrow(shaders::kMeshVertex, common + shaders::kUnlitFragment, "unlit");
+  P.projector.program.BuildOrThrow(shaders::kProjectorVertex, common + shaders::kProjectorFragment,
+                                   "projector");
+  P.dynamic.program.BuildOrThrow(shaders::kDynamicVertex, common + shaders::kDynamicFragment, "dynamic");
+  P.sky.program.BuildOrThrow(shaders::kFullscreenVertex, common + shaders::kSkyFragment, "sky");
+  P.depth.BuildOrThrow(shaders::kShadowVertex, shaders::kShadowFragment, "depth");
   glGenVertexArrays(1, &emptyVao_);
   glGenVertexArrays(1, &dynVao_);
   glGenBuffers(1, &dynVbo_);
@@ -59,13 +86,42 @@ MainPass::~MainPass() {
   glDeleteBuffers(1, &dynVbo_);
 }
 
+int MainPass::programCount() const { return 4 + static_cast<int>(lit_.size()); }
+
+MainPass::Scene& MainPass::LitProgram(ShaderMode mode, const PictureSettings& s) {
+  const int taps = ShadowTaps(s);
+  const int key = static_cast<int>(mode) | (s.pixelLights ? 1 << 4 : 0) | (taps << 5) |
+                  (s.hemisphereAmbient ? 1 << 9 : 0) | (s.reflections ? 1 << 10 : 0) |
+                  (s.toneMapping ? 1 << 11 : 0);
+  auto& slot = lit_[key];
+  if (!slot) {
+    slot = std::make_unique<Scene>();
+    slot->lit = true;
+    std::string modeName;
+#define KC_MODE_NAME(cpp, glsl, value) \
+  if (mode == ShaderMode::cpp) modeName = #glsl;
+    KC_SHADER_MODES(KC_MODE_NAME)
+#undef KC_MODE_NAME
+    const std::string defines = "#define LIT_MODE " + modeName + "\n#define PIXEL_LIGHTS " +
+                                (s.pixelLights ? "1" : "0") + "\n#define SHADOW_TAPS " +
+                                std::to_string(taps) + "\n#define HEMI " + (s.hemisphereAmbient ? "1" : "0") +
+                                "\n#define REFLECT " + (s.reflections ? "1" : "0") + "\n#define TONEMAP " +
+                                (s.toneMapping ? "1" : "0") + "\n";
+    slot->program.BuildOrThrow(defines + shaders::kMeshVertex,
+                               defines + shaders::kCommonFragment + shaders::kLitFragment, "lit");
+  }
+  return *slot;
+}
+
 void MainPass::Clear(const RenderFrame& frame, const CameraItem& cam) {
   glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   GLbitfield clear = 0;
   if (cam.clearFlags == CameraClearFlags::SolidColor || cam.clearFlags == CameraClearFlags::Skybox) {
     Color bg = cam.background;
     if (cam.clearFlags == CameraClearFlags::Skybox && frame.environment.fog) bg = frame.environment.fogColor;
-    glClearColor(bg.r, bg.g, bg.b, 1);
+    // Alpha is the glow of the picture: the background has none.
+    glClearColor(bg.r, bg.g, bg.b, 0);
     clear |= GL_COLOR_BUFFER_BIT;
   }
   if (cam.clearFlags != CameraClearFlags::Nothing) clear |= GL_DEPTH_BUFFER_BIT;
@@ -75,7 +131,9 @@ void MainPass::Clear(const RenderFrame& frame, const CameraItem& cam) {
 
 void MainPass::Draw(const RenderFrame& frame, const CameraPass& pass, const DrawList& list,
                     RenderStats& stats) {
-  State s{frame, pass, stats};
+  static const PictureSettings kDefault;
+  State s{frame, pass, stats, pass.picture ? *pass.picture : kDefault};
+  ++passCount_;
   Clear(frame, *pass.camera);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
@@ -86,6 +144,7 @@ void MainPass::Draw(const RenderFrame& frame, const CameraPass& pass, const Draw
   glBindTexture(GL_TEXTURE_2D, pass.shadowMap);
   glActiveTexture(GL_TEXTURE0);
 
+  if (s.picture.depthPrepass) DrawDepth(list, s);
   DrawOpaque(list, s);
   if (pass.camera->clearFlags == CameraClearFlags::Skybox) {
     // After the opaque things, so only the uncovered pixels pay for the sky.
@@ -103,64 +162,82 @@ void MainPass::Draw(const RenderFrame& frame, const CameraPass& pass, const Draw
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(0);
+  stats.programs = programCount();
 }
 
-void MainPass::UseProgram(GlProgram& p, State& s) {
-  if (s.current == &p) return;
-  const CameraPass& pass = s.pass;
+void MainPass::UseProgram(Scene& sp, State& s) {
+  if (s.current == &sp) return;
+  GlProgram& p = sp.program;
   p.Use();
-  SetCommon(p, s.frame, pass);
-  if (&p == &programs_->lit) {
-    p.Set("uSunDir", pass.sunDir);
-    p.Set("uSunColor", Vec3(pass.sunColor.r, pass.sunColor.g, pass.sunColor.b));
-    const Color& a = s.frame.environment.ambient;
-    p.Set("uAmbient", Vec3(a.r, a.g, a.b));
-    p.Set("uShadowOn", pass.shadowOn && pass.shadowMap ? 1 : 0);
-    p.Set("uShadowMap", kUnitShadow);
-    p.Set("uShadowMat", pass.lightViewProj);
-    p.Set("uShadowStrength", pass.shadowStrength);
-    p.Set("uPointCount", pass.pointCount);
-    p.SetArray("uPointPos", pass.pointPos, kMaxPointLights);
-    p.SetArray("uPointColor", pass.pointColor, kMaxPointLights);
-    p.SetArray("uSpotDir", pass.spotDir, kMaxPointLights);
-  }
-  p.Set("uInstanced", 0);
-  s.current = &p;
+  s.current = &sp;
   s.currentMat = nullptr;
+  if (sp.pass == passCount_) return;
+  sp.pass = passCount_;
+  const CameraPass& pass = s.pass;
+  SetCommon(p, s.frame, pass);
+  p.Set("uInstanced", 0);
+  if (!sp.lit) return;
+  p.Set("uSunDir", pass.sunDir);
+  p.Set("uSunColor", pass.sunLinear);
+  p.Set("uAmbient", pass.ambient);
+  p.Set("uAmbientSky", pass.ambientSky);
+  p.Set("uAmbientGround", pass.ambientGround);
+  p.Set("uShadowOn", pass.shadowOn && pass.shadowMap ? 1 : 0);
+  p.Set("uShadowMap", kUnitShadow);
+  p.Set("uShadowMat", pass.lightViewProj);
+  p.Set("uShadowStrength", pass.shadowStrength);
+  p.Set("uShadowTexel", pass.shadowTexel);
+  p.Set("uShadowNormalBias", pass.shadowNormalBias);
+  p.Set("uPointCount", pass.pointCount);
+  p.SetArray("uPointPos", pass.pointPos, kMaxPointLights);
+  p.SetArray("uPointColor", pass.pointColor, kMaxPointLights);
+  p.SetArray("uSpotDir", pass.spotDir, kMaxPointLights);
+  p.Set("uMainTex", kUnitMain);
+  p.Set("uDirtTex", kUnitDirt);
+  p.Set("uDecalTex", kUnitDecal);
 }
 
-void MainPass::SetMaterial(GlProgram& p, const Material& m, ShaderMode mode) {
-  p.Set("uMode", mode);
+void MainPass::SetMaterial(Scene& sp, const Material& m, ShaderMode mode, Blend blend) {
+  GlProgram& p = sp.program;
   const Material* mp = &m;
   ShaderKind k = m.shader().kind();
   Color color = Prop(mp, "_Color", Color::White());
   if (k == ShaderKind::Particle) color = Prop(mp, "_TintColor", Color(0.5f, 0.5f, 0.5f, 0.5f)) * 2.0f;
-  p.Set("uColor", color);
+  const Texture* main = Tex(mp, "_MainTex");
   glActiveTexture(GL_TEXTURE0 + kUnitMain);
-  glBindTexture(GL_TEXTURE_2D,
-                gpu_.TextureOrDefault(Tex(mp, "_MainTex"), Fallback(mp, "_MainTex", DefaultTexture::White)));
-  p.Set("uMainTex", kUnitMain);
+  glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(main, Fallback(mp, "_MainTex", DefaultTexture::White)));
   p.Set("uMainST", m.GetTextureScaleOffset("_MainTex"));
-  if (&p != &programs_->lit) return;
+  p.Set("uBlended", blend == Blend::Opaque ? 0 : 1);
+  if (!sp.lit) {
+    p.Set("uMode", mode);
+    p.Set("uColor", color);
+    p.Set("uMainTex", kUnitMain);
+    return;
+  }
+  // Lit programs light in linear terms: the colour is decoded here, texels in the shader.
+  p.Set("uColor", Vec4(Linear(color), color.a));
+  p.Set("uMainAlpha", main && main->format() == Texture::Format::RGBA8 && main->hasTransparency() ? 1 : 0);
   p.Set("uGloss", PropF(mp, "_Glossiness", 0.5f));
   p.Set("uMetal", PropF(mp, "_Metallic", 0));
   Color e = Color::Black();
   if (k == ShaderKind::CarPaint || (k == ShaderKind::Lit && m.IsKeywordEnabled("_EMISSION")))
     e = Prop(mp, "_EmissionColor", Color::Black());
   if (k == ShaderKind::Glow) e = Prop(mp, "_EmissionColor", Color::Black()) * PropF(mp, "_Blend", 0);
-  p.Set("uEmission", Vec3(e.r, e.g, e.b));
+  p.Set("uEmission", Linear(e));
   p.Set("uWet", PropF(mp, "_BumpStrength", 0));
   p.Set("uDirt", k == ShaderKind::CarPaint ? PropF(mp, "_Blend", 0) : 0.0f);
   Color dc = Prop(mp, "_DirtColor", Color(0.36f, 0.29f, 0.21f, 1));
   p.Set("uDirtColor", Vec3(dc.r, dc.g, dc.b));
   p.Set("uSecondAlpha", PropF(mp, "_SecondAlpha", 0));
   p.Set("uGlossMapScale", PropF(mp, "_GlossMapScale", 0));
-  glActiveTexture(GL_TEXTURE0 + kUnitDirt);
-  glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(mp, "_DirtTex"), DefaultTexture::Dirt));
-  p.Set("uDirtTex", kUnitDirt);
-  glActiveTexture(GL_TEXTURE0 + kUnitDecal);
-  glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(mp, "_DecalsLayer"), DefaultTexture::Clear));
-  p.Set("uDecalTex", kUnitDecal);
+  if (k == ShaderKind::CarPaint) {
+    glActiveTexture(GL_TEXTURE0 + kUnitDirt);
+    glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(mp, "_DirtTex"), DefaultTexture::Dirt));
+  }
+  if (k == ShaderKind::Glass) {
+    glActiveTexture(GL_TEXTURE0 + kUnitDecal);
+    glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(mp, "_DecalsLayer"), DefaultTexture::Clear));
+  }
   glActiveTexture(GL_TEXTURE0);
 }
 
@@ -169,26 +246,49 @@ void MainPass::DrawMeshItem(const DrawItem& d, bool draw, State& s) {
   const Material& m = *d.material;
   const ShaderKind k = m.shader().kind();
   const ShaderMode mode = ModeOf(m);
-  GlProgram& p = ProgramOf(mode) == SceneProgram::Lit ? programs_->lit : programs_->unlit;
+  Scene& p = ProgramOf(mode) == SceneProgram::Lit ? LitProgram(mode, s.picture) : programs_->unlit;
   UseProgram(p, s);
   if (s.currentMat != &m) {
-    SetMaterial(p, m, mode);
     const Blend blend = BlendOf(m);
+    SetMaterial(p, m, mode, blend);
     SetBlend(blend);
     const bool writesDepth =
         blend == Blend::Opaque && m.renderQueue() >= Queue(RenderQueue::Geometry) && k != ShaderKind::Stars;
     glDepthMask(writesDepth ? GL_TRUE : GL_FALSE);
     s.currentMat = &m;
   }
-  if (&p == &programs_->lit) p.Set("uReceive", d.receiveShadows ? 1 : 0);
-  if (k == ShaderKind::Stars) p.Set("uObjectCenter", Vec3(d.model[3]));
+  if (p.lit) p.program.Set("uReceive", d.receiveShadows ? 1 : 0);
+  if (k == ShaderKind::Stars) p.program.Set("uObjectCenter", Vec3(d.model[3]));
   if (!draw) return;
   // Glass shows its far side; a star dome is seen from inside.
   const bool twoSided =
       d.shadows == ShadowCastingMode::TwoSided || k == ShaderKind::Glass || k == ShaderKind::Stars;
   if (twoSided) glDisable(GL_CULL_FACE);
-  DrawMesh(gpu_, p, d, s.stats);
+  DrawMesh(gpu_, p.program, d, s.stats);
   if (twoSided) glEnable(GL_CULL_FACE);
+}
+
+// The depth of every opaque mesh first, so that the colour pass shades each pixel once.
+void MainPass::DrawDepth(const DrawList& list, State& s) {
+  const RenderFrame& frame = s.frame;
+  GlProgram& p = programs_->depth;
+  p.Use();
+  p.Set("uViewProj", s.pass.viewProj);
+  p.Set("uInstanced", 0);
+  s.current = nullptr;
+  glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  for (const DrawEntry& e : list.opaque) {
+    const DrawItem& d = frame.draws[e.index];
+    const ShaderKind k = d.material->shader().kind();
+    if (k == ShaderKind::Stars || d.material->renderQueue() < Queue(RenderQueue::Geometry)) continue;
+    const bool twoSided = d.shadows == ShadowCastingMode::TwoSided;
+    if (twoSided) glDisable(GL_CULL_FACE);
+    DrawMeshDepth(gpu_, p, d, s.stats);
+    if (twoSided) glEnable(GL_CULL_FACE);
+  }
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
 }
 
 void MainPass::DrawOpaque(const DrawList& list, State& s) {
@@ -211,7 +311,7 @@ void MainPass::DrawOpaque(const DrawList& list, State& s) {
         instances_.models.push_back(frame.draws[opaque[k].index].model);
         visibleOpaque_.push_back(&frame.draws[opaque[k].index]);
       }
-      instances_.Draw(gpu_, *s.current, *d.mesh, instances_.models, s.stats);
+      instances_.Draw(gpu_, s.current->program, *d.mesh, instances_.models, s.stats);
     } else {
       for (size_t k = i; k < j; ++k) {
         DrawMeshItem(frame.draws[opaque[k].index], true, s);
@@ -232,14 +332,14 @@ void MainPass::DrawSky(State& s) {
     if (sky && sky->HasProperty(n)) return sky->GetColor(n);
     return Color::FromVec4(def->FindProperty(n)->value);
   };
-  GlProgram& p = programs_->sky;
+  GlProgram& p = programs_->sky.program;
   p.Use();
   const EnvironmentSettings& env = frame.environment;
   p.Set("uInvViewProj", glm::inverse(s.pass.viewProj));
   p.Set("uSkyTint", Vec3(get("_SkyTint").ToVec4()));
   p.Set("uHorizon", Vec3(get("_HorizonColor").ToVec4()));
   p.Set("uGround", Vec3(get("_GroundColor").ToVec4()));
-  p.Set("uExposure", sky ? sky->GetFloat("_Exposure") : 1.0f);
+  p.Set("uSkyExposure", sky ? sky->GetFloat("_Exposure") : 1.0f);
   p.Set("uSunSize", sky ? sky->GetFloat("_SunSize") : 0.04f);
   p.Set("uSunDir", sun ? glm::normalize(sun->direction) : Vec3(0, -1, 0));
   Color sc = sun ? sun->color * std::min(sun->intensity, 1.5f) : Color::Black();
@@ -260,7 +360,7 @@ void MainPass::DrawSky(State& s) {
 void MainPass::DrawProjectors(State& s) {
   const RenderFrame& frame = s.frame;
   const CameraItem& cam = *s.pass.camera;
-  GlProgram& p = programs_->projector;
+  GlProgram& p = programs_->projector.program;
   p.Use();
   SetCommon(p, frame, s.pass);
   SetBlend(Blend::Additive);
@@ -333,7 +433,7 @@ void MainPass::DrawTransparent(const DrawList& list, State& s) {
 void MainPass::DrawDynamic(const std::vector<float>& vertices, const Material* material, ShaderMode mode,
                            const Mat4& model, const Texture* texture, const Color& tint, State& s) {
   if (vertices.empty()) return;
-  GlProgram& p = programs_->dynamic;
+  GlProgram& p = programs_->dynamic.program;
   p.Use();
   SetCommon(p, s.frame, s.pass);
   p.Set("uModel", model);

@@ -1,10 +1,13 @@
 // The camera's picture into the bound render target: the clear its flags ask for (inside
-// the scissor rectangle when one is on), opaque meshes in the sorted order (runs of one
-// mesh and material as one instanced draw), the sky where nothing was drawn, projectors
-// added onto the opaque meshes they reach, then the transparent things back to front
-// (meshes, particles, line ribbons, 3D text). Owns the scene programs it draws with.
+// the scissor rectangle when one is on), with the picture's depth pre-pass the opaque
+// meshes' depth, then opaque meshes in the sorted order (runs of one mesh and material as
+// one instanced draw), the sky where nothing was drawn, projectors added onto the opaque
+// meshes they reach, then the transparent things back to front (meshes, particles, line
+// ribbons, 3D text). Owns the scene programs it draws with; the lit ones are built per
+// shader mode and picture settings when first used (LitProgram).
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -24,14 +27,19 @@ class MainPass {
   MainPass& operator=(const MainPass&) = delete;
 
   void Draw(const RenderFrame& frame, const CameraPass& pass, const DrawList& list, RenderStats& stats);
+  // Scene programs built so far.
+  int programCount() const;
 
  private:
   struct Programs;
   struct State;
+  struct Scene;
+  Scene& LitProgram(ShaderMode mode, const PictureSettings& s);
   void Clear(const RenderFrame& frame, const CameraItem& cam);
-  void UseProgram(GlProgram& p, State& s);
-  void SetMaterial(GlProgram& p, const Material& m, ShaderMode mode);
+  void UseProgram(Scene& p, State& s);
+  void SetMaterial(Scene& p, const Material& m, ShaderMode mode, Blend blend);
   void DrawMeshItem(const DrawItem& d, bool draw, State& s);
+  void DrawDepth(const DrawList& list, State& s);
   void DrawOpaque(const DrawList& list, State& s);
   void DrawSky(State& s);
   void DrawProjectors(State& s);
@@ -41,6 +49,8 @@ class MainPass {
 
   GpuResources& gpu_;
   std::unique_ptr<Programs> programs_;
+  std::map<int, std::unique_ptr<Scene>> lit_;
+  uint64_t passCount_ = 0;
   InstanceBuffer instances_;
   std::vector<const DrawItem*> visibleOpaque_;
   std::vector<float> vertices_;

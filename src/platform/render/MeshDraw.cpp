@@ -16,6 +16,7 @@ void DrawMesh(GpuResources& gpu, GlProgram& p, const DrawItem& d, RenderStats& s
   p.Set("uNormalMat", glm::mat3(glm::transpose(glm::inverse(d.model))));
   glDrawElements(GL_TRIANGLES, g.count, GL_UNSIGNED_INT, nullptr);
   ++stats.drawCalls;
+  stats.triangles += g.count / 3;
 }
 
 void DrawMeshDepth(GpuResources& gpu, GlProgram& p, const DrawItem& d, RenderStats& stats) {
@@ -49,6 +50,7 @@ void InstanceBuffer::Draw(GpuResources& gpu, GlProgram& p, const Mesh& mesh, con
   for (GLuint i = 0; i < 4; ++i) glDisableVertexAttribArray(first + i);
   ++stats.drawCalls;
   stats.instanced += static_cast<int>(ms.size());
+  stats.triangles += g.count / 3 * static_cast<int>(ms.size());
 }
 
 }  // namespace kc

@@ -22,6 +22,7 @@ void MeshRenderer::Submit(RenderFrame& frame, const SubmitContext& ctx) {
   auto m = resolvedMesh();
   if (!m) return;
   DrawItem d;
+  d.source = this;
   d.mesh = m.get();
   d.model = transform().localToWorld();
   d.layer = entity().layer();

@@ -15,7 +15,7 @@
 namespace kc {
 
 namespace {
-// Temporary pictures by slot: 0 the camera's picture, 1 and 2 the effects' ping-pong,
+// Temporary pictures by slot: 0 the camera's viewport copied out, 1 and 2 the effects' ping-pong,
 // 3 and 4 half-size bloom, 5 between the composite and the glitch.
 enum Slot { kCamera = 0, kPing = 1, kPong = 2, kBloomA = 3, kBloomB = 4, kComposite = 5 };
 }  // namespace
@@ -42,28 +42,17 @@ PostChain::~PostChain() {
 
 RenderTexture& PostChain::Temp(int w, int h, int slot) {
   auto& t = temps_[{w, h, slot}];
-  if (!t) t = std::make_unique<RenderTexture>(owner_, w, h, slot < kPong);
+  if (!t) t = std::make_unique<RenderTexture>(owner_, w, h, false);
   t->written = false;
   return *t;
 }
 
-RenderTexture& PostChain::BeginCamera(int w, int h, unsigned screen, int vx, int vy, bool keepScreen) {
-  RenderTexture& rt = Temp(w, h, kCamera);
-  glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer());
-  glViewport(0, 0, w, h);
-  if (keepScreen) {
-    // Effects of an overlay camera work on what is already on screen.
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, screen);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, rt.framebuffer());
-    glBlitFramebuffer(vx, vy, vx + w, vy + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, rt.framebuffer());
-  }
-  return rt;
-}
-
-void PostChain::FinishCamera(const CameraItem& cam, RenderTexture& picture, unsigned screen, int vx, int vy,
-                             const EffectRunner& runComponent) {
-  const int w = picture.width(), h = picture.height();
+void PostChain::RunEffects(const CameraItem& cam, unsigned scene, int vx, int vy, int w, int h,
+                           const EffectRunner& runComponent) {
+  RenderTexture& picture = Temp(w, h, kCamera);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, scene);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, picture.framebuffer());
+  glBlitFramebuffer(vx, vy, vx + w, vy + h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   RenderTexture* current = &picture;
   int slot = kPing;
   for (const CameraItem::Effect& e : cam.effects) {
@@ -78,10 +67,26 @@ void PostChain::FinishCamera(const CameraItem& cam, RenderTexture& picture, unsi
       slot = slot == kPing ? kPong : kPing;
     }
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, current->framebuffer());
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
-  glBlitFramebuffer(0, 0, w, h, vx, vy, vx + w, vy + h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, screen);
+  // Back into the viewport, colour only.
+  glBindFramebuffer(GL_FRAMEBUFFER, scene);
+  glViewport(vx, vy, w, h);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+  GlProgram& p = programs_->blit;
+  p.Use();
+  p.Set("uSource", 0);
+  p.Set("uColor", Color::White());
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, current->colorTexture());
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glDepthMask(GL_TRUE);
 }
 
 void PostChain::Fullscreen(RenderTexture* dst, int w, int h) {

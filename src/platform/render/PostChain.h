@@ -1,9 +1,11 @@
 // A camera's image effects and the copies around them. A camera with effects draws into
-// an off-screen picture of its viewport's size (BeginCamera); the effects then run in
-// component order, each reading the latest picture and writing the next (one that
-// leaves its destination unwritten passes the picture on), and the result is copied into
-// the camera's viewport. Also serves Graphics::Blit and the built-in post-processing
-// (bloom, tint, vignette, brightness/contrast/saturation, glitch).
+// its viewport of the frame's picture as any other; that part is then copied into a
+// picture of its own (RunEffects), the effects run in component order, each reading the
+// latest picture and writing the next (one that leaves its destination unwritten passes
+// the picture on), and the result is drawn back into the viewport (its colour only: the
+// glow the camera's things keep in alpha stays). Also serves Graphics::Blit and the
+// built-in post-processing (bloom, tint, vignette, brightness/contrast/saturation,
+// glitch).
 #pragma once
 
 #include <functional>
@@ -30,12 +32,10 @@ class PostChain {
   PostChain(const PostChain&) = delete;
   PostChain& operator=(const PostChain&) = delete;
 
-  // The picture a camera with effects draws into, w x h, bound with its viewport. With
-  // keepScreen (the camera does not clear colour) it starts as the screen's viewport area.
-  RenderTexture& BeginCamera(int w, int h, unsigned screen, int vx, int vy, bool keepScreen);
-  // Runs the camera's effects on the picture and copies the result into the viewport.
-  void FinishCamera(const CameraItem& cam, RenderTexture& picture, unsigned screen, int vx, int vy,
-                    const EffectRunner& runComponent);
+  // Copies the camera's viewport (vx, vy, w x h) of framebuffer scene into a picture,
+  // runs the camera's effects on it and draws the result back.
+  void RunEffects(const CameraItem& cam, unsigned scene, int vx, int vy, int w, int h,
+                  const EffectRunner& runComponent);
 
   void Blit(RenderTexture& src, RenderTexture& dst, const Material* material);
   void PostProcess(const PostProcessSettings& s, RenderTexture& src, RenderTexture& dst);

@@ -23,6 +23,9 @@ enum class CameraClearFlags { Skybox = 1, SolidColor = 2, Depth = 3, Nothing = 4
 enum class LightType { Spot = 0, Directional = 1, Point = 2 };
 
 struct DrawItem {
+  // What submitted it (a renderer component), so that passes can tell the same object
+  // from one frame to the next; null for items made on the spot.
+  const void* source = nullptr;
   const Mesh* mesh = nullptr;
   const Material* material = nullptr;
   Mat4 model{1.0f};
@@ -104,6 +107,8 @@ struct EnvironmentSettings {
   Color reflectionHorizon{0.75f, 0.8f, 0.85f, 1};
   Color reflectionGround{0.3f, 0.28f, 0.26f, 1};
   float reflectionIntensity = 1;
+  // The scene's exposure, times the picture's (1: as lit).
+  float exposure = 1;
   // The importance of the reflection probe that set the reflection; the lowest int when
   // none did (the scene's custom reflection or the defaults).
   int reflectionImportance = std::numeric_limits<int>::min();

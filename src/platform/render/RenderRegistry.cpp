@@ -1,6 +1,7 @@
 #include "platform/render/RenderRegistry.h"
 
 #include "platform/render/FontAtlas.h"
+#include "platform/render/RenderQuality.h"
 
 namespace kc {
 
@@ -12,6 +13,11 @@ std::shared_ptr<Mesh> RenderRegistry::Primitive(PrimitiveType t) {
   auto& m = primitives_[static_cast<size_t>(t)];
   if (!m) m = Mesh::Primitive(t);
   return m;
+}
+
+RenderQuality& RenderRegistry::quality() {
+  if (!quality_) quality_ = std::make_unique<RenderQuality>(world_);
+  return *quality_;
 }
 
 const FontAtlas& RenderRegistry::DefaultFont() {

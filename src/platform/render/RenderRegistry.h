@@ -1,7 +1,8 @@
 // The World's list of live render components (kept by their OnEnable/OnDisable), in the
 // order they became live, with the cameras and renderers also listed on their own for
-// the queries of game code and the console; plus the per-World shared primitive meshes
-// and the default font. Works headless: the console and game code query it too.
+// the queries of game code and the console; plus the per-World shared primitive meshes,
+// the default font and the quality level. Works headless: the console and game code query
+// it too.
 #pragma once
 
 #include <array>
@@ -17,6 +18,7 @@ class RenderComponent;
 class Renderer;
 class Camera;
 class FontAtlas;
+class RenderQuality;
 
 class RenderRegistry : public WorldSystem {
  public:
@@ -40,6 +42,8 @@ class RenderRegistry : public WorldSystem {
   std::shared_ptr<Mesh> Primitive(PrimitiveType t);
   // DejaVu Sans, or the built-in line font; loaded on first use.
   const FontAtlas& DefaultFont();
+  // The engine's quality level (made on first use; see RenderQuality.h).
+  RenderQuality& quality();
 
   World& world() { return world_; }
 
@@ -50,6 +54,7 @@ class RenderRegistry : public WorldSystem {
   std::vector<Camera*> cameras_;
   std::array<std::shared_ptr<Mesh>, 7> primitives_;
   std::unique_ptr<FontAtlas> font_;
+  std::unique_ptr<RenderQuality> quality_;
 };
 
 }  // namespace kc

@@ -14,6 +14,7 @@ void RenderSettings::ResetToDefaults() {
   sun = nullptr;
   customReflection.reset();
   reflectionIntensity = 1;
+  exposure = 1;
 }
 
 }  // namespace kc

@@ -28,6 +28,7 @@ class RenderSettings : public WorldSystem {
   Ref<Light> sun;                    // null: the brightest directional light
   std::shared_ptr<Cubemap> customReflection;
   float reflectionIntensity = 1;
+  float exposure = 1;  // the scene's exposure of its lit picture, times the quality's
   // The sun's shadow map: texels a side and metres ahead of the camera. Engine-wide (the
   // graphics quality sets them), so a new scene keeps them.
   int shadowMapSize = 1024;

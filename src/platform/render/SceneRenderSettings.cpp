@@ -17,6 +17,7 @@ void SceneRenderSettings::Describe(Schema<SceneRenderSettings>& s) {
   s.Field("sun", &SceneRenderSettings::sun);
   s.Field("customReflection", &SceneRenderSettings::customReflection);
   s.Field("reflectionIntensity", &SceneRenderSettings::reflectionIntensity);
+  s.Field("exposure", &SceneRenderSettings::exposure);
   s.Op("Apply", &SceneRenderSettings::Apply);
 }
 
@@ -30,6 +31,7 @@ void SceneRenderSettings::Apply() {
   r.sun = sun;
   r.customReflection = customReflection;
   r.reflectionIntensity = reflectionIntensity;
+  r.exposure = exposure;
 }
 
 KC_COMPONENT(SceneRenderSettings);

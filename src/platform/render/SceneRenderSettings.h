@@ -1,5 +1,5 @@
 // A scene's render settings as designer data: when it is created it writes them into the
-// World's RenderSettings (fog, ambient, sky, sun, reflection).
+// World's RenderSettings (fog, ambient, sky, sun, reflection, exposure).
 #pragma once
 
 #include <memory>
@@ -23,6 +23,7 @@ class SceneRenderSettings : public Component {
   Ref<Light> sun;
   std::shared_ptr<Cubemap> customReflection;
   float reflectionIntensity = 1;
+  float exposure = 1;
 
   static void Describe(Schema<SceneRenderSettings>& s);
   void OnCreate() override { Apply(); }

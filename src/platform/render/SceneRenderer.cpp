@@ -9,6 +9,7 @@
 
 #include "platform/render/GpuResources.h"
 #include "platform/render/MainPass.h"
+#include "platform/render/PresentPass.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/ShadowPass.h"
 
@@ -31,7 +32,8 @@ SceneRenderer::SceneRenderer(GpuResources& gpu)
     : gpu_(gpu),
       shadow_(std::make_unique<ShadowPass>(gpu)),
       main_(std::make_unique<MainPass>(gpu)),
-      post_(std::make_unique<PostChain>(*this, gpu, stats_)) {}
+      post_(std::make_unique<PostChain>(*this, gpu, stats_)),
+      present_(std::make_unique<PresentPass>(stats_)) {}
 
 SceneRenderer::~SceneRenderer() = default;
 
@@ -47,18 +49,33 @@ void SceneRenderer::Render(const RenderFrame& frame, int width, int height, unsi
   stats_ = {};
   post_->SetTime(frame.time);
   gpu_.CollectGarbage();
+  if (anisotropy_ != settings.anisotropy) ApplyAnisotropy();
   std::vector<const CameraItem*> cams;
   for (const CameraItem& c : frame.cameras) cams.push_back(&c);
   std::stable_sort(cams.begin(), cams.end(),
                    [](const CameraItem* a, const CameraItem* b) { return a->depth < b->depth; });
-  glBindFramebuffer(GL_FRAMEBUFFER, target);
-  if (cams.empty()) {
+  // The frame's picture: the window itself, or the scaled (and multisampled) one.
+  const bool offscreen = PresentPass::Needed(settings);
+  int pw = width, ph = height;
+  unsigned picture = target;
+  if (offscreen) {
+    PresentPass::ScaledSize(settings, width, height, pw, ph);
+    picture = present_->Begin(settings, pw, ph);
+  }
+  stats_.width = pw;
+  stats_.height = ph;
+  glBindFramebuffer(GL_FRAMEBUFFER, picture);
+  if (cams.empty() || offscreen) {
     // Nothing renders: the screen shows black, as with no camera in a scene.
-    glViewport(0, 0, width, height);
-    glClearColor(0, 0, 0, 1);
+    glViewport(0, 0, pw, ph);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, cams.empty() ? 1 : 0);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   }
-  for (const CameraItem* c : cams) RenderCamera(frame, *c, width, height, target);
+  for (const CameraItem* c : cams) RenderCamera(frame, *c, pw, ph, picture);
+  if (offscreen) present_->Present(settings, target, width, height);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -82,32 +99,35 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   // Gather and sort.
   CameraPass pass;
   pass.camera = &cam;
+  pass.picture = &settings;
   pass.viewProj = cam.projection * cam.view;
+  // A perspective projection: what one metre covers at one metre, in pixels.
+  if (cam.projection[3][3] == 0.0f)
+    pass.pixelsPerMetre = 0.5f * cam.projection[1][1] * static_cast<float>(vh);
   GatherLights(frame, pass);
+  SetLighting(frame, pass);
   GatherDraws(frame, pass, list_, stats_);
   SortDraws(frame, list_);
 
   // Shadow.
-  if (pass.sun && pass.sun->shadows) shadow_->Render(frame, pass, shadowMapSize, shadowDistance, stats_);
-  pass.shadowMap = shadow_->texture();
+  if (pass.sun && pass.sun->shadows && settings.shadows != ShadowFilter::Off)
+    shadow_->Render(frame, pass, settings.shadowMapSize, shadowDistance, stats_);
 
-  // Main: into the camera's own picture when it has image effects, else straight into its
-  // viewport (the scissor keeps the clear inside it).
-  RenderTexture* picture = nullptr;
-  if (!cam.effects.empty()) {
-    const bool keepsColour =
-        cam.clearFlags == CameraClearFlags::Depth || cam.clearFlags == CameraClearFlags::Nothing;
-    picture = &post_->BeginCamera(vw, vh, target, vx, vy, keepsColour);
-  } else {
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-    glViewport(vx, vy, vw, vh);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(vx, vy, vw, vh);
-  }
+  // Main, into the camera's viewport of the frame's picture (the scissor keeps the clear
+  // inside it).
+  glBindFramebuffer(GL_FRAMEBUFFER, target);
+  glViewport(vx, vy, vw, vh);
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(vx, vy, vw, vh);
   main_->Draw(frame, pass, list_, stats_);
 
   // Post.
-  if (picture) post_->FinishCamera(cam, *picture, target, vx, vy, runImageEffect);
+  if (!cam.effects.empty()) post_->RunEffects(cam, target, vx, vy, vw, vh, runImageEffect);
+}
+
+void SceneRenderer::ApplyAnisotropy() {
+  anisotropy_ = settings.anisotropy;
+  gpu_.SetAnisotropy(anisotropy_);
 }
 
 }  // namespace kc

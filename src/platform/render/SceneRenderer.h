@@ -1,10 +1,15 @@
-// The forward renderer: draws a RenderFrame into a framebuffer. Per camera in depth order:
+// The forward renderer: draws a RenderFrame into a framebuffer with the picture's
+// settings. Per camera in depth order:
 //   gather   the lights that reach it and the items it sees (DrawGather.cpp);
-//   sort     opaque by material and mesh, transparent back to front (DrawSort.cpp);
-//   shadow   the sun's shadow map, when the sun casts shadows (ShadowPass);
+//   sort     opaque front to back by groups of material and mesh, transparent back to
+//            front (DrawSort.cpp);
+//   shadow   the sun's shadow map, kept while nothing in it moves (ShadowPass);
 //   main     clear, opaque meshes, sky, projectors, transparent things (MainPass), into
-//            the window or, when the camera has image effects, into its own picture;
-//   post     the camera's image effects on that picture, then into its viewport (PostChain).
+//            its viewport of the frame's picture;
+//   post     the camera's image effects on its part of the picture (PostChain).
+// Then, once a frame, present: the picture (of the render scale's size, multisampled with
+// MSAA) resolved, with its glow and edge filter, onto the window (PresentPass); with
+// neither scale, anti-aliasing nor bloom the cameras draw straight into the window.
 // Each stage owns its programs and render targets.
 #pragma once
 
@@ -13,12 +18,14 @@
 
 #include "platform/render/CameraPass.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/PictureSettings.h"
 #include "platform/render/PostChain.h"
 
 namespace kc {
 
 class GpuResources;
 class MainPass;
+class PresentPass;
 class RenderTexture;
 class ShadowPass;
 
@@ -39,7 +46,8 @@ class SceneRenderer {
   // Runs a component's OnRenderImage; set by the window.
   PostChain::EffectRunner runImageEffect;
 
-  int shadowMapSize = 1024;
+  // What the picture does; the window sets it every frame from the quality level.
+  PictureSettings settings;
   float shadowDistance = 40;  // metres ahead of the camera that the shadow map covers
 
   using Stats = RenderStats;
@@ -47,13 +55,16 @@ class SceneRenderer {
 
  private:
   void RenderCamera(const RenderFrame& frame, const CameraItem& cam, int width, int height, unsigned target);
+  void ApplyAnisotropy();
 
   GpuResources& gpu_;
   Stats stats_;
   std::unique_ptr<ShadowPass> shadow_;
   std::unique_ptr<MainPass> main_;
   std::unique_ptr<PostChain> post_;
+  std::unique_ptr<PresentPass> present_;
   DrawList list_;
+  int anisotropy_ = 0;
 };
 
 }  // namespace kc

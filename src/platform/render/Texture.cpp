@@ -257,6 +257,20 @@ bool Texture::SavePNG(const std::string& file, std::string* error) const {
   return true;
 }
 
+bool Texture::hasTransparency() const {
+  if (transparencyVersion_ != version_) {
+    transparent_ = false;
+    if (format_ == Format::RGBA8)
+      for (size_t i = 3; i < pixels_.size(); i += 4)
+        if (pixels_[i] != 255) {
+          transparent_ = true;
+          break;
+        }
+    transparencyVersion_ = version_;
+  }
+  return transparent_;
+}
+
 std::string Texture::Describe() const {
   if (!path().empty()) return "@" + path();
   return "runtime " + std::to_string(width_) + "x" + std::to_string(height_);

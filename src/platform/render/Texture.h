@@ -53,6 +53,8 @@ class Texture : public Asset {
   void Reset(int width, int height, Format format, std::vector<uint8_t> pixels);
   void Apply() { ++version_; }
   uint64_t version() const { return version_; }
+  // Whether some pixel is not fully opaque (false for RGB); worked out once per version.
+  bool hasTransparency() const;
 
   // Decodes a PNG into this picture (its size and format become the file's; grey and
   // palette files become RGB or RGBA, 16-bit channels 8-bit ones of the same brightness).
@@ -77,6 +79,8 @@ class Texture : public Asset {
   Format format_ = Format::RGBA8;
   std::vector<uint8_t> pixels_;
   uint64_t version_ = 1;
+  mutable uint64_t transparencyVersion_ = 0;
+  mutable bool transparent_ = false;
 };
 
 // Reads a whole file; false when it cannot be read.

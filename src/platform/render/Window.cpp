@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <thread>
 
 #include "platform/render/Cubemap.h"
@@ -13,6 +14,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderComponent.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderRegistry.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SceneRenderer.h"
@@ -53,7 +55,9 @@ bool Window::Open(World& world, const WindowOptions& options) {
     w.Close();
     return false;
   }
-  w.renderer_->runImageEffect = [](Component& c, RenderTexture& src, RenderTexture& dst) { c.OnRenderImage(src, dst); };
+  w.renderer_->runImageEffect = [](Component& c, RenderTexture& src, RenderTexture& dst) {
+    c.OnRenderImage(src, dst);
+  };
   w.vsync_ = options.vsync;
   w.onDemand_ = options.drawOnlyForScreenshots;
   w.targetFrameRate_ = options.targetFrameRate;
@@ -64,6 +68,18 @@ bool Window::Open(World& world, const WindowOptions& options) {
   world.screen().graphics = !w.onDemand_;
   world.log().Info("window: " + std::to_string(dw) + "x" + std::to_string(dh) + ", " + w.gl_->Describe());
   w.lastPresent_ = std::chrono::steady_clock::now();
+  w.logFrameRate_ = options.logFrameRate;
+  w.rateStart_ = w.lastPresent_;
+  w.workStart_ = w.lastPresent_;
+  w.adaptive_ = options.adaptiveQuality;
+  const std::string renderer = w.gl_->Describe();
+  w.software_ = renderer.find("llvmpipe") != std::string::npos ||
+                renderer.find("softpipe") != std::string::npos ||
+                renderer.find("SwiftShader") != std::string::npos ||
+                renderer.find("Software Rasterizer") != std::string::npos;
+  RenderQuality& q = Quality(world);
+  w.dynamic_.Reset(q.settings().renderScale);
+  w.lastSettings_ = q.settings();
   return true;
 }
 
@@ -90,6 +106,7 @@ RenderFrame Window::Gather() {
   env.fogDensity = rs.fogDensity;
   env.ambient = rs.ambientLight;
   env.skybox = rs.skybox.get();
+  env.exposure = rs.exposure;
   // The scene's reflection; an enabled reflection probe replaces it as it submits.
   if (rs.customReflection) {
     env.reflectionSky = rs.customReflection->sky;
@@ -97,6 +114,12 @@ RenderFrame Window::Gather() {
     env.reflectionGround = rs.customReflection->ground;
     env.reflectionIntensity = rs.customReflection->intensity * rs.reflectionIntensity;
   } else {
+    // No reflection of its own: glossy things mirror the scene's sky as it is now (the
+    // day, the weather change its colours), where its material says them.
+    const Material* sky = rs.skybox.get();
+    if (sky && sky->HasProperty("_SkyTint")) env.reflectionSky = sky->GetColor("_SkyTint");
+    if (sky && sky->HasProperty("_HorizonColor")) env.reflectionHorizon = sky->GetColor("_HorizonColor");
+    if (sky && sky->HasProperty("_GroundColor")) env.reflectionGround = sky->GetColor("_GroundColor");
     env.reflectionIntensity = rs.reflectionIntensity;
   }
   if (!missing_) missing_ = std::make_shared<Material>(Shader::ErrorShader());
@@ -122,10 +145,39 @@ void Window::OnRender() {
   world_.screen().width = w;
   world_.screen().height = h;
   RenderFrame f = Gather();
+  // The sun's shadow map: its size is the smaller of the picture's and the engine-wide one
+  // (the game's quality table sets that), its reach the engine-wide one.
   const RenderSettings& quality = world_.System<RenderSettings>();
-  renderer_->shadowMapSize = std::clamp(quality.shadowMapSize, 64, 4096);
+  PictureSettings s = Quality(world_).settings();
+  s.shadowMapSize = std::min(s.shadowMapSize, std::clamp(quality.shadowMapSize, 64, 4096));
   renderer_->shadowDistance = std::max(quality.shadowDistance, 1.0f);
+  if (!(s == lastSettings_)) {
+    dynamic_.Reset(s.renderScale);
+    lastSettings_ = s;
+  }
+  if (adaptive_ && !onDemand_) s.renderScale = dynamic_.scale();
+  renderer_->settings = s;
   renderer_->Render(f, w, h, 0);
+  ++drawn_;
+}
+
+// The game's window, after each presented frame: the first start's quality probe, then
+// dynamic resolution.
+void Window::Adapt(float work) {
+  RenderQuality& q = Quality(world_);
+  if (q.needsMeasure()) {
+    // The first frames upload pictures and build programs: skip them, then take the
+    // median of a few.
+    constexpr int kSkip = 4, kSamples = 8;
+    if (drawn_ <= kSkip) return;
+    probe_.push_back(work);
+    if (static_cast<int>(probe_.size()) < kSamples) return;
+    std::nth_element(probe_.begin(), probe_.begin() + kSamples / 2, probe_.end());
+    q.PickFromFrameTime(probe_[kSamples / 2], software_);
+    probe_.clear();
+    return;
+  }
+  dynamic_.Update(work, q.settings());
 }
 
 std::shared_ptr<Texture> Window::CaptureScreen() {
@@ -156,10 +208,12 @@ void Window::OnEndFrame() {
     for (const Pending& p : screenshots_) {
       std::shared_ptr<Texture> out = shot;
       if (p.scale > 1) {
-        out = std::make_shared<Texture>(shot->width() * p.scale, shot->height() * p.scale, Texture::Format::RGB8);
+        out = std::make_shared<Texture>(shot->width() * p.scale, shot->height() * p.scale,
+                                        Texture::Format::RGB8);
         for (int y = 0; y < out->height(); ++y)
           for (int x = 0; x < out->width(); ++x) {
-            const uint8_t* s = &shot->data()[(static_cast<size_t>(y / p.scale) * shot->width() + x / p.scale) * 3];
+            const uint8_t* s =
+                &shot->data()[(static_cast<size_t>(y / p.scale) * shot->width() + x / p.scale) * 3];
             uint8_t* d = &out->mutableData()[(static_cast<size_t>(y) * out->width() + x) * 3];
             d[0] = s[0], d[1] = s[1], d[2] = s[2];
           }
@@ -180,6 +234,9 @@ void Window::OnEndFrame() {
     return;  // nothing to present, no pacing: as fast as a headless run
   }
   gl_->Swap();
+  const auto swapped = std::chrono::steady_clock::now();
+  lastWork_ = std::chrono::duration<float>(swapped - workStart_).count();
+  if (adaptive_) Adapt(lastWork_);
   if (targetFrameRate_ > 0) {
     auto budget = std::chrono::microseconds(1000000 / targetFrameRate_);
     auto next = lastPresent_ + budget;
@@ -188,6 +245,23 @@ void Window::OnEndFrame() {
     lastPresent_ = std::max(next, now - budget);
   } else {
     lastPresent_ = std::chrono::steady_clock::now();
+  }
+  const auto now = std::chrono::steady_clock::now();
+  // The next frame's work starts here, after the wait.
+  workStart_ = now;
+  ++rateFrames_;
+  const double seconds = std::chrono::duration<double>(now - rateStart_).count();
+  if (seconds >= 2.0) {
+    frameRate_ = static_cast<float>(rateFrames_ / seconds);
+    if (logFrameRate_) {
+      const RenderStats& st = renderer_->stats();
+      char line[160];
+      std::snprintf(line, sizeof line, "frame rate: %.1f fps, work %.1f ms, 3D %dx%d, %d draws", frameRate_,
+                    lastWork_ * 1000.0f, st.width, st.height, st.drawCalls);
+      world_.log().Info(line);
+    }
+    rateFrames_ = 0;
+    rateStart_ = now;
   }
 }
 

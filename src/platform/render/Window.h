@@ -1,9 +1,13 @@
 // The game window as a World system: opens the SDL window and its OpenGL context, draws
 // the 3D scene in OnRender (order 0: every live render component submits its items into a
-// RenderFrame, which the SceneRenderer draws; the interface module draws after it, order
-// 100, with the window's Draw2D), and in OnEndFrame writes a requested screenshot,
-// presents, and paces frames to the target frame rate. Without Open() (headless) it only keeps the settings, and
-// screenshots answer "no window: running headless".
+// RenderFrame, which the SceneRenderer draws with the RenderQuality's settings; the
+// interface module draws after it, order 100, with the window's Draw2D), and in
+// OnEndFrame writes a requested screenshot, presents, and paces frames to the target
+// frame rate by sleeping until the next frame is due. The game's own window
+// (adaptiveQuality) also times each frame's work: the first start picks the quality level
+// from its first frames, and dynamic resolution follows the work time. Without Open()
+// (headless) it only keeps the settings, and screenshots answer "no window: running
+// headless".
 //
 //   WindowOptions o;  o.width = 1280;  o.height = 720;
 //   if (!Window::Open(world, o)) ... (the reason is in the log)
@@ -15,6 +19,7 @@
 #include <vector>
 
 #include "platform/core/World.h"
+#include "platform/render/DynamicResolution.h"
 #include "platform/render/GlWindow.h"
 #include "platform/render/RenderFrame.h"
 
@@ -59,6 +64,14 @@ class Window : public WorldSystem {
   void RequestFrame() { frameRequested_ = true; }
   // Empty when the last screenshot written succeeded.
   const std::string& lastScreenshotError() const { return lastScreenshotError_; }
+  // The last presented frame: seconds of work (simulation, drawing, presenting; not the
+  // wait for the next frame) and the 3D picture's scale.
+  float lastFrameSeconds() const { return lastWork_; }
+  float renderScale() const { return dynamic_.scale(); }
+  // Frames per second over the last two seconds of presented frames (0 before).
+  float frameRate() const { return frameRate_; }
+  // Whether GL_RENDERER names a software rasteriser (llvmpipe, softpipe, SwiftShader).
+  bool softwareRenderer() const { return software_; }
 
   // The one 2D drawer, for the interface and anything else drawn in screen space (null
   // when headless).
@@ -77,6 +90,7 @@ class Window : public WorldSystem {
     int scale = 1;
   };
   void Close();
+  void Adapt(float work);
 
   World& world_;
   std::unique_ptr<GlWindow> gl_;
@@ -91,6 +105,20 @@ class Window : public WorldSystem {
   bool onDemand_ = false;
   bool frameRequested_ = false;
   std::chrono::steady_clock::time_point lastPresent_{};
+  // The frame-rate log: frames and seconds since the last line.
+  bool logFrameRate_ = false;
+  int rateFrames_ = 0;
+  float frameRate_ = 0;
+  std::chrono::steady_clock::time_point rateStart_{};
+  // Frame timing for the quality level and dynamic resolution.
+  bool adaptive_ = false;
+  bool software_ = false;
+  std::chrono::steady_clock::time_point workStart_{};
+  float lastWork_ = 0;
+  int drawn_ = 0;
+  std::vector<float> probe_;
+  DynamicResolution dynamic_;
+  PictureSettings lastSettings_;
 };
 
 }  // namespace kc

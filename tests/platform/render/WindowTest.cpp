@@ -10,20 +10,20 @@
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Draw2D.h"
-#include "platform/render/Mesh2D.h"
 #include "platform/render/FontAtlas.h"
 #include "platform/render/Graphics.h"
 #include "platform/render/Light.h"
 #include "platform/render/LineRenderer.h"
 #include "platform/render/Material.h"
+#include "platform/render/Mesh2D.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/Projector.h"
 #include "platform/render/RenderSettings.h"
-#include "platform/render/SceneRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/SceneRenderer.h"
 #include "platform/render/TextMesh.h"
 #include "platform/render/Texture.h"
 #include "platform/render/Window.h"
@@ -70,7 +70,9 @@ class WindowTest : public ::testing::Test, public test::WindowWorld {
     r->SetSharedMaterial(m);
     return r;
   }
-  static float Diff(Color a, Color b) { return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)}); }
+  static float Diff(Color a, Color b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+  }
 
   Entity* cam_ = nullptr;
   Camera* camera_ = nullptr;
@@ -127,7 +129,7 @@ TEST_F(WindowTest, TextMeshShowsDarkAndLightPixelsWhereItStands) {
   for (int y = kH / 2 - 15; y < kH / 2 + 15; ++y)
     for (int x = kW / 2 - 60; x < kW / 2 + 60; ++x) {
       float v = shot->GetPixel(x, y).r;
-      dark += v < 0.3f;
+      dark += v < 0.45f;  // the edge filter greys the strokes' sides
       light += v > 0.9f;
     }
   EXPECT_GT(dark, 60);
@@ -272,8 +274,10 @@ TEST(WindowHeadless, NoDisplayGivesALogLineAndABlackCapture) {
   EXPECT_FALSE(Window::Open(w, WindowOptions{}));
   EXPECT_TRUE(w.log().Contains("window: "));
   EXPECT_FALSE(w.screen().graphics);
-  if (old) setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
-  else unsetenv("SDL_VIDEODRIVER");
+  if (old)
+    setenv("SDL_VIDEODRIVER", saved.c_str(), 1);
+  else
+    unsetenv("SDL_VIDEODRIVER");
   Window& win = w.System<Window>();
   EXPECT_FALSE(win.isOpen());
   auto shot = win.CaptureScreen();

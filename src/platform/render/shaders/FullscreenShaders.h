@@ -21,7 +21,7 @@ uniform mat4 uInvViewProj;
 uniform vec3 uSkyTint;
 uniform vec3 uHorizon;
 uniform vec3 uGround;
-uniform float uExposure;
+uniform float uSkyExposure;
 uniform float uSunSize;
 uniform vec3 uSunDir;
 uniform vec3 uSunColor;
@@ -34,12 +34,80 @@ void main() {
   float sd = dot(dir, -uSunDir);
   float sun = smoothstep(cos(uSunSize * 1.3), cos(uSunSize), sd);
   c += uSunColor * (sun * 2.0 + pow(max(sd, 0.0), 24.0) * 0.25);
-  c *= uExposure;
+  c *= uSkyExposure;
   if (uFogOn != 0) {
     // Thick fog swallows the horizon.
     float haze = 1.0 - exp(-pow(uFogDensity * 90.0, 2.0));
     c = mix(c, uFogColor, haze * (1.0 - clamp(up, 0.0, 1.0) * 0.6));
   }
+  // The sun's disc glows.
+  fragColor = vec4(c, sun * 0.5);
+}
+)";
+
+// ---- the finished 3D picture onto the screen ----------------------------------------------
+// The scene's picture (of any size: the render scale) is drawn over the window's
+// viewport: with FXAA 1 through the edge filter, with BLOOM 1 plus the blurred glow.
+inline constexpr const char* kPresentFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform sampler2D uBloom;
+uniform float uBloomIntensity;
+uniform vec2 uTexel;  // one texel of the source
+float Luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+#if FXAA
+// The edge filter: where the corners' brightness says an edge crosses the pixel, blend
+// along the edge's direction (after T. Lottes' FXAA, its small "console" form).
+vec3 Fxaa(vec2 uv) {
+  vec3 nw = texture(uSource, uv + vec2(-1.0, -1.0) * uTexel).rgb;
+  vec3 ne = texture(uSource, uv + vec2(1.0, -1.0) * uTexel).rgb;
+  vec3 sw = texture(uSource, uv + vec2(-1.0, 1.0) * uTexel).rgb;
+  vec3 se = texture(uSource, uv + vec2(1.0, 1.0) * uTexel).rgb;
+  vec3 m = texture(uSource, uv).rgb;
+  float lnw = Luma(nw), lne = Luma(ne), lsw = Luma(sw), lse = Luma(se), lm = Luma(m);
+  float lmin = min(lm, min(min(lnw, lne), min(lsw, lse)));
+  float lmax = max(lm, max(max(lnw, lne), max(lsw, lse)));
+  if (lmax - lmin < max(0.04, lmax * 0.125)) return m;
+  vec2 dir = vec2(-((lnw + lne) - (lsw + lse)), (lnw + lsw) - (lne + lse));
+  float reduce = max((lnw + lne + lsw + lse) * (0.25 / 8.0), 1.0 / 128.0);
+  float rcpMin = 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+  dir = clamp(dir * rcpMin, vec2(-8.0), vec2(8.0)) * uTexel;
+  vec3 a = 0.5 * (texture(uSource, uv + dir * (1.0 / 3.0 - 0.5)).rgb +
+                  texture(uSource, uv + dir * (2.0 / 3.0 - 0.5)).rgb);
+  vec3 b = a * 0.5 + 0.25 * (texture(uSource, uv - dir * 0.5).rgb + texture(uSource, uv + dir * 0.5).rgb);
+  float lb = Luma(b);
+  return (lb < lmin || lb > lmax) ? a : b;
+}
+#endif
+void main() {
+#if FXAA
+  vec3 c = Fxaa(vUV);
+#else
+  vec3 c = texture(uSource, vUV).rgb;
+#endif
+#if BLOOM
+  // Screen blend: glow brightens without clipping.
+  vec3 g = clamp(texture(uBloom, vUV).rgb * uBloomIntensity, 0.0, 1.0);
+  c = 1.0 - (1.0 - c) * (1.0 - g);
+#endif
+  fragColor = vec4(c, 1.0);
+}
+)";
+
+// The glowing part of the picture at a quarter of its size: the colour of each pixel
+// times the glow it keeps in alpha, averaged over 4x4 pixels.
+inline constexpr const char* kGlowFragment = R"(
+in vec2 vUV;
+out vec4 fragColor;
+uniform sampler2D uSource;
+uniform vec2 uTexel;  // one texel of the source
+vec3 Tap(vec2 o) {
+  vec4 t = texture(uSource, vUV + o * uTexel);
+  return t.rgb * t.a;
+}
+void main() {
+  vec3 c = (Tap(vec2(-1.0, -1.0)) + Tap(vec2(1.0, -1.0)) + Tap(vec2(-1.0, 1.0)) + Tap(vec2(1.0, 1.0))) * 0.25;
   fragColor = vec4(c, 1.0);
 }
 )";
