@@ -149,11 +149,11 @@ def _canvas_lamps(canvas):
     ui.label(p, "OdometerCaption", "ODO", "tl", (8, -6), (40, 22), 16, ui.DIM, ui.LEFT, pivot=(0, 1))
     ui.label(p, "OdometerField", "000 000.0", "tr", (-8, -6), (110, 22), 16, ui.WHITE, ui.RIGHT, True, pivot=(1, 1))
     out = {}
-    specs = [("CheckEngine", "ENG", [1.0, 0.62, 0.08, 1]), ("Oil", "OIL", [1.0, 0.62, 0.08, 1]),
+    lamps = [("CheckEngine", "ENG", [1.0, 0.62, 0.08, 1]), ("Oil", "OIL", [1.0, 0.62, 0.08, 1]),
              ("OverHeat", "HOT", [0.9, 0.14, 0.1, 1]), ("Fan", "FAN", [0.25, 0.6, 0.95, 1]),
              ("FuelLow", "FUEL", [1.0, 0.62, 0.08, 1]), ("EmptyTank", "EMPTY", [0.9, 0.14, 0.1, 1]),
              ("FullTank", "FULL", [0.2, 0.68, 0.32, 1])]
-    for k, (name, text, colour) in enumerate(specs):
+    for k, (name, text, colour) in enumerate(lamps):
         col, row = k % 3, k // 3
         slot = ui.panel(p, name + "Slot", "tl", (4 + 55 * col, -32 - 26 * row), (53, 24), LAMP_OFF, pivot=(0, 1))
         slot.get("Image").set(raycastTarget=False)
