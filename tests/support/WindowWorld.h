@@ -26,6 +26,12 @@ class WindowWorld : public ConsoleWorld {
 
   // Starts the World on options (default: the game's assets, seed 1) with a window of
   // that size; false, with a failed expectation saying why, when it does not open.
+  //
+  // The window draws only the frames a screenshot asks for, as the game's headless runs
+  // do: the frames in between simulate everything (physics, the day, the interface's
+  // layout) and skip the picture, which on a software renderer is nearly all of a frame's
+  // time. A test that looks at the renderer's frames themselves calls DrawEveryFrame()
+  // first.
   bool OpenWindow(int width, int height, World::Options options = WithSeed()) {
     if (!std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
     Start(std::move(options));
@@ -34,6 +40,7 @@ class WindowWorld : public ConsoleWorld {
     wo.height = height;
     wo.hidden = true;
     wo.vsync = false;
+    wo.drawOnlyForScreenshots = !drawEveryFrame_;
     const bool open = Window::Open(world(), wo);
     EXPECT_TRUE(open) << (world().log().Lines().empty() ? "" : world().log().Lines().back().text);
     return open;
@@ -50,6 +57,8 @@ class WindowWorld : public ConsoleWorld {
     return t;
   }
 
+  void DrawEveryFrame() { drawEveryFrame_ = true; }
+
   static World::Options WithSeed() {
     World::Options o;
     o.seed = 1;
@@ -58,6 +67,7 @@ class WindowWorld : public ConsoleWorld {
 
  private:
   std::string shots_;
+  bool drawEveryFrame_ = false;
 };
 
 }  // namespace kc::test

@@ -51,6 +51,7 @@ class WindowTest : public ::testing::Test, public test::WindowWorld {
   static constexpr int kW = 320, kH = 180;
   WindowTest() : WindowWorld("render-window") {}
   void SetUp() override {
+    DrawEveryFrame();  // these look at the window's own frames
     ASSERT_TRUE(OpenWindow(kW, kH));
     cam_ = world().CreateEntity("Camera");
     cam_->SetTag("MainCamera");
