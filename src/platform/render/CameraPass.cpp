@@ -4,6 +4,7 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
@@ -30,6 +31,32 @@ bool Frustum::Sphere(const Vec3& c, float r) const {
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
   return true;
+}
+
+bool ScreenRect(const Mat4& volume, const Mat4& viewProj, const PixelRect& viewport, PixelRect& out) {
+  out = viewport;
+  if (viewport.w <= 0 || viewport.h <= 0) return false;
+  const Mat4 toCamera = viewProj * glm::inverse(volume);
+  float x0 = 1, y0 = 1, x1 = -1, y1 = -1;
+  int ahead = 0;  // corners in front of the camera's near plane
+  for (int k = 0; k < 8; ++k) {
+    const Vec4 corner((k & 1) ? 1.0f : -1.0f, (k & 2) ? 1.0f : -1.0f, (k & 4) ? 1.0f : -1.0f, 1.0f);
+    const Vec4 c = toCamera * corner;
+    if (!(c.w > 1e-5f)) continue;
+    if (c.z < -c.w) continue;  // before the near plane
+    ++ahead;
+    x0 = std::min(x0, c.x / c.w), x1 = std::max(x1, c.x / c.w);
+    y0 = std::min(y0, c.y / c.w), y1 = std::max(y1, c.y / c.w);
+  }
+  if (ahead == 0) return false;  // wholly behind the camera
+  if (ahead < 8) return true;    // reaches behind it: no bounds from the corners
+  x0 = std::max(x0, -1.0f), y0 = std::max(y0, -1.0f), x1 = std::min(x1, 1.0f), y1 = std::min(y1, 1.0f);
+  if (x0 >= x1 || y0 >= y1) return false;
+  const float fx = 0.5f * static_cast<float>(viewport.w), fy = 0.5f * static_cast<float>(viewport.h);
+  const int px0 = static_cast<int>(std::floor((x0 + 1) * fx)), px1 = static_cast<int>(std::ceil((x1 + 1) * fx));
+  const int py0 = static_cast<int>(std::floor((y0 + 1) * fy)), py1 = static_cast<int>(std::ceil((y1 + 1) * fy));
+  out = {viewport.x + px0, viewport.y + py0, std::min(px1, viewport.w) - px0, std::min(py1, viewport.h) - py0};
+  return out.w > 0 && out.h > 0;
 }
 
 void WorldSphere(const DrawItem& d, Vec3& centre, float& radius) {

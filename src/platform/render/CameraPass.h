@@ -25,7 +25,14 @@ struct RenderStats {
   int triangles = 0;          // in the cameras' passes (not the shadow map)
   int width = 0, height = 0;  // the 3D picture's size
   int programs = 0;           // scene programs built so far (variants are built when first used)
+  // Milliseconds per stage, measured only while stage timing is on (KC_STAGE_TIMES=1):
+  // each stage then waits for the GL to finish, so that its time is its own.
+  float shadowMs = 0, mainMs = 0, postMs = 0, presentMs = 0;
 };
+
+// Whether the renderer times its stages (the environment's KC_STAGE_TIMES=1): for
+// measuring where a frame goes; it stalls the pipeline between stages.
+bool StageTimesOn();
 
 // Texture units of the scene programs.
 enum TextureUnit : int { kUnitMain = 0, kUnitShadow = 1, kUnitDirt = 2, kUnitDecal = 3 };
@@ -67,6 +74,16 @@ struct Frustum {
   explicit Frustum(const Mat4& viewProj);
   bool Sphere(const Vec3& centre, float radius) const;
 };
+
+// The pixels of a viewport (x, y from the bottom left, as GL's scissor) that a convex
+// volume covers on screen: `volume` maps the world to the volume's clip space (a
+// projector's or a light's view-projection), `viewProj` is the camera's. False when the
+// volume is outside the viewport; the whole viewport when the volume reaches behind the
+// camera, where its projected corners say nothing.
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+bool ScreenRect(const Mat4& volume, const Mat4& viewProj, const PixelRect& viewport, PixelRect& out);
 
 // A bounding sphere of a mesh item in world space.
 void WorldSphere(const DrawItem& d, Vec3& centre, float& radius);

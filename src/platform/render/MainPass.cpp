@@ -366,12 +366,21 @@ void MainPass::DrawProjectors(State& s) {
   SetBlend(Blend::Additive);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
+  // The camera's viewport (the main pass scissors to it).
+  GLint box[4];
+  glGetIntegerv(GL_SCISSOR_BOX, box);
+  const PixelRect viewport{box[0], box[1], box[2], box[3]};
   for (const ProjectorItem& pr : frame.projectors) {
     if (!pr.material || !InMask(cam.cullingMask, pr.layer)) continue;
     const Material* m = pr.material;
+    // The light is added: a black or clear colour adds nothing (a traffic car's neon off).
+    const Color tint = Prop(m, "_Color", Color::White());
+    if (tint.a <= 0 || (tint.r <= 0 && tint.g <= 0 && tint.b <= 0)) continue;
+    PixelRect rect;
+    if (!ScreenRect(pr.viewProj, s.pass.viewProj, viewport, rect)) continue;
     p.Set("uProjector", pr.viewProj);
     p.Set("uProjDir", glm::normalize(pr.direction));
-    p.Set("uColor", Prop(m, "_Color", Color::White()));
+    p.Set("uColor", tint);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(m, "_ShadowTex"),
                                                        Fallback(m, "_ShadowTex", DefaultTexture::Particle)));
@@ -380,6 +389,9 @@ void MainPass::DrawProjectors(State& s) {
     glBindTexture(GL_TEXTURE_2D, gpu_.TextureOrDefault(Tex(m, "_FalloffTex"), DefaultTexture::White));
     p.Set("uFalloff", 2);
     glActiveTexture(GL_TEXTURE0);
+    // Only the pixels under the projector's volume can take its light: the meshes it
+    // touches (the whole road, the terrain) are drawn again inside that rectangle only.
+    glScissor(rect.x, rect.y, rect.w, rect.h);
     Frustum fr(pr.viewProj);
     for (const DrawItem* d : visibleOpaque_) {
       if (InMask(pr.ignoreLayers, d->layer)) continue;
@@ -390,6 +402,7 @@ void MainPass::DrawProjectors(State& s) {
       DrawMesh(gpu_, p, *d, s.stats);
     }
   }
+  glScissor(viewport.x, viewport.y, viewport.w, viewport.h);
 }
 
 void MainPass::DrawTransparent(const DrawList& list, State& s) {

@@ -4,7 +4,9 @@
 #include <GL/glext.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/GpuResources.h"
@@ -45,8 +47,31 @@ void SceneRenderer::PostProcess(const PostProcessSettings& s, RenderTexture& src
   post_->PostProcess(s, src, dst);
 }
 
+bool StageTimesOn() {
+  static const bool on = [] {
+    const char* v = std::getenv("KC_STAGE_TIMES");
+    return v && v[0] == '1';
+  }();
+  return on;
+}
+
+namespace {
+// Adds the time since `since` to `ms` once the GL has finished, and restarts `since`.
+void StageTime(float& ms, std::chrono::steady_clock::time_point& since) {
+  if (!StageTimesOn()) return;
+  glFinish();
+  const auto now = std::chrono::steady_clock::now();
+  ms += std::chrono::duration<float, std::milli>(now - since).count();
+  since = now;
+}
+}  // namespace
+
 void SceneRenderer::Render(const RenderFrame& frame, int width, int height, unsigned target) {
   stats_ = {};
+  if (StageTimesOn()) {
+    glFinish();
+    stageClock_ = std::chrono::steady_clock::now();
+  }
   post_->SetTime(frame.time);
   gpu_.CollectGarbage();
   if (anisotropy_ != settings.anisotropy) ApplyAnisotropy();
@@ -76,6 +101,7 @@ void SceneRenderer::Render(const RenderFrame& frame, int width, int height, unsi
   }
   for (const CameraItem* c : cams) RenderCamera(frame, *c, pw, ph, picture);
   if (offscreen) present_->Present(settings, target, width, height);
+  StageTime(stats_.presentMs, stageClock_);
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
@@ -108,10 +134,12 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   SetLighting(frame, pass);
   GatherDraws(frame, pass, list_, stats_);
   SortDraws(frame, list_);
+  StageTime(stats_.mainMs, stageClock_);
 
   // Shadow.
   if (pass.sun && pass.sun->shadows && settings.shadows != ShadowFilter::Off)
     shadow_->Render(frame, pass, settings.shadowMapSize, shadowDistance, stats_);
+  StageTime(stats_.shadowMs, stageClock_);
 
   // Main, into the camera's viewport of the frame's picture (the scissor keeps the clear
   // inside it).
@@ -120,9 +148,11 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   glEnable(GL_SCISSOR_TEST);
   glScissor(vx, vy, vw, vh);
   main_->Draw(frame, pass, list_, stats_);
+  StageTime(stats_.mainMs, stageClock_);
 
   // Post.
   if (!cam.effects.empty()) post_->RunEffects(cam, target, vx, vy, vw, vh, runImageEffect);
+  StageTime(stats_.postMs, stageClock_);
 }
 
 void SceneRenderer::ApplyAnisotropy() {

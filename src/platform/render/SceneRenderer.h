@@ -13,6 +13,8 @@
 // Each stage owns its programs and render targets.
 #pragma once
 
+#include <chrono>
+
 #include <functional>
 #include <memory>
 
@@ -59,6 +61,7 @@ class SceneRenderer {
 
   GpuResources& gpu_;
   Stats stats_;
+  std::chrono::steady_clock::time_point stageClock_;
   std::unique_ptr<ShadowPass> shadow_;
   std::unique_ptr<MainPass> main_;
   std::unique_ptr<PostChain> post_;

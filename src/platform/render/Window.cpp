@@ -159,6 +159,7 @@ void Window::OnRender() {
   renderer_->settings = s;
   renderer_->Render(f, w, h, 0);
   ++drawn_;
+  if (StageTimesOn()) uiClock_ = std::chrono::steady_clock::now();
 }
 
 // The game's window, after each presented frame: the first start's quality probe, then
@@ -202,6 +203,14 @@ bool Window::RequestScreenshot(const std::string& file, int scale, std::string* 
 
 void Window::OnEndFrame() {
   if (!gl_) return;
+  if (StageTimesOn() && world_.screen().graphics) {
+    // What drew after the scene: the interface.
+    glFinish();
+    uiMs_ += std::chrono::duration<float, std::milli>(std::chrono::steady_clock::now() - uiClock_).count();
+    const RenderStats& st = renderer_->stats();
+    stageMs_[0] += st.shadowMs, stageMs_[1] += st.mainMs, stageMs_[2] += st.postMs, stageMs_[3] += st.presentMs;
+    ++stageFrames_;
+  }
   if (!screenshots_.empty()) {
     // Read before swapping: the back buffer holds this frame, interface included.
     auto shot = CaptureScreen();
@@ -259,7 +268,17 @@ void Window::OnEndFrame() {
       std::snprintf(line, sizeof line, "frame rate: %.1f fps, work %.1f ms, 3D %dx%d, %d draws", frameRate_,
                     lastWork_ * 1000.0f, st.width, st.height, st.drawCalls);
       world_.log().Info(line);
+      if (StageTimesOn() && stageFrames_ > 0) {
+        const float n = static_cast<float>(stageFrames_);
+        std::snprintf(line, sizeof line,
+                      "frame stages: shadow %.1f ms, main %.1f ms, effects %.1f ms, present %.1f ms, interface %.1f ms",
+                      stageMs_[0] / n, stageMs_[1] / n, stageMs_[2] / n, stageMs_[3] / n, uiMs_ / n);
+        world_.log().Info(line);
+      }
     }
+    stageMs_ = {};
+    uiMs_ = 0;
+    stageFrames_ = 0;
     rateFrames_ = 0;
     rateStart_ = now;
   }

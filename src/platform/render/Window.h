@@ -13,6 +13,7 @@
 //   if (!Window::Open(world, o)) ... (the reason is in the log)
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -112,6 +113,11 @@ class Window : public WorldSystem {
   std::chrono::steady_clock::time_point rateStart_{};
   // Frame timing for the quality level and dynamic resolution.
   bool adaptive_ = false;
+  // Stage times (KC_STAGE_TIMES=1), summed over the frames since the last frame-rate line.
+  std::chrono::steady_clock::time_point uiClock_;
+  std::array<float, 4> stageMs_{};
+  float uiMs_ = 0;
+  int stageFrames_ = 0;
   bool software_ = false;
   std::chrono::steady_clock::time_point workStart_{};
   float lastWork_ = 0;
