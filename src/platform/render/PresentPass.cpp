@@ -83,6 +83,7 @@ PresentPass::PresentPass(RenderStats& stats) : stats_(stats), programs_(std::mak
 PresentPass::~PresentPass() {
   scene_.Free();
   resolved_.Free();
+  filtered_.Free();
   glowA_.Free();
   glowB_.Free();
   glDeleteVertexArrays(1, &emptyVao_);
@@ -170,7 +171,22 @@ void PresentPass::Present(const PictureSettings& s, unsigned target, int width, 
     glow = glowA_.color;
   }
 
-  GlProgram& p = PresentProgram(s.antiAliasing == AntiAliasing::Fxaa, s.bloom);
+  // The edge filter works on the picture's own pixels: on a scaled picture it runs at its
+  // size (a fraction of the window's pixels, where the filter's taps are the cost), and
+  // the window's pass only scales it up with the glow.
+  bool fxaa = s.antiAliasing == AntiAliasing::Fxaa;
+  if (fxaa && (w < width || h < height)) {
+    filtered_.Make(w, h, 0, false);
+    GlProgram& f = PresentProgram(true, false);
+    f.Use();
+    f.Set("uSource", 0);
+    f.Set("uTexel", Vec2(1.0f / w, 1.0f / h));
+    glBindTexture(GL_TEXTURE_2D, source);
+    Fullscreen(filtered_.fbo, w, h);
+    source = filtered_.color;
+    fxaa = false;
+  }
+  GlProgram& p = PresentProgram(fxaa, s.bloom);
   p.Use();
   p.Set("uSource", 0);
   p.Set("uBloom", 1);

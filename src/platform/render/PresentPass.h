@@ -2,8 +2,8 @@
 // scale below 1, anti-aliasing, bloom), every camera draws into one off-screen picture of
 // the scaled window size (multisampled with MSAA); Present then resolves it, gathers the
 // glow of what is emissive (kept in the picture's alpha) into a blurred quarter-size
-// picture, and draws it over the window through the edge filter (FXAA), scaled up, with
-// the glow on top. The interface is drawn afterwards at the window's own size.
+// picture, and draws it over the window through the edge filter (FXAA: at the picture's
+// own size when it is scaled), scaled up, with the glow on top. The interface is drawn afterwards at the window's own size.
 #pragma once
 
 #include <map>
@@ -54,6 +54,7 @@ class PresentPass {
   std::map<int, std::unique_ptr<GlProgram>> present_;
   Target scene_;     // what the cameras draw into (multisampled with MSAA)
   Target resolved_;  // its single-sample copy when it is multisampled
+  Target filtered_;  // the scaled picture through the edge filter
   Target glowA_, glowB_;
   unsigned resolvedColor_ = 0;
   unsigned emptyVao_ = 0;

@@ -156,6 +156,10 @@ void Window::OnRender() {
     lastSettings_ = s;
   }
   if (adaptive_ && !onDemand_) s.renderScale = dynamic_.scale();
+  // A software renderer emulates anisotropic filtering with many texture reads a pixel:
+  // at 2x it made the map's frame five times slower, and at grazing angles a single frame
+  // took seconds. It samples with mipmaps alone there.
+  if (software_) s.anisotropy = 1;
   renderer_->settings = s;
   renderer_->Render(f, w, h, 0);
   ++drawn_;
