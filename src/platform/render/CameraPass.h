@@ -62,9 +62,11 @@ struct CameraPass {
   const PictureSettings* picture = nullptr;
   Vec3 ambient{0}, ambientSky{0}, ambientGround{0};
   float exposure = 1;
-  // Pixels that one metre covers at one metre's distance in front of a perspective
-  // camera (for culling what is too small to see); 0: never cull by size.
+  // The window's pixels that one metre covers at one metre's distance in front of a
+  // perspective camera, and the fewest a mesh must cover to be drawn (culling what is too
+  // small to see); 0: never cull by size.
   float pixelsPerMetre = 0;
+  float minPixels = 1;
 };
 
 bool InMask(int mask, int layer);

@@ -6,11 +6,6 @@
 
 namespace kc {
 
-namespace {
-// What is smaller on screen than this many pixels across is not drawn.
-constexpr float kMinPixels = 1.0f;
-}  // namespace
-
 void GatherLights(const RenderFrame& frame, CameraPass& pass) {
   const CameraItem& cam = *pass.camera;
   const LightItem* sun = nullptr;
@@ -62,8 +57,9 @@ void GatherDraws(const RenderFrame& frame, const CameraPass& pass, DrawList& out
       continue;
     }
     float dist = glm::dot(c - cam.position, cam.forward);
-    // Less than a pixel across (a far bolt, a small prop across the map): not drawn.
-    if (pass.pixelsPerMetre > 0 && dist > r && 2 * r * pass.pixelsPerMetre < kMinPixels * dist) {
+    // Smaller than the picture's least detail (a far bolt, a small prop across the map):
+    // not drawn.
+    if (pass.pixelsPerMetre > 0 && dist > r && 2 * r * pass.pixelsPerMetre < pass.minPixels * dist) {
       ++stats.culled;
       continue;
     }

@@ -40,6 +40,9 @@ struct PictureSettings {
   bool pixelLights = true;
   // Opaque meshes first draw their depth only, so each pixel is shaded once.
   bool depthPrepass = false;
+  // Meshes smaller on screen than this many of the window's pixels across are not drawn
+  // (a far car's seats and mirrors, a bolt): the cheaper levels give up more detail.
+  float minPixels = 1;
   // The 3D picture's size against the window (the interface is always drawn at full
   // size): 0.5..1.
   float renderScale = 1;

@@ -156,6 +156,7 @@ const std::vector<PictureField>& PictureFields() {
       Flag("bloom", &PictureSettings::bloom),
       Flag("pixelLights", &PictureSettings::pixelLights),
       Flag("depthPrepass", &PictureSettings::depthPrepass),
+      Number("minPixels", &PictureSettings::minPixels, 0, 64),
       Number("renderScale", &PictureSettings::renderScale, 0.25, 1),
       Flag("dynamicResolution", &PictureSettings::dynamicResolution),
       Number("minRenderScale", &PictureSettings::minRenderScale, 0.25, 1),

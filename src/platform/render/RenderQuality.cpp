@@ -25,6 +25,7 @@ std::array<PictureSettings, RenderQuality::kLevels> MakeLevels() {
   u.dynamicResolution = true;
   u.minRenderScale = 0.5f;
   u.targetFrameRate = 30;
+  u.minPixels = 6;
   // 1 low (software renderers, where the pixel is the budget): the cheap shading of ultra
   // low (lights per vertex, the sky's colour for reflections) with the filmic light, sky and
   // ground ambient, hard shadows, the edge filter and bloom, at two thirds of the size.
@@ -40,6 +41,7 @@ std::array<PictureSettings, RenderQuality::kLevels> MakeLevels() {
   l.dynamicResolution = true;
   l.minRenderScale = 0.5f;
   l.targetFrameRate = 30;
+  l.minPixels = 4;
   // 2 medium.
   PictureSettings& m = t[2];
   m.antiAliasing = AntiAliasing::Fxaa;
@@ -50,6 +52,7 @@ std::array<PictureSettings, RenderQuality::kLevels> MakeLevels() {
   m.dynamicResolution = true;
   m.minRenderScale = 0.6f;
   m.targetFrameRate = 45;
+  m.minPixels = 2;
   // 3 high: everything, at the window's full size.
   PictureSettings& h = t[3];
   h.antiAliasing = AntiAliasing::Msaa4;

@@ -89,6 +89,7 @@ void SceneRenderer::Render(const RenderFrame& frame, int width, int height, unsi
   }
   stats_.width = pw;
   stats_.height = ph;
+  pictureScale_ = height > 0 ? static_cast<float>(ph) / static_cast<float>(height) : 1.0f;
   glBindFramebuffer(GL_FRAMEBUFFER, picture);
   if (cams.empty() || offscreen) {
     // Nothing renders: the screen shows black, as with no camera in a scene.
@@ -128,8 +129,11 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
   pass.picture = &settings;
   pass.viewProj = cam.projection * cam.view;
   // A perspective projection: what one metre covers at one metre, in pixels.
+  // Counted in the window's pixels, so that what is drawn does not change with the
+  // render scale.
   if (cam.projection[3][3] == 0.0f)
-    pass.pixelsPerMetre = 0.5f * cam.projection[1][1] * static_cast<float>(vh);
+    pass.pixelsPerMetre = 0.5f * cam.projection[1][1] * static_cast<float>(vh) / pictureScale_;
+  pass.minPixels = std::max(settings.minPixels, 0.0f);
   GatherLights(frame, pass);
   SetLighting(frame, pass);
   GatherDraws(frame, pass, list_, stats_);

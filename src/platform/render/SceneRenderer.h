@@ -61,6 +61,7 @@ class SceneRenderer {
 
   GpuResources& gpu_;
   Stats stats_;
+  float pictureScale_ = 1;  // the 3D picture's height against the target's
   std::chrono::steady_clock::time_point stageClock_;
   std::unique_ptr<ShadowPass> shadow_;
   std::unique_ptr<MainPass> main_;

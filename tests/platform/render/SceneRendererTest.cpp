@@ -343,3 +343,31 @@ TEST_F(SceneRendererTest, InstancedCopiesLookLikeSeparateDraws) {
 
 }  // namespace
 }  // namespace kc
+
+namespace kc {
+namespace {
+
+// Detail culling counts the window's pixels: a cube 1.73 m across (its bounding sphere)
+// 80 m away covers about 3.4 of them, at any render scale.
+TEST_F(SceneRendererTest, WhatIsSmallerThanTheLeastDetailIsNotDrawnWhateverTheRenderScale) {
+  Material red("Unlit/Color");
+  red.SetColor("_Color", Color::Red());
+  struct Case {
+    float minPixels;
+    float renderScale;
+    bool drawn;
+  };
+  for (const Case& c : {Case{1, 1, true}, Case{4, 1, false}, Case{4, 0.5f, false}, Case{2, 0.5f, true},
+                        Case{2, 1, true}}) {
+    renderer_->settings.minPixels = c.minPixels;
+    renderer_->settings.renderScale = c.renderScale;
+    RenderFrame f;
+    f.cameras.push_back(Camera({0, 0, -80}));
+    f.draws.push_back(Cube(red, {0, 0, 0}));
+    Draw(f);
+    EXPECT_EQ(renderer_->stats().culled, c.drawn ? 0 : 1) << c.minPixels << " px at scale " << c.renderScale;
+  }
+}
+
+}  // namespace
+}  // namespace kc
