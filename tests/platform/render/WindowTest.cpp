@@ -21,6 +21,7 @@
 #include "platform/render/PostProcessProfile.h"
 #include "platform/render/PostProcessing.h"
 #include "platform/render/Projector.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderTexture.h"
 #include "platform/render/SceneRenderer.h"
@@ -88,6 +89,16 @@ TEST_F(WindowTest, ScreenshotIsAnRgbPngOfTheScreenWithTheRedCubeInTheCentre) {
   EXPECT_EQ(shot->GetPixel(kW / 2, kH / 2), Color::Red());
   EXPECT_EQ(shot->GetPixel(1, 1), Color(0, 0, 1, 1));
   EXPECT_TRUE(world().screen().graphics);
+}
+
+// The picture level's anisotropic filtering reaches the renderer on a graphics card; a
+// software renderer (these tests run on one) samples without it, however high the level.
+TEST_F(WindowTest, ASoftwareRendererSamplesWithoutAnisotropicFiltering) {
+  Window& win = world().System<Window>();
+  Quality(world()).SetLevel(RenderQuality::kLevels - 1);
+  ASSERT_GT(Quality(world()).settings().anisotropy, 1);
+  console().Execute("frames 2");
+  EXPECT_EQ(win.renderer()->settings.anisotropy, win.softwareRenderer() ? 1 : Quality(world()).settings().anisotropy);
 }
 
 TEST_F(WindowTest, FogTintsAFarCubeTowardsTheFogColour) {
