@@ -8,6 +8,7 @@ refuses, and the car stays on both), and a remote call by name reaches the owner
 import argparse
 import json
 import os
+import select
 import subprocess
 import sys
 import tempfile
@@ -22,9 +23,17 @@ class Game:
                                   stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
                                   text=True, bufsize=1, env=env)
 
-    def ask(self, line, ok=True):
+    def ask(self, line, ok=True, pump=()):
+        """Sends one console line and returns its answer. While it is waited for, the games
+        in pump keep running frames: a game only runs frames when told to, and one left
+        silent for seconds (while another starts or loads a map, which takes long in the
+        sanitizer build) is dropped by the room server as a peer that stopped answering."""
         self.p.stdin.write(line + "\n")
         self.p.stdin.flush()
+        others = [g for g in pump if g is not self]
+        while others and not select.select([self.p.stdout], [], [], 0.05)[0]:
+            for g in others:
+                g.ask("frames 1")
         answer = self.p.stdout.readline()
         if not answer:
             raise RuntimeError("the game stopped answering at: " + line)

@@ -50,11 +50,12 @@ def bumper_names(assets, car):
 
 
 class Player(Game):
-    def __init__(self, exe, assets, data, rooms, choice, cars):
+    def __init__(self, exe, assets, data, rooms, choice, cars, games):
         super().__init__(exe, assets, data, rooms)
         self.car, self.colour, self.bumper = choice
         n = self.car
-        self.ask("pref set int CarSelected %d" % n)
+        # The first answer comes once the game has started: the others run meanwhile.
+        self.ask("pref set int CarSelected %d" % n, pump=games)
         self.ask("pref set int SpawnSelected 0")
         for key, v in zip(("RedMat", "GreenMat", "BlueMat"), self.colour):
             self.ask("pref set float %d%s %s" % (n, key, v))
@@ -63,7 +64,7 @@ class Player(Game):
         self.actor = None
 
     def enter(self, games):
-        self.ask("load " + SCENE)
+        self.ask("load " + SCENE, pump=games)
         check(settle(games, lambda: self.ask("net status")["value"]["state"] == "InRoom"), "in a room")
         self.actor = self.ask("net status")["value"]["self"]
 
@@ -114,7 +115,7 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             four = []
             for k in range(4):
-                p = Player(args.game, args.assets, os.path.join(tmp, "p%d" % k), address, CHOICES[k], cars)
+                p = Player(args.game, args.assets, os.path.join(tmp, "p%d" % k), address, CHOICES[k], cars, games)
                 games.append(p)
                 four.append(p)
                 p.enter(games)
@@ -127,7 +128,7 @@ def main():
 
             # The fifth finds the room full: its manager opens a room of its own, and the
             # server refuses it the full room by name.
-            fifth = Player(args.game, args.assets, os.path.join(tmp, "p4"), address, CHOICES[4], cars)
+            fifth = Player(args.game, args.assets, os.path.join(tmp, "p4"), address, CHOICES[4], cars, games)
             games.append(fifth)
             fifth.enter(games)
             check(fifth.room() != room, "the fifth is in a room of its own")

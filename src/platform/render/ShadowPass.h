@@ -66,7 +66,6 @@ class ShadowPass {
   Mat4 staticLight_{0.0f};
   std::vector<Caster> staticSet_, scratchSet_;
   std::vector<const DrawItem*> still_, moving_;
-  int lastMoving_ = -1;
 };
 
 }  // namespace kc
