@@ -57,15 +57,19 @@ class Game:
         self.p.wait(timeout=30)
 
 
-def settle(games, done, rounds=200):
+def settle(games, done, rounds=200, seconds=120):
     """Runs frames on every game until done() holds: packets cross a real socket, so a
-    fixed number of frames is no promise on a busy machine."""
-    for _ in range(rounds):
+    fixed number of frames is no promise on a busy machine. Gives up after at least
+    `rounds` rounds and `seconds` of waiting (the sanitizer build's frames are slow)."""
+    deadline = time.monotonic() + seconds
+    k = 0
+    while k < rounds or time.monotonic() < deadline:
         for g in games:
             g.ask("frames 2")
         if done():
             return True
         time.sleep(0.01)
+        k += 1
     return done()
 
 

@@ -96,7 +96,11 @@ def sees_everyone(viewer, players, assets):
         if any(abs(a - b) > 0.01 for a, b in zip(c[:3], p.colour)):
             return False
         for k, part in enumerate(bumper_names(assets, p.model)):
-            if viewer.ask("get %s%s activeSelf" % (path, part))["value"] != (k == p.bumper):
+            # A car still being built (or just gone) has no such part yet: not seen yet.
+            try:
+                if viewer.ask("get %s%s activeSelf" % (path, part))["value"] != (k == p.bumper):
+                    return False
+            except RuntimeError:
                 return False
     return True
 
