@@ -14,47 +14,24 @@
 #include "platform/render/Camera.h"
 #include "platform/traffic/TrafficCarDriver.h"
 #include "platform/traffic/WaypointPath.h"
-#include "support/WindowWorld.h"
+#include "FreeRoamDrive.h"
 
 namespace kc {
 namespace {
 
-class ActivityShots : public ::testing::Test, public test::WindowWorld {
+class ActivityShots : public test::FreeRoamDrive {
  protected:
-  ActivityShots() : WindowWorld("activity-shots") {}
+  ActivityShots() : FreeRoamDrive("activity-shots") {}
 
   // Car 0 at the harbour (start point 1), settled.
-  bool Drive(int w, int h) {
-    width_ = w;
-    height_ = h;
-    if (!OpenWindow(w, h)) return false;
-    Ok("pref set int CarSelected 0");
-    Ok("pref set int SpawnSelected 1");
-    Ok("load FreeRoam");
+  bool DriveAtTheHarbour(int w, int h) {
+    if (!Arrive(w, h, 1)) return false;
     // Longer frames than the game's: the same physics steps, fewer pictures drawn.
     Ok("framelen 0.1");
     Ok("wait 2");
-    car_ = world().FindWithTag("Player");
-    EXPECT_NE(car_, nullptr);
-    return car_ != nullptr;
-  }
-  Vec2 OnScreen(const Camera& cam, Vec3 p) const {
-    Vec3 s = cam.WorldToScreenPoint(p);
-    return {s.x, static_cast<float>(height_) - 1 - s.y};
+    return FindCar();
   }
   bool Inside(Vec2 p) const { return p.x >= 0 && p.y >= 0 && p.x < width_ && p.y < height_; }
-  template <class F>
-  static float Share(const Texture& shot, Vec2 at, int half, F&& test) {
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
-      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
-        if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
-        ++all;
-        if (test(shot.GetPixel(x, y))) ++hits;
-      }
-    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-  }
-  static float Spread(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
   static bool Red(Color c) { return c.r > 0.4f && c.r > 2.0f * c.g && c.r > 2.0f * c.b; }
   static bool Yellow(Color c) { return c.r > 0.45f && c.g > 0.35f && c.b < 0.6f * c.g; }
   static bool Water(Color c) { return c.b > c.r * 1.4f && c.b > 0.3f; }
@@ -70,12 +47,10 @@ class ActivityShots : public ::testing::Test, public test::WindowWorld {
     return e ? e->GetComponent<Camera>() : nullptr;
   }
 
-  int width_ = 0, height_ = 0;
-  Entity* car_ = nullptr;
 };
 
 TEST_F(ActivityShots, TheHelicopterCarriesTheCarOnItsRope) {
-  ASSERT_TRUE(Drive(1280, 720));
+  ASSERT_TRUE(DriveAtTheHarbour(1280, 720));
   Ok("click /DriveCanvas/SceneControls/HelicopterButton");
   Ok("wait 3.2");
   ASSERT_EQ(Value("get /HelperHelicopter HelperHelicopter.anim3"), true);
@@ -106,7 +81,7 @@ TEST_F(ActivityShots, TheHelicopterCarriesTheCarOnItsRope) {
 }
 
 TEST_F(ActivityShots, TheFerryCrossesTheChannelUnderItsOwnScreen) {
-  ASSERT_TRUE(Drive(800, 480));
+  ASSERT_TRUE(DriveAtTheHarbour(800, 480));
   Ok("set /Piccolo(Clone) rotation [0, 90, 0]");
   Ok("set /Piccolo(Clone) position [236, 2.0, 0]");
   Ok("wait 1");
@@ -143,7 +118,7 @@ TEST_F(ActivityShots, TheFerryCrossesTheChannelUnderItsOwnScreen) {
 }
 
 TEST_F(ActivityShots, TrafficDrivesTheRoadAheadOfThePlayer) {
-  ASSERT_TRUE(Drive(1280, 720));
+  ASSERT_TRUE(DriveAtTheHarbour(1280, 720));
   Ok("wait 8");
   // A traffic car cruising along a lane away from its ends: the player's car goes 14 m
   // behind it in its lane, facing the same way, and looks.

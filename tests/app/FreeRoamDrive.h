@@ -21,14 +21,23 @@ class FreeRoamDrive : public ::testing::Test, public WindowWorld {
   // Opens the map with car 0 at start point 0 and lets it settle: the car on its wheels,
   // the HUD holding its canvas, the zones switched.
   bool Drive(int w, int h, World::Options options = WithSeed()) {
+    if (!Arrive(w, h, 0, std::move(options))) return false;
+    Ok("framelen 0.02");
+    Ok("wait 1.6");
+    return FindCar();
+  }
+
+  // The window open and the map loaded with car 0 at start point `spawn`, not settled.
+  bool Arrive(int w, int h, int spawn, World::Options options = WithSeed()) {
     width_ = w;
     height_ = h;
     if (!OpenWindow(w, h, std::move(options))) return false;
     Ok("pref set int CarSelected 0");
-    Ok("pref set int SpawnSelected 0");
+    Ok("pref set int SpawnSelected " + std::to_string(spawn));
     Ok("load FreeRoam");
-    Ok("framelen 0.02");
-    Ok("wait 1.6");
+    return true;
+  }
+  bool FindCar() {
     car_ = world().FindWithTag("Player");
     EXPECT_NE(car_, nullptr);
     return car_ != nullptr;

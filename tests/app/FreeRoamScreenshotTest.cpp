@@ -38,18 +38,6 @@ class FreeRoamShots : public test::FreeRoamDrive {
     return {static_cast<float>(width_) - x * Scale(), y * Scale()};
   }
 
-  template <class F>
-  static float Share(const Texture& shot, Vec2 at, int half, F&& test) {
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
-      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
-        if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
-        ++all;
-        if (test(shot.GetPixel(x, y))) ++hits;
-      }
-    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-  }
-  static float Spread(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
   static bool Yellow(Color c) { return c.r > 0.45f && c.g > 0.35f && c.b < 0.6f * c.g; }
   static bool Asphalt(Color c) { return Spread(c) < 0.08f && c.r > 0.1f && c.r < 0.5f; }
   static bool Sky(Color c) { return c.b > 0.6f && c.b > c.r + 0.08f; }

@@ -50,18 +50,6 @@ class TuningSceneShots : public ::testing::Test, public test::WindowWorld {
     Vec3 p = cam->WorldToScreenPoint(world);
     return {p.x, static_cast<float>(kH) - 1 - p.y};
   }
-  // The share of pixels in a square around a point that pass a test.
-  template <class F>
-  static float Share(const Texture& shot, Vec2 at, int half, F&& test) {
-    int hits = 0, all = 0;
-    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
-      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
-        if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
-        ++all;
-        if (test(shot.GetPixel(x, y))) ++hits;
-      }
-    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
-  }
   // A point on a generated panel's surface, in its own space: (x, z) at the height of the
   // vertex nearest to it seen from above; x, z default to the middle of the panel.
   Vec3 SurfacePoint(const std::string& path, std::optional<float> x = {}, std::optional<float> z = {}) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -58,6 +59,21 @@ class WindowWorld : public ConsoleWorld {
   }
 
   void DrawEveryFrame() { drawEveryFrame_ = true; }
+
+  // Pixel checks on a screenshot (y from the top): the share of the pixels in a square
+  // of half size `half` around `at` that pass a test, and how far a colour is from grey.
+  template <class F>
+  static float Share(const Texture& shot, Vec2 at, int half, F&& test) {
+    int hits = 0, all = 0;
+    for (int y = static_cast<int>(at.y) - half; y <= static_cast<int>(at.y) + half; ++y)
+      for (int x = static_cast<int>(at.x) - half; x <= static_cast<int>(at.x) + half; ++x) {
+        if (x < 0 || y < 0 || x >= shot.width() || y >= shot.height()) continue;
+        ++all;
+        if (test(shot.GetPixel(x, y))) ++hits;
+      }
+    return all ? static_cast<float>(hits) / static_cast<float>(all) : 0.0f;
+  }
+  static float Spread(Color c) { return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b}); }
 
   static World::Options WithSeed() {
     World::Options o;

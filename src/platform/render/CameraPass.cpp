@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "platform/render/GlProgram.h"
 #include "platform/render/Material.h"
@@ -31,6 +32,14 @@ bool Frustum::Sphere(const Vec3& c, float r) const {
   for (const Vec4& p : planes)
     if (glm::dot(Vec3(p), c) + p.w < -r * glm::length(Vec3(p))) return false;
   return true;
+}
+
+bool StageTimesOn() {
+  static const bool on = [] {
+    const char* v = std::getenv("KC_STAGE_TIMES");
+    return v && v[0] == '1';
+  }();
+  return on;
 }
 
 bool ScreenRect(const Mat4& volume, const Mat4& viewProj, const PixelRect& viewport, PixelRect& out) {

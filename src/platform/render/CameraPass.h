@@ -38,7 +38,13 @@ bool StageTimesOn();
 enum TextureUnit : int { kUnitMain = 0, kUnitShadow = 1, kUnitDirt = 2, kUnitDecal = 3 };
 constexpr int kMaxPointLights = 4;
 
+// Pixels of a picture, x and y from the bottom left (as GL's viewport and scissor).
+struct PixelRect {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
 struct CameraPass {
+  PixelRect viewport;  // the camera's part of the picture
   const CameraItem* camera = nullptr;
   Mat4 viewProj{1.0f};
   // The light that lights the scene and casts the shadow map (null: none), and the point
@@ -82,9 +88,6 @@ struct Frustum {
 // projector's or a light's view-projection), `viewProj` is the camera's. False when the
 // volume is outside the viewport; the whole viewport when the volume reaches behind the
 // camera, where its projected corners say nothing.
-struct PixelRect {
-  int x = 0, y = 0, w = 0, h = 0;
-};
 bool ScreenRect(const Mat4& volume, const Mat4& viewProj, const PixelRect& viewport, PixelRect& out);
 
 // A bounding sphere of a mesh item in world space.

@@ -366,10 +366,7 @@ void MainPass::DrawProjectors(State& s) {
   SetBlend(Blend::Additive);
   glDepthMask(GL_FALSE);
   glDepthFunc(GL_LEQUAL);
-  // The camera's viewport (the main pass scissors to it).
-  GLint box[4];
-  glGetIntegerv(GL_SCISSOR_BOX, box);
-  const PixelRect viewport{box[0], box[1], box[2], box[3]};
+  const PixelRect& viewport = s.pass.viewport;  // the main pass scissors to it
   for (const ProjectorItem& pr : frame.projectors) {
     if (!pr.material || !InMask(cam.cullingMask, pr.layer)) continue;
     const Material* m = pr.material;

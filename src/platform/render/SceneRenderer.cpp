@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/render/GpuResources.h"
@@ -45,14 +44,6 @@ void SceneRenderer::Blit(RenderTexture& src, RenderTexture& dst, const Material*
 
 void SceneRenderer::PostProcess(const PostProcessSettings& s, RenderTexture& src, RenderTexture& dst) {
   post_->PostProcess(s, src, dst);
-}
-
-bool StageTimesOn() {
-  static const bool on = [] {
-    const char* v = std::getenv("KC_STAGE_TIMES");
-    return v && v[0] == '1';
-  }();
-  return on;
 }
 
 namespace {
@@ -147,6 +138,7 @@ void SceneRenderer::RenderCamera(const RenderFrame& frame, const CameraItem& cam
 
   // Main, into the camera's viewport of the frame's picture (the scissor keeps the clear
   // inside it).
+  pass.viewport = {vx, vy, vw, vh};
   glBindFramebuffer(GL_FRAMEBUFFER, target);
   glViewport(vx, vy, vw, vh);
   glEnable(GL_SCISSOR_TEST);
